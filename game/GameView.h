@@ -1,0 +1,60 @@
+// The one door from the game to the screen. The window implements it with widgets,
+// the tests with a recording fake and the trainer with a silent one.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameView {
+public:
+    virtual ~GameView() = default;
+
+    // Handle pending window events (paint, and user input once start-up is over).
+    virtual void ProcessMessages() = 0;
+    // A modal message box with an OK button; returns when the user has closed it.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // The system's warning beep.
+    virtual void Beep() = 0;
+    // Ends the program at once with the given exit status.
+    virtual void Terminate(int status) = 0;
+
+    // Board grid cell 1..9.
+    virtual void SetGridCell(int cell, const std::string& text) = 0;
+    // Caption of the result label.
+    virtual void SetResult(const std::string& text) = 0;
+    // The whole content of the statistics box.
+    virtual void SetStats(const std::vector<std::string>& lines) = 0;
+    // The whole box listing, shown from its first line.
+    virtual void SetListing(const std::vector<std::string>& lines) = 0;
+    // Replaces listing lines (line index, text) in one batch update.
+    virtual void ReplaceListingLines(const std::vector<std::pair<int, std::string>>& lines) = 0;
+    // Appends lines to the game history.
+    virtual void AppendHistory(const std::vector<std::string>& lines) = 0;
+
+    // The controls the game reads.
+    virtual bool Verbose() = 0;
+    virtual int OpponentLevel() = 0;
+    virtual int GameCount() = 0;
+};
+
+// A view that shows nothing: the trainer's, and the catalog generation's in benchmarks.
+class SilentView : public GameView {
+public:
+    void ProcessMessages() override {}
+    void ShowMessage(const std::string&) override {}
+    void Beep() override {}
+    void Terminate(int) override {}
+    void SetGridCell(int, const std::string&) override {}
+    void SetResult(const std::string&) override {}
+    void SetStats(const std::vector<std::string>&) override {}
+    void SetListing(const std::vector<std::string>&) override {}
+    void ReplaceListingLines(const std::vector<std::pair<int, std::string>>&) override {}
+    void AppendHistory(const std::vector<std::string>&) override {}
+    bool Verbose() override { return false; }
+    int OpponentLevel() override { return level; }
+    int GameCount() override { return count; }
+
+    int level = 0;
+    int count = 1;
+};

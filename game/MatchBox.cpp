@@ -1,0 +1,61 @@
+// Matchbox counts, the learning parameters and the box listing line.
+#include "MatchBox.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Board.h"
+#include "Format.h"
+
+void MatchBox::Fill(std::string_view pattern, int32_t init) {
+    for (int c = 1; c <= 9; ++c) {
+        const char mark = Cell(pattern, c);
+        // Any character other than the two marks counts as an empty cell.
+        const bool occupied = mark == MachineMark || mark == OpponentMark;
+        StartBeads[c - 1] = Beads[c - 1] = occupied ? 0 : init;
+    }
+}
+
+BeadParameters ReadBeadSettings(const BeadValues& v) {
+    return {v.Init1,        v.Init3,    v.Init5,          v.Init7, v.RewAdd,
+            v.LastWinBonus, -v.LossSub, -v.LastLossBonus, v.TieAdd};
+}
+
+BeadValues ToBeadValues(const BeadParameters& s) {
+    BeadValues v;
+    v.Init1 = s[0];
+    v.Init3 = s[1];
+    v.Init5 = s[2];
+    v.Init7 = s[3];
+    v.RewAdd = s[4];
+    v.LastWinBonus = s[5];
+    v.LossSub = -s[6];
+    v.LastLossBonus = -s[7];
+    v.TieAdd = s[8];
+    return v;
+}
+
+int32_t AdjustBeads(int32_t count, int64_t amount) {
+    const int64_t sum = count + amount;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
+
+namespace {
+std::string JoinCounts(const BeadCounts& counts) {
+    std::string text;
+    for (size_t c = 0; c < counts.size(); ++c) {
+        if (c > 0) text += ',';
+        text += std::to_string(counts[c]);
+    }
+    return text;
+}
+} // namespace
+
+std::string ListingLine(int index, std::string_view pattern, const MatchBox& box) {
+    const std::string start = JoinCounts(box.StartBeads), now = JoinCounts(box.Beads);
+    return Format("#%3d: %s (%s) (%s)", {index, pattern, start, now});
+}
+
+int OpponentMarks(std::string_view pattern) {
+    return static_cast<int>(std::count(pattern.begin(), pattern.end(), OpponentMark));
+}

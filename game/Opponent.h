@@ -1,0 +1,30 @@
+// The scripted opponent that plays "O" in autoplay: five levels (0..4, the captions number
+// them one higher) and a perfect player for the trainer.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class GameView;
+class Random;
+
+inline constexpr std::array<std::pair<int, int>, 6> CornerPairs{
+    {{1, 3}, {1, 7}, {1, 9}, {3, 7}, {3, 9}, {7, 9}}};
+
+// The empty cell that completes a line holding two of mark, or 0. Rows first (the upper
+// row wins), then columns (the rightmost wins), then the diagonals 1-5-9 and 3-5-7.
+int FindThirdCell(std::string_view board, char mark);
+
+// Appends digit to list when the cell it names is empty.
+void AddIfEmpty(std::string_view board, char digit, std::string& list);
+
+// The opponent's cell for the level. Only at an opponent turn (some cell empty). Its
+// uniform step writes the candidate's digit into slot moveNbr of playKey.
+int ChooseOpponentMove(std::string_view board, int moveNbr, std::string& playKey, int level,
+                       Random& random, GameView& view);
+
+// Perfect play for the side to move (minimax over the whole game tree): a uniform choice
+// among the best cells. Only on a board with an empty cell and no three in a row.
+int PerfectMove(std::string_view board, Random& random);

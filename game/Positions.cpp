@@ -1,0 +1,178 @@
+// The sorted position catalog, its generation, the symmetric lookup and the catalog files.
+#include "Positions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "Board.h"
+#include "GameView.h"
+#include "Transforms.h"
+
+namespace {
+
+constexpr std::array<int, 9> Powers{6561, 2187, 729, 243, 81, 27, 9, 3, 1};
+
+int Rank(char c) {
+    return c == EmptyMark ? 0 : c == OpponentMark ? 1 : 2;
+}
+
+// KeyCode of ApplyTransform(key, t), without building the image.
+int ImageCode(std::string_view key, int t) {
+    int code = 0;
+    for (int j = 0; j < 9; ++j) code += Rank(key[Transforms[t][j] - 1]) * Powers[j];
+    return code;
+}
+
+} // namespace
+
+void Catalog::Clear() {
+    entries.clear();
+    table.reset();
+}
+
+void Catalog::Add(std::string_view key) {
+    if (!IsValidKey(key)) return;
+    const int code = KeyCode(key);
+    int index = 0;
+    if (Search(code, index)) return;
+    entries.insert(entries.begin() + index, CatalogEntry{std::string(key), code, std::nullopt});
+    table.reset();
+}
+
+int Catalog::IndexOf(std::string_view key) const {
+    int index = 0;
+    return IsValidKey(key) && Search(KeyCode(key), index) ? index : -1;
+}
+
+bool Catalog::Search(int code, int& index) const {
+    const auto it = std::lower_bound(entries.begin(), entries.end(), code,
+                                     [](const CatalogEntry& e, int c) { return e.Code < c; });
+    index = static_cast<int>(it - entries.begin());
+    return it != entries.end() && it->Code == code;
+}
+
+bool Catalog::SearchImages(std::string_view board, int& t, int& index) const {
+    if (!IsValidKey(board)) {
+        index = 0;
+        return false; // no catalog key holds other characters
+    }
+    for (int u = 0; u < TransformCount; ++u) {
+        if (Search(ImageCode(board, u), index)) {
+            t = u;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Catalog::FindBox(std::string_view board, int& t, int& index, GameView* view) const {
+    bool found;
+    const int code = table ? CheckedKeyCode(board) : -1;
+    if (code >= 0) {
+        const Lookup& hit = (*table)[static_cast<size_t>(code)];
+        index = hit.index;
+        found = hit.transform >= 0;
+        if (found) t = hit.transform;
+    } else {
+        found = SearchImages(board, t, index);
+    }
+    if (view) view->ProcessMessages();
+    return found;
+}
+
+void Catalog::BuildLookupTable() {
+    auto answers = std::make_shared<std::vector<Lookup>>(KeyCodeCount);
+    for (int code = 0; code < KeyCodeCount; ++code) {
+        int t = -1, index = 0;
+        SearchImages(KeyFromCode(code), t, index);
+        (*answers)[static_cast<size_t>(code)] = {static_cast<int16_t>(index),
+                                                 static_cast<int8_t>(t)};
+    }
+    table = std::move(answers);
+}
+
+void Catalog::Generate(std::string& board, GameView* view) {
+    board = EmptyKey();
+    GeneratePositions(board, 0, board, view);
+}
+
+void Catalog::GeneratePositions(const std::string& key, int depth, std::string& board,
+                                GameView* view) {
+    const char mark = depth % 2 == 1 ? MachineMark : depth >= 2 ? OpponentMark : EmptyMark;
+    for (int i = 1; i <= 9; ++i) {
+        if (Cell(key, i) != EmptyMark) continue;
+        std::string candidate = key;
+        Cell(candidate, i) = mark;
+        if (depth % 2 == 0 && IndexOf(candidate) < 0) {
+            int t = 0, index = 0;
+            if (!FindBox(candidate, t, index, view)) AddPosition(candidate, board);
+        }
+        if (depth < 6) GeneratePositions(candidate, depth + 1, board, view);
+        if (depth == 0) break; // the empty board is the only position before move 1
+    }
+}
+
+void Catalog::AddPosition(const std::string& candidate, std::string& board) {
+    board = candidate;
+    if (IsWin(board, OpponentMark) || IsWin(board, MachineMark)) return;
+    Add(candidate);
+}
+
+CatalogRead ReadCatalogText(std::string_view text, Catalog& positions) {
+    CatalogRead result;
+    result.ok = true;
+    positions.Clear();
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        ++lineNumber;
+        if (IsValidKey(line)) {
+            positions.Add(line);
+        } else if (!line.empty()) {
+            if (result.badLines++ == 0) result.firstBadLine = lineNumber;
+        }
+        const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
+    }
+    return result;
+}
+
+CatalogRead ReadCatalogFile(const std::string& path, Catalog& positions) {
+    positions.Clear();
+    CatalogRead failed;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    if (file) {
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+        const bool readError = std::ferror(file);
+        const int savedErrno = errno;
+        std::fclose(file);
+        if (!readError) return ReadCatalogText(text, positions);
+        errno = savedErrno;
+    }
+    failed.error = "Cannot read \"" + path + "\": " + std::strerror(errno);
+    return failed;
+}
+
+std::string WriteCatalogFile(const std::string& path, const Catalog& positions) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file != nullptr;
+    for (const CatalogEntry& entry : positions) {
+        if (!ok) break;
+        ok = std::fputs(entry.Key.c_str(), file) >= 0 && std::fputs("\r\n", file) >= 0;
+    }
+    int savedErrno = errno;
+    if (file && std::fclose(file) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok) return {};
+    return "Cannot write \"" + path + "\": " + std::strerror(savedErrno);
+}

@@ -1,0 +1,75 @@
+// The position catalog: canonical keys in key order, each with its matchbox, the lookup of
+// any board under the eight symmetries, and the two catalog files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MatchBox.h"
+
+class GameView;
+
+struct CatalogEntry {
+    std::string Key;
+    int Code = 0; // KeyCode(Key): comparing codes compares keys in key order
+    std::optional<MatchBox> Box;
+};
+
+class Catalog {
+public:
+    int Count() const { return static_cast<int>(entries.size()); }
+    const CatalogEntry& operator[](int i) const { return entries[static_cast<size_t>(i)]; }
+    CatalogEntry& operator[](int i) { return entries[static_cast<size_t>(i)]; }
+    auto begin() const { return entries.begin(); }
+    auto end() const { return entries.end(); }
+
+    void Clear();
+    // Inserts a valid key at its place in key order; a key already present is ignored.
+    void Add(std::string_view key);
+    // Index of an equal key, or -1.
+    int IndexOf(std::string_view key) const;
+    // Binary search: true and the entry's index, or false and the insertion index.
+    bool Search(int code, int& index) const;
+
+    // Looks the board up under the transforms in table order; on success t is the lowest
+    // transform whose image is in the catalog. index is always written. Processes the
+    // view's pending messages at its end when a view is given.
+    bool FindBox(std::string_view board, int& t, int& index, GameView* view = nullptr) const;
+
+    // Answers every board from a table filled by FindBox itself; call once the keys are final.
+    void BuildLookupTable();
+
+    // Generates the catalog from the empty board; every FindBox processes the view's
+    // messages. board is left holding the last candidate tested for three in a row.
+    void Generate(std::string& board, GameView* view);
+
+private:
+    void GeneratePositions(const std::string& key, int depth, std::string& board, GameView* view);
+    void AddPosition(const std::string& candidate, std::string& board);
+    bool SearchImages(std::string_view board, int& t, int& index) const;
+
+    struct Lookup {
+        int16_t index;
+        int8_t transform; // -1: not found
+    };
+    std::vector<CatalogEntry> entries;
+    std::shared_ptr<const std::vector<Lookup>> table; // shared by copies of the catalog
+};
+
+// Reading and writing a catalog file. Lines end at CR LF, CR or LF; a last line without an
+// end counts. Lines that are not keys of nine marks never reach the catalog.
+struct CatalogRead {
+    bool ok = false;
+    std::string error;    // "cannot read ..." with the system's reason, when !ok
+    int badLines = 0;     // non-empty lines passed over
+    int firstBadLine = 0; // 1-based line number of the first of them
+};
+CatalogRead ReadCatalogFile(const std::string& path, Catalog& positions);
+// Returns an empty text, or the error naming the file and the system's reason.
+std::string WriteCatalogFile(const std::string& path, const Catalog& positions);
+// The catalog read from text, with the same rules (used by the file reader and the fuzzer).
+CatalogRead ReadCatalogText(std::string_view text, Catalog& positions);

@@ -1,0 +1,35 @@
+// The symmetry table and its use on board keys.
+#include "Transforms.h"
+
+const std::array<std::array<int, 9>, TransformCount> Transforms{{
+    {1, 2, 3, 4, 5, 6, 7, 8, 9},
+    {7, 4, 1, 8, 5, 2, 9, 6, 3},
+    {3, 6, 9, 2, 5, 8, 1, 4, 7},
+    {9, 8, 7, 6, 5, 4, 3, 2, 1},
+    {3, 2, 1, 6, 5, 4, 9, 8, 7},
+    {9, 6, 3, 8, 5, 2, 7, 4, 1},
+    {1, 4, 7, 2, 5, 8, 3, 6, 9},
+    {7, 8, 9, 4, 5, 6, 1, 2, 3},
+}};
+
+const std::array<const char*, TransformCount> TransformNames{
+    "Identity", "Rotate Right 90",  "Rotate Left 90",    "Rotate 180",
+    "Mirror",   "Mirror + Left 90", "Mirror + Right 90", "Mirror + 180"};
+
+std::string ApplyTransform(std::string_view k, int t) {
+    std::string r(9, ' ');
+    for (int j = 0; j < 9; ++j) r[j] = k[Transforms[t][j] - 1];
+    return r;
+}
+
+std::string UndoTransform(std::string_view k, int t, uint8_t& c) {
+    // Rotations by a quarter turn undo each other; every other row undoes itself.
+    const int u = t == 1 ? 2 : t == 2 ? 1 : t;
+    const int from = c;
+    std::string r(9, ' ');
+    for (int j = 1; j <= 9; ++j) {
+        r[j - 1] = k[Transforms[u][j - 1] - 1];
+        if (Transforms[u][j - 1] == from) c = static_cast<uint8_t>(j);
+    }
+    return r;
+}
