@@ -1,0 +1,102 @@
+// Control kinds the two windows need beyond Qt's stock widgets: a push button whose caption
+// wraps, a static text and a text box that report clicks, a board grid whose keyboard moves
+// count as clicks, and a spin box that brings typed values into its range.
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <optional>
+
+// Maps the layout's Windows font families to the Debian fonts that stand in for them; the
+// first call does it, later calls do nothing.
+void InstallFontSubstitutions();
+
+// A font of the layout: family, character height in pixels, style.
+QFont PixelFont(const QString& family, int pixels, bool bold = false, bool underline = false);
+
+// Widens a one-line label whose caption is wider than its place (the layout's sizes were
+// measured with narrower fonts), keeping its left edge.
+void FitLabel(QLabel* label);
+
+// Gives a word-wrapped label the place it needs: widened to the left, keeping its right edge,
+// until its caption fits its height, then taller if it must be.
+void FitWrappedLabel(QLabel* label);
+
+// A push button whose caption wraps at word boundaries to fit its width.
+class WrapButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A label that reports a left click (press and release inside it).
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A multi-line text box that reports a left click when the button is released, by which
+// time the caret stands on the clicked line.
+class ClickMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A grid that reports each user action on a cell once: a mouse click, or a key that moves
+// the current cell.
+class BoardGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    BoardGrid(int rows, int columns, QWidget* parent);
+
+signals:
+    void cellChosen(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A spin box that takes any typed integer and brings it to the nearest bound when the
+// editing ends, as stepping does. A text that is no number reads as the blank value, the
+// minimum unless set.
+class ClampSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    using QSpinBox::QSpinBox;
+    // Limits what the user types; values that are set or stepped show in full.
+    void SetMaxTextLength(int length) { maxTextLength = length; }
+    void SetBlankValue(int value) { blankValue = value; }
+    // What the text reads as now, also in the middle of an edit.
+    int Value() const;
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
+
+private:
+    int BlankValue() const { return blankValue.value_or(minimum()); }
+    std::optional<int> blankValue;
+    int maxTextLength = 0; // 0: no limit
+};

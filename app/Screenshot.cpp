@@ -1,0 +1,60 @@
+// Grabs the main window right after start-up to <folder>/main.png, and the settings dialog
+// to <folder>/beads.png. The catalog files go to a temporary folder.
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "UBeadsDlg.h"
+#include "U_Beadlore2.h"
+
+namespace {
+
+bool Save(QWidget& widget, const QDir& folder, const char* name) {
+    const QString path = folder.filePath(QLatin1String(name));
+    if (widget.grab().save(path)) return true;
+    std::fprintf(stderr, "beadlore2-screenshot: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: beadlore2-screenshot FOLDER\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "beadlore2-screenshot: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    QTemporaryDir catalogFolder;
+    if (!catalogFolder.isValid()) {
+        std::fprintf(stderr, "beadlore2-screenshot: no temporary folder\n");
+        return 1;
+    }
+
+    TForm1 form(catalogFolder.path());
+    form.show();
+    const QDeadlineTimer deadline(60000);
+    while (!form.StartupDone() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!form.StartupDone()) {
+        std::fprintf(stderr, "beadlore2-screenshot: start-up did not finish\n");
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    bool ok = Save(form, folder, "main.png");
+
+    TBeadsDlg& dialog = form.BeadsDlg();
+    dialog.show();
+    QCoreApplication::processEvents();
+    ok = Save(dialog, folder, "beads.png") && ok;
+    dialog.hide();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,630 @@
+// The main window "Beadlore V2.0": layout, start-up, handlers and the GameView.
+#include "U_Beadlore2.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdlib>
+#include <iterator>
+
+#include "Controls.h"
+#include "History.h"
+#include "KarvUtils.h"
+#include "MatchBox.h"
+#include "Random.h"
+#include "UBeadsDlg.h"
+
+namespace {
+
+const QString SansSerif = QStringLiteral("MS Sans Serif");
+const QString Arial = QStringLiteral("Arial");
+const QColor Maroon(0x80, 0x00, 0x00);
+const QColor Cream(0xFF, 0xFF, 0xDD);
+const QColor Lavender(0xAE, 0xAE, 0xFF);
+
+const QString CreditsText = QStringLiteral(
+    "Beadlore V2.0 - a matchbox machine that learns tic-tac-toe. Click to read about the "
+    "original 1961 matchbox machine.");
+const QString CreditsUrl =
+    QStringLiteral("https://en.wikipedia.org/wiki/Matchbox_Educable_Noughts_and_Crosses_Engine");
+
+// Short lines in paragraphs; start-up re-flows each paragraph to the box's width.
+const QString IntroText = QStringLiteral("Beadlore shows a machine that learns to play\n"
+                                         "tic-tac-toe by trial and error.\n"
+                                         "\n"
+                                         "It is a computer model of MENACE, a learning\n"
+                                         "machine built in the early 1960s from about\n"
+                                         "300 matchboxes: one box for every board\n"
+                                         "position the machine may meet, and in each\n"
+                                         "box beads of a different colour for every\n"
+                                         "free cell of that position.\n"
+                                         "\n"
+                                         "The machine always makes the first move. To\n"
+                                         "move, it draws a bead at random from the box\n"
+                                         "of the current position and plays in the cell\n"
+                                         "of that colour.\n"
+                                         "\n"
+                                         "When a game is won or drawn, the machine is\n"
+                                         "rewarded: beads of the colours it played are\n"
+                                         "added to every box it used. When a game is\n"
+                                         "lost, it is punished: the beads it chose are\n"
+                                         "taken away.\n"
+                                         "\n"
+                                         "The \"Advanced setup\" button sets how many\n"
+                                         "beads each box starts with, and how many\n"
+                                         "beads are added or taken after each game.\n"
+                                         "\n"
+                                         "\"Start a manual game\" lets you play against\n"
+                                         "the machine and train it by hand; \"AutoPlay\n"
+                                         "N games\" trains it automatically. Good\n"
+                                         "training takes a few thousand random games.\n"
+                                         "Trained by hand, the machine tends to lose\n"
+                                         "most of its first 50 games and to win most\n"
+                                         "of the next 50.\n"
+                                         "\n"
+                                         "Version 2.0 offers five opponent strategies:\n"
+                                         "1) random moves; 2) \"smart\" random moves;\n"
+                                         "3) block the cell where X would win;\n"
+                                         "4) complete a line of O when one is open;\n"
+                                         "5) try strategies 4, 3, 2 and 1 in that order.\n"
+                                         "\n"
+                                         "The last 100 games are listed in the game\n"
+                                         "history; click an entry to watch a playback\n"
+                                         "of that game.\n"
+                                         "\n"
+                                         "The pattern display shows the starting bead\n"
+                                         "counts of each cell.");
+
+const QString TransformsNote = QStringLiteral("Several thousand different boards can occur,\n"
+                                              "but rotating and flipping the grid turns each\n"
+                                              "of them into one of 304 standard boards.\n"
+                                              "The game history below shows each game's grid,\n"
+                                              "the transform that was needed and the number\n"
+                                              "of the matchbox of the standard board.");
+
+const char* const AutoGrpItems[] = {"1) Random move", "2) \"Smart\" random", "3) Stop \"X\" win",
+                                    "4) Finish \"O\" win", "5) Try all (4,3,2,1)"};
+
+constexpr int CellSize = 40;
+constexpr int CreditsHeight = 20;
+
+void SetBackground(QWidget* widget, const QColor& colour, QPalette::ColorRole role) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+    if (role == QPalette::Window) widget->setAutoFillBackground(true);
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return Place(label, name, place.x(), place.y(), place.width(), place.height());
+}
+
+// Fonts are set after the label is placed; then it gets the width its caption needs.
+template <typename... Labels> void FitLabels(Labels*... labels) {
+    (FitLabel(labels), ...);
+}
+
+QPlainTextEdit* SetUpMemo(QPlainTextEdit* memo, const QString& text) {
+    memo->setPlainText(text);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
+    auto* button = new WrapButton(caption, parent);
+    button->setAutoDefault(false);
+    return Place(button, name, place.x(), place.y(), place.width(), place.height());
+}
+
+QString ToQt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString JoinLines(const std::vector<std::string>& lines) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) list << ToQt(line);
+    return list.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& catalogFolder, QWidget* parent)
+    : QMainWindow(parent), catalogFolder(catalogFolder) {
+    InstallFontSubstitutions();
+    BuildWindow();
+    SetTabOrder();
+    ConnectHandlers();
+    ui.ResetBtn->setFocus();
+    beadsDlg = new TBeadsDlg(this);
+    beadsDlg->setObjectName(QStringLiteral("BeadsDlg"));
+}
+
+TForm1::~TForm1() = default;
+
+QString TForm1::DefaultCatalogFolder() {
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (QFileInfo(executableFolder).isWritable()) return executableFolder;
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataFolder);
+    return dataFolder;
+}
+
+// --- Layout ---
+
+void TForm1::BuildWindow() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Beadlore V2.0"));
+    setFont(PixelFont(SansSerif, 11));
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client);
+    client->resize(1352, 825);
+    resize(1352, 825);
+    setMinimumWidth(890);
+
+    BuildLabels(client);
+    BuildBoard(client);
+    BuildTextBoxes(client);
+    BuildButtons(client);
+    BuildPanel1(client);
+    BuildDebugPanel(client);
+
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm1::BuildLabels(QWidget* client) {
+    ui.Label3 = MakeLabel(client, "Label3",
+                          QStringLiteral("     Matchbox grid  patterns & weights(bead counts)"),
+                          {160, 8, 409, 20});
+    ui.Label3->setFont(PixelFont(SansSerif, 16, true));
+    SetBackground(ui.Label3, Qt::white, QPalette::Window);
+    SetTextColour(ui.Label3, Maroon);
+
+    ui.Label1 = MakeLabel(client, "Label1", QStringLiteral("Run statistics"), {600, 0, 63, 13});
+
+    ui.Label6 =
+        MakeLabel(client, "Label6",
+                  QStringLiteral(" #      Pattern      Starting weights        Current Weights"),
+                  {168, 48, 360, 16});
+    ui.Label6->setFont(PixelFont(SansSerif, 13, true));
+
+    ui.ResultLbl =
+        MakeLabel(client, "ResultLbl", QStringLiteral("No results yet"), {16, 144, 81, 16});
+    ui.ResultLbl->setFont(PixelFont(Arial, 13));
+    FitLabels(ui.Label3, ui.Label1, ui.Label6, ui.ResultLbl);
+}
+
+void TForm1::BuildBoard(QWidget* client) {
+    ui.StringGrid1 = Place(new BoardGrid(3, 3, client), "StringGrid1", 16, 16, 129, 129);
+    BoardGrid* grid = ui.StringGrid1;
+    grid->setFont(PixelFont(QStringLiteral("Comic Sans MS"), 21, true));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setDefaultSectionSize(CellSize);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setTabKeyNavigation(false);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            auto* item = new QTableWidgetItem();
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(Qt::AlignCenter);
+            grid->setItem(row, column, item);
+        }
+    }
+    grid->setCurrentCell(0, 0);
+}
+
+void TForm1::BuildTextBoxes(QWidget* client) {
+    ui.Memo1 = Place(SetUpMemo(new QPlainTextEdit(client), QStringLiteral("\n\n\n\n")), "Memo1",
+                     160, 64, 433, 521);
+    ui.Memo1->setFont(PixelFont(QStringLiteral("Lucida Sans Typewriter"), 11));
+    ui.Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ui.Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetBackground(ui.Memo1, Qt::white, QPalette::Base);
+
+    // Created after the listing and its labels, so that it covers them while visible.
+    ui.Intro = Place(SetUpMemo(new QPlainTextEdit(client), IntroText), "Intro", 160, 8, 433, 577);
+    ui.Intro->setFont(PixelFont(Arial, 13));
+    SetBackground(ui.Intro, Cream, QPalette::Base);
+
+    ui.Memo2 = Place(SetUpMemo(new QPlainTextEdit(client), QString()), "Memo2", 600, 16, 353, 137);
+    ui.Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    ui.StaticText1 = Place(new ClickLabel(CreditsText, client), "StaticText1", 0,
+                           825 - CreditsHeight, 1352, CreditsHeight);
+    ui.StaticText1->setTextFormat(Qt::PlainText);
+    ui.StaticText1->setAlignment(Qt::AlignCenter);
+    ui.StaticText1->setFont(PixelFont(SansSerif, 13, true, true));
+    ui.StaticText1->setCursor(Qt::PointingHandCursor);
+    SetTextColour(ui.StaticText1, Qt::blue);
+    ui.StaticText1->setAutoFillBackground(true);
+}
+
+void TForm1::BuildButtons(QWidget* client) {
+    const QFont bold = PixelFont(SansSerif, 13, true);
+    ui.IntroBtn =
+        MakeButton(client, "IntroBtn", QStringLiteral("Toggle Introduction"), {8, 544, 129, 33});
+    ui.IntroBtn->setFont(PixelFont(SansSerif, 13));
+    ui.AdvancedBtn =
+        MakeButton(client, "AdvancedBtn", QStringLiteral("Advanced setup"), {8, 592, 129, 25});
+    ui.AdvancedBtn->setFont(PixelFont(SansSerif, 13));
+    ui.ResetWeightsBtn =
+        MakeButton(client, "ResetWeightsBtn", QStringLiteral("Reset weights"), {88, 232, 57, 41});
+    ui.StartBtn =
+        MakeButton(client, "StartBtn", QStringLiteral("Start  a manual game"), {8, 168, 137, 41});
+    ui.StartBtn->setFont(bold);
+    ui.ResetBtn =
+        MakeButton(client, "ResetBtn", QStringLiteral("Reset run statistics"), {8, 232, 65, 41});
+}
+
+void TForm1::BuildPanel1(QWidget* client) {
+    ui.Panel1 = Place(new QFrame(client), "Panel1", 0, 280, 161, 265);
+    ui.Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ui.Panel1->setFont(PixelFont(SansSerif, 13));
+    SetBackground(ui.Panel1, Lavender, QPalette::Window);
+
+    ui.Label2 = MakeLabel(ui.Panel1, "Label2", QStringLiteral("N"), {8, 176, 11, 18});
+    ui.Label2->setFont(PixelFont(Arial, 16));
+    FitLabel(ui.Label2);
+
+    ui.AutoGrp = Place(new QGroupBox(QStringLiteral("AutoPlay oppoent IQ"), ui.Panel1), "AutoGrp",
+                       0, 8, 161, 153);
+    ui.AutoGrp->setFont(PixelFont(Arial, 13));
+    ui.AutoGrp->setToolTip(
+        QStringLiteral("\"Smat: randomly fills corners, then center, then edges "));
+    SetBackground(ui.AutoGrp, Lavender, QPalette::Window);
+    ui.AutoItems = new QButtonGroup(ui.AutoGrp);
+    for (int i = 0; i < static_cast<int>(std::size(AutoGrpItems)); ++i) {
+        auto* item = new QRadioButton(QLatin1String(AutoGrpItems[i]), ui.AutoGrp);
+        item->setObjectName(QStringLiteral("AutoGrpItem%1").arg(i));
+        item->setGeometry(8, 20 + 26 * i, 149, 22);
+        ui.AutoItems->addButton(item, i);
+    }
+    ui.AutoItems->button(0)->setChecked(true);
+
+    ui.GameCount = Place(new ClampSpinBox(ui.Panel1), "GameCount", 24, 176, 73, 30);
+    ui.GameCount->setRange(1, 10000);
+    ui.GameCount->setValue(20);
+    ui.GameCount->setFont(PixelFont(SansSerif, 16));
+    SetBackground(ui.GameCount, Lavender, QPalette::Base);
+
+    ui.AutoPlayBtn = MakeButton(ui.Panel1, "AutoPlayBtn", QStringLiteral("AutoPlay N games"),
+                                {12, 214, 141, 25});
+    ui.AutoPlayBtn->setFont(PixelFont(SansSerif, 13, true));
+
+    ui.Verbose =
+        Place(new QCheckBox(QStringLiteral("Verbose"), ui.Panel1), "Verbose", 32, 240, 97, 17);
+    ui.Verbose->setFont(font());
+}
+
+void TForm1::BuildDebugPanel(QWidget* client) {
+    ui.DebugPanel = Place(new QFrame(client), "DebugPanel", 600, 160, 377, 425);
+    ui.DebugPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ui.DebugPanel->setMinimumWidth(377);
+
+    ui.Memo5 = Place(SetUpMemo(new QPlainTextEdit(ui.DebugPanel), TransformsNote), "Memo5", 0, 8,
+                     353, 105);
+    ui.Memo5->setFont(PixelFont(Arial, 12));
+    ui.Memo5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.Memo5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetBackground(ui.Memo5, Cream, QPalette::Base);
+
+    ui.Memo3 = Place(new ClickMemo(ui.DebugPanel), "Memo3", 1, 119, 375, 305);
+    SetUpMemo(ui.Memo3,
+              QStringLiteral("Information about the last 100 games played by \"AutoPlay\" \n"
+                             "button clicks will display here."));
+    ui.Memo3->setFont(PixelFont(Arial, 13));
+    ui.Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui.Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TForm1::SetTabOrder() {
+    std::vector<QWidget*> order = {ui.ResetBtn,    ui.StartBtn, ui.ResetWeightsBtn, ui.Memo3,
+                                   ui.Memo5,       ui.IntroBtn, ui.Intro,           ui.StaticText1,
+                                   ui.AdvancedBtn, ui.Memo2,    ui.StringGrid1,     ui.Memo1};
+    for (QAbstractButton* item : ui.AutoItems->buttons()) order.push_back(item);
+    order.insert(order.end(), {ui.GameCount, ui.AutoPlayBtn, ui.Verbose});
+    for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::ConnectHandlers() {
+    connect(ui.StartBtn, &QPushButton::clicked, this, &TForm1::StartBtnClick);
+    connect(ui.StringGrid1, &BoardGrid::cellChosen, this, &TForm1::StringGrid1Click);
+    connect(ui.ResetBtn, &QPushButton::clicked, this, &TForm1::ResetBtnClick);
+    connect(ui.ResetWeightsBtn, &QPushButton::clicked, this, &TForm1::ResetWeightsBtnClick);
+    connect(ui.AdvancedBtn, &QPushButton::clicked, this, &TForm1::AdvancedBtnClick);
+    connect(ui.IntroBtn, &QPushButton::clicked, this, &TForm1::IntroBtnClick);
+    connect(ui.AutoPlayBtn, &QPushButton::clicked, this, &TForm1::AutoPlayBtnClick);
+    connect(ui.Memo3, &ClickMemo::clicked, this, &TForm1::Memo3Click);
+    connect(ui.StaticText1, &ClickLabel::clicked, this, &TForm1::StaticText1Click);
+}
+
+// --- Window events ---
+
+bool TForm1::event(QEvent* event) {
+    // Start-up runs once, from the event loop, after the window was first shown and became
+    // active (or was shown without a window manager to activate it).
+    const bool first = (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show);
+    if (first && !startupQueued) {
+        startupQueued = true;
+        QTimer::singleShot(0, this, &TForm1::FormActivate);
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    closing = true;
+    if (batchRunning) game.AbortBatch = true;
+    if (pauseLoop) pauseLoop->quit();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The credits line stays docked to the bottom edge, across the whole width.
+    const QWidget* client = centralWidget();
+    ui.StaticText1->setGeometry(0, client->height() - CreditsHeight, client->width(),
+                                CreditsHeight);
+}
+
+int TForm1::ExecDialog(QDialog& dialog) {
+    return dialog.exec();
+}
+
+// --- Handlers ---
+
+void TForm1::FormActivate() {
+    if (startupBegun || closing) return;
+    startupBegun = true;
+    game.Rng.Seed(Random::ClockSeed());
+    game.MoveNbr = 1;
+    AdjustGridSize(ui.StringGrid1);
+    ReformatMemo(ui.Intro);
+    ui.Intro->raise();
+    ui.Intro->hide();
+    IntroBtnClick();
+    for (const std::string& message : game.LoadCatalog(catalogFolder.toStdString()))
+        ShowMessage(message);
+    game.BeadSettings = ReadBeadSettings(beadsDlg->Values());
+    game.BuildBoxes();
+    game.ReportPositions();
+    startupDone = true;
+}
+
+void TForm1::StartBtnClick() {
+    if (!startupDone) return;
+    if (game.MoveRunning()) {
+        startPending = true; // never change a game under a move that is still running
+        return;
+    }
+    StartGame();
+    RunDeferredStart();
+}
+
+void TForm1::StartGame() {
+    game.AutoMode = false;
+    game.NewGame(false);
+    ui.Intro->hide();
+}
+
+void TForm1::RunDeferredStart() {
+    while (startPending && !game.MoveRunning()) {
+        startPending = false;
+        StartGame();
+    }
+}
+
+void TForm1::StringGrid1Click(int row, int column) {
+    if (!startupDone) return;
+    const QTableWidgetItem* item = ui.StringGrid1->item(row, column);
+    game.UserMove(row * 3 + column + 1, item->text().toStdString());
+    RunDeferredStart();
+}
+
+void TForm1::ResetBtnClick() {
+    if (startupDone) game.ResetStats();
+}
+
+void TForm1::ResetWeightsBtnClick() {
+    if (startupDone) game.ResetWeights();
+}
+
+void TForm1::AdvancedBtnClick() {
+    if (!startupDone) return;
+    if (ExecDialog(*beadsDlg) == QDialog::Accepted) {
+        game.BeadSettings = ReadBeadSettings(beadsDlg->Values());
+        game.BuildBoxes();
+    } else {
+        beadsDlg->SetValues(ToBeadValues(game.BeadSettings));
+    }
+}
+
+void TForm1::IntroBtnClick() {
+    if (!ui.Intro->isHidden()) {
+        ui.Intro->hide();
+        NumberGrid(QStringLiteral(" "));
+    } else {
+        ui.Intro->show();
+        NumberGrid(QStringLiteral("1"));
+    }
+}
+
+void TForm1::NumberGrid(const QString& mark) {
+    int n = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            ui.StringGrid1->item(row, column)
+                ->setText(mark == QLatin1String(" ") ? mark : QString::number(++n));
+}
+
+void TForm1::AutoPlayBtnClick() {
+    if (!startupDone) return;
+    ui.AutoPlayBtn->setEnabled(false);
+    ui.StartBtn->setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ui.Intro->hide();
+    game.Replaying = false;
+    ui.Memo3->setPlainText(QLatin1String(HistoryStartLine));
+    batchRunning = true;
+    game.AutoPlay();
+    batchRunning = false;
+    FlushHistory();
+    ui.AutoPlayBtn->setEnabled(true);
+    ui.StartBtn->setEnabled(true);
+    QGuiApplication::restoreOverrideCursor();
+    game.Replaying = false;
+}
+
+void TForm1::Memo3Click() {
+    if (game.Replaying) return;
+    game.Replaying = true;
+    const auto lineAt = [this](int i) { return DisplayedLine(ui.Memo3, i).toStdString(); };
+    if (const auto cells = ReplayCells(lineAt, LineNumber(ui.Memo3))) {
+        for (int cell = 1; cell <= 9; ++cell) SetGridCell(cell, " ");
+        for (size_t move = 0; move < cells->size() && !closing; ++move) {
+            SetGridCell((*cells)[move], move % 2 == 0 ? "X" : "O");
+            ui.StringGrid1->viewport()->repaint();
+            ReplayPause();
+        }
+    }
+    game.Replaying = false;
+}
+
+void TForm1::ReplayPause() {
+    // The window keeps painting; user input waits until the replay is over.
+    QEventLoop loop;
+    pauseLoop = &loop;
+    QTimer::singleShot(ReplayWait, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    pauseLoop = nullptr;
+}
+
+void TForm1::StaticText1Click() {
+    QDesktopServices::openUrl(QUrl(CreditsUrl));
+}
+
+// --- GameView ---
+
+void TForm1::ProcessMessages() {
+    // Until start-up is over the window paints but user input waits.
+    QCoreApplication::processEvents(startupDone ? QEventLoop::AllEvents
+                                                : QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm1::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQt(text),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TForm1::Beep() {
+    QApplication::beep();
+}
+
+void TForm1::Terminate(int status) {
+    std::exit(status);
+}
+
+void TForm1::SetGridCell(int cell, const std::string& text) {
+    ui.StringGrid1->item((cell - 1) / 3, (cell - 1) % 3)->setText(ToQt(text));
+}
+
+void TForm1::SetResult(const std::string& text) {
+    ui.ResultLbl->setText(ToQt(text));
+}
+
+void TForm1::SetStats(const std::vector<std::string>& lines) {
+    ui.Memo2->setPlainText(JoinLines(lines));
+}
+
+void TForm1::SetListing(const std::vector<std::string>& lines) {
+    ui.Memo1->setPlainText(JoinLines(lines));
+    MoveToTop(ui.Memo1);
+}
+
+void TForm1::ReplaceListingLines(const std::vector<std::pair<int, std::string>>& lines) {
+    QTextDocument* document = ui.Memo1->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (const auto& [index, text] : lines) {
+        const QTextBlock block = document->findBlockByNumber(index);
+        if (!block.isValid()) continue;
+        // The new text goes in behind the old before the old goes, so that a caret on the
+        // line stays on it and carets elsewhere keep their places.
+        const int start = block.position(), oldLength = block.length() - 1;
+        cursor.setPosition(start + oldLength);
+        cursor.insertText(ToQt(text));
+        cursor.setPosition(start);
+        cursor.setPosition(start + oldLength, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+}
+
+void TForm1::AppendHistory(const std::vector<std::string>& lines) {
+    if (batchRunning) {
+        for (const std::string& line : lines) historyBuffer << ToQt(line);
+        return;
+    }
+    ui.Memo3->appendPlainText(JoinLines(lines));
+}
+
+void TForm1::FlushHistory() {
+    if (historyBuffer.isEmpty()) return;
+    ui.Memo3->appendPlainText(historyBuffer.join(QLatin1Char('\n')));
+    historyBuffer.clear();
+}
+
+bool TForm1::Verbose() {
+    return ui.Verbose->isChecked();
+}
+
+int TForm1::OpponentLevel() {
+    return ui.AutoItems->checkedId();
+}
+
+int TForm1::GameCount() {
+    return ui.GameCount->Value();
+}

@@ -1,0 +1,136 @@
+// The main window: the board, the box listing, the statistics, the game history and the
+// buttons. It owns the one Game, forwards every user action to it and shows what the game
+// tells it through the GameView interface.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "Game.h"
+#include "GameView.h"
+
+class BoardGrid;
+class ClampSpinBox;
+class ClickLabel;
+class ClickMemo;
+class QButtonGroup;
+class QCheckBox;
+class QDialog;
+class QEventLoop;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TBeadsDlg;
+
+class TForm1 : public QMainWindow, public GameView {
+    Q_OBJECT
+public:
+    // catalogFolder holds the two catalog files.
+    explicit TForm1(const QString& catalogFolder = DefaultCatalogFolder(),
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The executable's folder when it is writable, else the user's application data folder.
+    static QString DefaultCatalogFolder();
+
+    Game game{*this};
+    // Pause after each replayed move, in milliseconds.
+    int ReplayWait = 1000;
+
+    TBeadsDlg& BeadsDlg() const { return *beadsDlg; }
+    bool StartupDone() const { return startupDone; }
+
+    // --- Handlers ---
+    void FormActivate();
+    void StartBtnClick();
+    void StringGrid1Click(int row, int column);
+    void ResetBtnClick();
+    void ResetWeightsBtnClick();
+    void AdvancedBtnClick();
+    void IntroBtnClick();
+    void AutoPlayBtnClick();
+    void Memo3Click();
+    void StaticText1Click();
+    void NumberGrid(const QString& mark);
+
+    // --- GameView ---
+    void ProcessMessages() override;
+    void ShowMessage(const std::string& text) override;
+    void Beep() override;
+    void Terminate(int status) override;
+    void SetGridCell(int cell, const std::string& text) override;
+    void SetResult(const std::string& text) override;
+    void SetStats(const std::vector<std::string>& lines) override;
+    void SetListing(const std::vector<std::string>& lines) override;
+    void ReplaceListingLines(const std::vector<std::pair<int, std::string>>& lines) override;
+    void AppendHistory(const std::vector<std::string>& lines) override;
+    bool Verbose() override;
+    int OpponentLevel() override;
+    int GameCount() override;
+
+protected:
+    // Shows a modal dialog and returns its result; tests answer it without a person.
+    virtual int ExecDialog(QDialog& dialog);
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildLabels(QWidget* client);
+    void BuildBoard(QWidget* client);
+    void BuildTextBoxes(QWidget* client);
+    void BuildButtons(QWidget* client);
+    void BuildPanel1(QWidget* client);
+    void BuildDebugPanel(QWidget* client);
+    void SetTabOrder();
+    void ConnectHandlers();
+
+    void StartGame();
+    void RunDeferredStart();
+    void ReplayPause();
+    void FlushHistory();
+
+    // The controls, by their names in the layout.
+    struct Controls {
+        QLabel* Label3 = nullptr;
+        QLabel* Label1 = nullptr;
+        QLabel* Label6 = nullptr;
+        QLabel* ResultLbl = nullptr;
+        QPlainTextEdit* Intro = nullptr;
+        QFrame* Panel1 = nullptr;
+        QLabel* Label2 = nullptr;
+        QGroupBox* AutoGrp = nullptr;
+        QButtonGroup* AutoItems = nullptr;
+        ClampSpinBox* GameCount = nullptr;
+        QPushButton* AutoPlayBtn = nullptr;
+        QCheckBox* Verbose = nullptr;
+        QPlainTextEdit* Memo1 = nullptr;
+        BoardGrid* StringGrid1 = nullptr;
+        QPushButton* IntroBtn = nullptr;
+        QPlainTextEdit* Memo2 = nullptr;
+        QPushButton* AdvancedBtn = nullptr;
+        ClickLabel* StaticText1 = nullptr;
+        QPushButton* ResetWeightsBtn = nullptr;
+        QPushButton* StartBtn = nullptr;
+        QPushButton* ResetBtn = nullptr;
+        QFrame* DebugPanel = nullptr;
+        QPlainTextEdit* Memo5 = nullptr;
+        ClickMemo* Memo3 = nullptr;
+    } ui;
+
+    TBeadsDlg* beadsDlg = nullptr;
+    QString catalogFolder;
+    bool startupQueued = false;
+    bool startupBegun = false;
+    bool startupDone = false;
+    bool startPending = false; // a Start click waits for the running move to return
+    bool batchRunning = false;
+    bool closing = false;
+    QStringList historyBuffer; // history lines of the running batch
+    QEventLoop* pauseLoop = nullptr;
+};

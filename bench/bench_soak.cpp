@@ -1,0 +1,82 @@
+// Soak: a million games against every opponent with extreme rewards. Fails (exit 1) if a
+// bead count ever goes negative, a batch does not finish all its games, or the memory
+// grows with the number of games beyond the one-byte-per-game outcome record.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Game.h"
+
+namespace {
+
+constexpr int Games = 1'000'000;
+constexpr int Chunks = 10;
+
+// Peak resident memory of this process in KiB.
+long PeakKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+bool CountsSound(const Game& game) {
+    for (const CatalogEntry& entry : game.Positions)
+        for (int32_t count : entry.Box->Beads)
+            if (count < 0) return false;
+    return true;
+}
+
+} // namespace
+
+int main() {
+    Catalog catalog;
+    std::string board;
+    catalog.Generate(board, nullptr);
+    catalog.BuildLookupTable();
+
+    BeadValues extreme;
+    extreme.LastWinBonus = 10000;
+    extreme.LossSub = 10000;
+    extreme.LastLossBonus = 10000;
+
+    bool failed = false;
+    for (int level : {0, 1, 2, 3, 4, PerfectLevel}) {
+        SilentView view;
+        view.level = level;
+        view.count = Games / Chunks;
+        Game game(view, 2026 + static_cast<uint64_t>(level));
+        game.SetCatalog(catalog);
+        game.BeadSettings = ReadBeadSettings(extreme);
+        game.BuildBoxes();
+
+        long firstPeak = 0;
+        for (int chunk = 1; chunk <= Chunks; ++chunk) {
+            const int before = game.TotalGames;
+            game.AutoPlay(); // the outcome record keeps growing: no reset between chunks
+            if (game.TotalGames != before + view.count || !game.GameOver) {
+                std::printf("level %d: a batch stopped early\n", level);
+                failed = true;
+            }
+            if (!CountsSound(game)) {
+                std::printf("level %d: a bead count went negative\n", level);
+                failed = true;
+            }
+            if (chunk == 1) firstPeak = PeakKiB();
+        }
+        const long peak = PeakKiB();
+        // Beyond the first chunk only the outcome record may grow: one byte a game, and a
+        // vector may hold up to twice what it uses.
+        const long allowedKiB = 2L * (Games - Games / Chunks) / 1024 + 1024;
+        const bool flat = peak - firstPeak <= allowedKiB;
+        failed = failed || !flat;
+        std::printf("soak level %s: %d games, machine %d, opponent %d, draws %d; peak memory "
+                    "%ld KiB after %d games, %ld KiB after %d (growth allowed %ld KiB): %s\n",
+                    level == PerfectLevel ? "perfect" : std::to_string(level + 1).c_str(),
+                    game.TotalGames, game.MachineWins, game.OpponentWins,
+                    game.TotalGames - game.MachineWins - game.OpponentWins, firstPeak,
+                    Games / Chunks, peak, Games, allowedKiB, flat ? "flat" : "GROWING");
+    }
+    std::printf("soak: %s\n", failed ? "FAILED" : "passed");
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,78 @@
+// Speed of the window on the offscreen platform: a batch of 10,000 games with its event
+// processing and history output, and the box listing built with its widget update.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "U_Beadlore2.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A window that never waits for a person: messages are counted, not shown.
+class BenchForm : public TForm1 {
+public:
+    using TForm1::TForm1;
+    int messages = 0;
+    void ShowMessage(const std::string&) override { ++messages; }
+};
+
+BenchForm& StartedForm() {
+    static QTemporaryDir folder;
+    static BenchForm form(folder.path());
+    if (!form.StartupDone()) {
+        form.show();
+        while (!form.StartupDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        form.game.Rng.Seed(1);
+    }
+    return form;
+}
+
+void Label(benchmark::State& state, Clock::time_point start, double goal, double unit,
+           const char* unitName) {
+    const std::chrono::duration<double> total = Clock::now() - start;
+    const double each = total.count() / static_cast<double>(state.iterations()) / unit;
+    char label[96];
+    std::snprintf(label, sizeof label, "%.3f %s each, goal < %g %s: %s", each, unitName, goal,
+                  unitName, each < goal ? "met" : "NOT met");
+    state.SetLabel(label);
+}
+
+void BM_WindowBatch10000(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        form.AutoPlayBtnClick(); // GameCount is set to 10000 by main
+        benchmark::DoNotOptimize(form.game.TotalGames);
+    }
+    Label(state, start, 0.5, 1, "s");
+    if (form.messages > 0) state.SkipWithError("the batch showed messages");
+}
+BENCHMARK(BM_WindowBatch10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WindowBuildBoxes(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) form.game.BuildBoxes();
+    Label(state, start, 5, 1e-3, "ms");
+}
+BENCHMARK(BM_WindowBuildBoxes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    StartedForm().findChild<QObject*>("GameCount")->setProperty("value", 10000);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

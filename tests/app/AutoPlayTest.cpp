@@ -1,0 +1,284 @@
+// Autoplay through the window: a batch of n games, what the window shows during and after
+// it, and the controls that stay live while it runs.
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "TestForm.h"
+
+namespace {
+
+void RunBatch(TestForm& form, int games) {
+    Find<QSpinBox>(form, "GameCount")->setValue(games);
+    ClickButton(form, "AutoPlayBtn");
+}
+
+// Game numbers of the history lines that start with prefix ("Game " or "DBGGame ").
+std::vector<int> GameNumbers(const QStringList& history, const QString& prefix) {
+    std::vector<int> numbers;
+    for (const QString& line : history)
+        if (line.startsWith(prefix))
+            numbers.push_back(line.mid(prefix.size()).section(':', 0, 0).toInt());
+    return numbers;
+}
+
+// A form whose level reads are recorded.
+class LevelForm : public TestForm {
+public:
+    using TestForm::TestForm;
+    std::vector<int> levels;
+    int OpponentLevel() override {
+        levels.push_back(TestForm::OpponentLevel());
+        return levels.back();
+    }
+};
+
+} // namespace
+
+class AutoPlayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void batchOfOne();
+    void batchOfN();
+    void duringABatch();
+    void gameCountChangedDuringABatch();
+    void levelChangedDuringABatch();
+    void statisticsResetDuringABatch();
+    void verboseBatchOf150();
+    void boardClickAfterABatchDoesNothing();
+    void batchAbandonsAManualGame();
+    void closingTheWindowEndsTheBatch();
+    void tenThousandGames();
+};
+
+void AutoPlayTest::batchOfOne() {
+    StartedForm started(31);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    RunBatch(form, 1);
+    QCOMPARE(form.game.TotalGames, 1);
+    QVERIFY(form.game.GameOver);
+    QVERIFY(Lines(form, "Memo2").front().startsWith("Total games: 1 ______________This run: 1 "));
+    QCOMPARE(Lines(form, "Memo3").size(), 5);
+}
+
+void AutoPlayTest::batchOfN() {
+    StartedForm started(32);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    RunBatch(form, 7);
+    RunBatch(form, 25);
+    const Game& game = form.game;
+    QCOMPARE(game.TotalGames, 32);
+    QCOMPARE(Lines(form, "Memo2").front(), QString("Total games: 32 ______________This run: 25 "));
+    QVERIFY(form.messages.empty());
+
+    const QStringList history = Lines(form, "Memo3");
+    QCOMPARE(history.front(), QString("Click a \"Game\" line to replay it"));
+    QCOMPARE(history.size(), 1 + 4 * 25);
+    std::vector<int> expected(25);
+    std::iota(expected.begin(), expected.end(), 8);
+    QCOMPARE(GameNumbers(history, "Game "), expected);
+
+    QVERIFY(game.AutoMode);
+    QVERIFY(!game.Replaying);
+    QVERIFY(Find<QWidget>(form, "AutoPlayBtn")->isEnabled());
+    QVERIFY(Find<QWidget>(form, "StartBtn")->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!Find<QWidget>(form, "Intro")->isVisible());
+    QCOMPARE(GridTexts(form), QString("1|2|3|4|5|6|7|8|9")); // the board is not drawn
+    QCOMPARE(Find<QLabel>(form, "ResultLbl")->text(), QString("No results yet"));
+}
+
+void AutoPlayTest::duringABatch() {
+    StartedForm started(33);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    bool seen = false, disabled = false, busy = false, buffered = false, hidden = false;
+    form.duringMessages = [&] {
+        if (seen || form.game.TotalGames < 5) return;
+        seen = true;
+        disabled = !Find<QWidget>(form, "AutoPlayBtn")->isEnabled() &&
+                   !Find<QWidget>(form, "StartBtn")->isEnabled();
+        busy = QGuiApplication::overrideCursor() &&
+               QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        buffered = Lines(form, "Memo3") == QStringList({"Click a \"Game\" line to replay it"});
+        hidden = !Find<QWidget>(form, "Intro")->isVisible();
+        // Start is disabled: a click on it does nothing.
+        ClickButton(form, "StartBtn");
+    };
+    RunBatch(form, 20);
+    form.duringMessages = nullptr;
+    QVERIFY(seen);
+    QVERIFY(disabled);
+    QVERIFY(busy);
+    QVERIFY(buffered);
+    QVERIFY(hidden);
+    QCOMPARE(form.game.TotalGames, 20);
+    QVERIFY(form.game.AutoMode);
+}
+
+void AutoPlayTest::gameCountChangedDuringABatch() {
+    StartedForm started(34);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    form.duringMessages = [&] {
+        if (form.game.TotalGames == 10) Find<QSpinBox>(form, "GameCount")->setValue(3);
+        if (form.game.TotalGames == 20) Find<QSpinBox>(form, "GameCount")->setValue(500);
+    };
+    RunBatch(form, 40);
+    form.duringMessages = nullptr;
+    QCOMPARE(form.game.TotalGames, 40);
+    QCOMPARE(Find<QSpinBox>(form, "GameCount")->value(), 500);
+}
+
+void AutoPlayTest::levelChangedDuringABatch() {
+    QTemporaryDir folder;
+    LevelForm form(folder.path());
+    form.show();
+    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }));
+    form.game.Rng.Seed(35);
+    size_t switchedAt = 0;
+    form.duringMessages = [&] {
+        if (switchedAt == 0 && form.game.TotalGames == 10) {
+            switchedAt = form.levels.size();
+            QTest::mouseClick(Find<QRadioButton>(form, "AutoGrpItem4"), Qt::LeftButton);
+        }
+    };
+    Find<QSpinBox>(form, "GameCount")->setValue(30);
+    ClickButton(form, "AutoPlayBtn");
+    form.duringMessages = nullptr;
+    QVERIFY(switchedAt > 0);
+    QCOMPARE(form.game.TotalGames, 30);
+    // Read at every opponent move: level 0 up to the switch, level 4 from the next move on.
+    QVERIFY(std::all_of(form.levels.begin(), form.levels.begin() + long(switchedAt),
+                        [](int level) { return level == 0; }));
+    QVERIFY(std::all_of(form.levels.begin() + long(switchedAt), form.levels.end(),
+                        [](int level) { return level == 4; }));
+    QVERIFY(form.levels.size() > switchedAt);
+    QCOMPARE(form.OpponentLevel(), 4);
+}
+
+void AutoPlayTest::statisticsResetDuringABatch() {
+    StartedForm started(36);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    bool reset = false;
+    form.duringMessages = [&] {
+        if (!reset && form.game.TotalGames == 12) {
+            reset = true;
+            ClickButton(form, "ResetBtn");
+        }
+    };
+    RunBatch(form, 30);
+    form.duringMessages = nullptr;
+    QVERIFY(reset);
+    const Game& game = form.game;
+    // The game under way when the reset came counts as over: at most 17 games follow it.
+    QVERIFY(game.TotalGames >= 16 && game.TotalGames <= 18);
+    QCOMPARE(int(game.Outcomes.size()), game.TotalGames);
+    QVERIFY(game.MachineWins + game.OpponentWins <= game.TotalGames);
+    QVERIFY(
+        Lines(form, "Memo2").front().startsWith(QString("Total games: %1 ").arg(game.TotalGames)));
+    QVERIFY(Find<QWidget>(form, "AutoPlayBtn")->isEnabled());
+}
+
+void AutoPlayTest::verboseBatchOf150() {
+    StartedForm started(37);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    Find<QCheckBox>(form, "Verbose")->setChecked(true);
+    RunBatch(form, 150);
+    const QStringList history = Lines(form, "Memo3");
+    QCOMPARE(history.front(), QString("Click a \"Game\" line to replay it"));
+    std::vector<int> entries(101);
+    std::iota(entries.begin(), entries.end(), 50);
+    QCOMPARE(GameNumbers(history, "Game "), entries);
+    std::vector<int> traced = GameNumbers(history, "DBGGame ");
+    // The batch's first move is made before the batch's end is set, so whether game 1's
+    // first move is traced depends on the end of the batch before (0 here); if it is, it
+    // stands right below the "Click" line.
+    int extraTraces = 0;
+    if (!traced.empty() && traced.front() == 1) {
+        QCOMPARE(history.at(2), QString("DBGGame 1: Grid by row: ~~~~~~~~~"));
+        QCOMPARE(history.at(3), QString("DBGMove 1 sequence by target position : ~~~~~~~~~"));
+        traced.erase(traced.begin());
+        extraTraces = 1;
+    }
+    QCOMPARE(std::set<int>(traced.begin(), traced.end()),
+             std::set<int>({141, 142, 143, 144, 145, 146, 147, 148, 149, 150}));
+    QVERIFY(traced.size() >= 20); // two to four box moves a game
+    QCOMPARE(int(history.size()), 1 + 4 * 101 + 5 * int(traced.size() + extraTraces));
+}
+
+void AutoPlayTest::boardClickAfterABatchDoesNothing() {
+    StartedForm started(38);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    RunBatch(form, 5);
+    ClickButton(form, "IntroBtn");
+    ClickButton(form, "IntroBtn");
+    QCOMPARE(GridTexts(form), QString(" | | | | | | | | "));
+    const std::string board = form.game.Board;
+    for (int cell = 1; cell <= 9; ++cell) ClickCell(form, cell);
+    QCOMPARE(form.beeps, 0);
+    QVERIFY(form.messages.empty());
+    QCOMPARE(form.game.Board, board);
+    QCOMPARE(GridTexts(form), QString(" | | | | | | | | "));
+
+    ClickButton(form, "StartBtn"); // a manual game makes clicks moves again
+    QVERIFY(!form.game.AutoMode);
+    QCOMPARE(form.game.MoveNbr, 2);
+}
+
+void AutoPlayTest::batchAbandonsAManualGame() {
+    StartedForm started(39);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "StartBtn");
+    RunBatch(form, 4);
+    QCOMPARE(form.game.TotalGames, 4);
+    QCOMPARE(GameNumbers(Lines(form, "Memo3"), "Game "), std::vector<int>({1, 2, 3, 4}));
+}
+
+void AutoPlayTest::closingTheWindowEndsTheBatch() {
+    StartedForm started(40);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    form.duringMessages = [&] {
+        if (form.game.TotalGames == 30 && form.isVisible()) form.close();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    RunBatch(form, 10000);
+    form.duringMessages = nullptr;
+    QVERIFY(form.game.AbortBatch);
+    QVERIFY(form.game.TotalGames >= 30 && form.game.TotalGames <= 31);
+    QVERIFY(!form.isVisible());
+    QVERIFY(Find<QWidget>(form, "AutoPlayBtn")->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void AutoPlayTest::tenThousandGames() {
+    // The timing goal (0.5 s) is measured by the window benchmark; here the batch is played.
+    StartedForm started(41);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    RunBatch(form, 10000);
+    QCOMPARE(form.game.TotalGames, 10000);
+    QCOMPARE(int(form.game.Outcomes.size()), 10000);
+    QCOMPARE(Lines(form, "Memo3").size(), 1 + 4 * 101);
+    QVERIFY(form.messages.empty());
+}
+
+QTEST_MAIN(AutoPlayTest)
+#include "AutoPlayTest.moc"

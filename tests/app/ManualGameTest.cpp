@@ -1,0 +1,474 @@
+// Manual play through the window: the click rules, the keyboard, one whole game with a seeded
+// random source, "Reset weights" after a game, and a Start click during a machine move.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "Board.h"
+#include "MatchBox.h"
+#include "TestForm.h"
+#include "Transforms.h"
+
+namespace {
+
+enum class Setup {
+    NumbersShown,
+    NoGameYet,
+    UsersTurn,
+    OccupiedByX,
+    OccupiedByO,
+    EndedByMachine,
+    EndedByUser,
+    ResetDuringUsersTurn,
+    AfterBatch,
+    MachineReplying,
+};
+enum class Answer { Beep, Message, Nothing, Move };
+
+const std::string MachineMovesFirst = "Machine moves first, click Start button to begin a game";
+
+int FirstFreeCell(const TForm1& form, int after = 0) {
+    const QTableWidget* grid = Grid(form);
+    for (int cell = after + 1; cell <= 9; ++cell)
+        if (grid->item((cell - 1) / 3, (cell - 1) % 3)->text() == QLatin1String(" ")) return cell;
+    return 0;
+}
+
+int CellHolding(const TForm1& form, const QString& mark) {
+    const QTableWidget* grid = Grid(form);
+    for (int cell = 1; cell <= 9; ++cell)
+        if (grid->item((cell - 1) / 3, (cell - 1) % 3)->text() == mark) return cell;
+    return 0;
+}
+
+int Sum(const BeadCounts& counts) {
+    return std::accumulate(counts.begin(), counts.end(), 0);
+}
+
+std::vector<BeadCounts> AllBeads(const Game& game) {
+    std::vector<BeadCounts> beads;
+    for (const CatalogEntry& entry : game.Positions) beads.push_back(entry.Box->Beads);
+    return beads;
+}
+
+// The user plays the lowest free cell until the game ends; returns the cells clicked.
+std::vector<int> PlayToTheEnd(TestForm& form) {
+    std::vector<int> clicked;
+    ClickButton(form, "StartBtn");
+    while (!form.game.GameOver && clicked.size() < 5) {
+        const int cell = FirstFreeCell(form);
+        if (cell == 0) break;
+        clicked.push_back(cell);
+        ClickCell(form, cell);
+    }
+    return clicked;
+}
+
+QStringList ExpectedStats(const std::string& outcome) {
+    const bool x = outcome == "X wins!", o = outcome == "O wins", draw = !x && !o;
+    const auto pct = [](bool yes) { return yes ? QString("1 (100%)") : QString("0 (0%)"); };
+    return {"Total games: 1 ______________This run: 1 ",
+            "Machine wins " + pct(x) + "________This run: " + (x ? "1, (100%)" : "0, (0%)"),
+            "Opponent wins " + pct(o) + "_______This run " + pct(o),
+            QString(draw ? "1 Draws {100%)" : "0 Draws {0%)") +
+                "_______________This run: " + pct(draw)};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Answer)
+
+class ManualGameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void clickRules_data();
+    void clickRules();
+    void startShowsOneX();
+    void mouseClickOnAnotherCellCountsOnce();
+    void arrowKeyMakesTheMove();
+    void cellsAreNotEditable();
+    void wholeGame_data();
+    void wholeGame();
+    void everyOutcomeThroughTheWindow();
+    void verboseGameWritesTracesBeforeItsEntry();
+    void resetWeightsAfterAGame();
+    void startDuringAMachineReplyIsDeferred();
+    void startDuringTheFirstMoveIsDeferred();
+};
+
+void ManualGameTest::clickRules_data() {
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("numbers shown") << Setup::NumbersShown << Answer::Beep;
+    QTest::newRow("no game yet") << Setup::NoGameYet << Answer::Message;
+    QTest::newRow("user's turn") << Setup::UsersTurn << Answer::Move;
+    QTest::newRow("cell with X") << Setup::OccupiedByX << Answer::Beep;
+    QTest::newRow("cell with O") << Setup::OccupiedByO << Answer::Beep;
+    QTest::newRow("ended by the machine") << Setup::EndedByMachine << Answer::Message;
+    QTest::newRow("ended by the user") << Setup::EndedByUser << Answer::Nothing;
+    QTest::newRow("statistics reset") << Setup::ResetDuringUsersTurn << Answer::Nothing;
+    QTest::newRow("after a batch") << Setup::AfterBatch << Answer::Nothing;
+    QTest::newRow("machine replying") << Setup::MachineReplying << Answer::Message;
+}
+
+void ManualGameTest::clickRules() {
+    QFETCH(Setup, setup);
+    QFETCH(Answer, answer);
+    StartedForm started(3);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    Game& game = form.game;
+    int cell = 5;
+    switch (setup) {
+    case Setup::NumbersShown:
+        break;
+    case Setup::NoGameYet:
+        ClickButton(form, "IntroBtn");
+        break;
+    case Setup::UsersTurn:
+        ClickButton(form, "StartBtn");
+        break;
+    case Setup::OccupiedByX:
+        ClickButton(form, "StartBtn");
+        cell = CellHolding(form, "X");
+        break;
+    case Setup::OccupiedByO:
+        ClickButton(form, "StartBtn");
+        cell = FirstFreeCell(form);
+        ClickCell(form, cell);
+        QVERIFY(!game.GameOver);
+        break;
+    case Setup::EndedByMachine: // as after the machine's win or a draw: an odd move number
+        ClickButton(form, "StartBtn");
+        game.MoveNbr = 7;
+        game.GameOver = true;
+        break;
+    case Setup::EndedByUser: // as after the user's win: an even move number
+        ClickButton(form, "StartBtn");
+        game.MoveNbr = 6;
+        game.GameOver = true;
+        break;
+    case Setup::ResetDuringUsersTurn:
+        ClickButton(form, "StartBtn");
+        ClickButton(form, "ResetBtn");
+        break;
+    case Setup::AfterBatch:
+        Find<QSpinBox>(form, "GameCount")->setValue(1);
+        ClickButton(form, "AutoPlayBtn");
+        ClickButton(form, "IntroBtn"); // shows the introduction and the numbers
+        ClickButton(form, "IntroBtn"); // hides it and blanks the cells
+        break;
+    case Setup::MachineReplying: {
+        // A second click is handled while the machine's reply processes window events.
+        ClickButton(form, "StartBtn");
+        const int first = FirstFreeCell(form);
+        bool clicked = false;
+        std::string boardBefore, boardAfter;
+        form.duringMessages = [&] {
+            if (clicked) return;
+            clicked = true;
+            const int second = FirstFreeCell(form, first);
+            boardBefore = game.Board;
+            ClickCell(form, second);
+            boardAfter = game.Board;
+            QCOMPARE(Grid(form)->item((second - 1) / 3, (second - 1) % 3)->text(), QString(" "));
+        };
+        ClickCell(form, first);
+        form.duringMessages = nullptr;
+        QVERIFY(clicked);
+        QCOMPARE(boardAfter, boardBefore);
+        QCOMPARE(form.messages, std::vector<std::string>{MachineMovesFirst});
+        QCOMPARE(form.beeps, 0);
+        return;
+    }
+    }
+    QVERIFY(cell > 0);
+    const int beeps = form.beeps;
+    const size_t messages = form.messages.size();
+    const std::string board = game.Board, playKey = game.PlayKey;
+    const int moveNbr = game.MoveNbr;
+    const QString shown = GridTexts(form);
+
+    ClickCell(form, cell);
+
+    QCOMPARE(form.beeps - beeps, answer == Answer::Beep ? 1 : 0);
+    QCOMPARE(form.messages.size() - messages, size_t(answer == Answer::Message ? 1 : 0));
+    if (answer == Answer::Message) QCOMPARE(form.messages.back(), MachineMovesFirst);
+    if (answer == Answer::Move) {
+        QCOMPARE(game.Board[size_t(cell - 1)], 'O');
+        QCOMPARE(game.PlayKey[1], char('0' + cell));
+        QCOMPARE(Grid(form)->item((cell - 1) / 3, (cell - 1) % 3)->text(), QString("O"));
+        QVERIFY(game.MoveNbr == 4 || game.GameOver);
+    } else {
+        QCOMPARE(game.Board, board);
+        QCOMPARE(game.PlayKey, playKey);
+        QCOMPARE(game.MoveNbr, moveNbr);
+        QCOMPARE(GridTexts(form), shown);
+    }
+}
+
+void ManualGameTest::startShowsOneX() {
+    StartedForm started(11);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "StartBtn");
+    const Game& game = form.game;
+    QCOMPARE(game.MoveNbr, 2);
+    QCOMPARE(game.BoxCount, 1);
+    QVERIFY(!game.GameOver);
+    QVERIFY(!game.AutoMode);
+    QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'X'), 1);
+    QCOMPARE(std::count(game.Board.begin(), game.Board.end(), '~'), 8);
+    QCOMPARE(game.PlayKey.substr(1), std::string(8, '~'));
+    QCOMPARE(game.PlayKey[0], char('0' + game.Board.find('X') + 1));
+    QCOMPARE(GridBoard(form), game.Board);
+    QVERIFY(!Find<QWidget>(form, "Intro")->isVisible());
+}
+
+void ManualGameTest::mouseClickOnAnotherCellCountsOnce() {
+    StartedForm started(5);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "StartBtn");
+    QTableWidget* grid = Grid(form);
+    const int current = grid->currentRow() * 3 + grid->currentColumn() + 1;
+    int cell = FirstFreeCell(form);
+    if (cell == current) cell = FirstFreeCell(form, cell);
+    ClickCell(form, cell);
+    QCOMPARE(grid->currentRow() * 3 + grid->currentColumn() + 1, cell);
+    QCOMPARE(form.beeps, 0);
+    QVERIFY(form.messages.empty());
+    QCOMPARE(std::count(form.game.Board.begin(), form.game.Board.end(), 'O'), 1);
+    QCOMPARE(form.game.PlayKey[1], char('0' + cell));
+}
+
+void ManualGameTest::arrowKeyMakesTheMove() {
+    StartedForm started(9);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "StartBtn");
+    QTableWidget* grid = Grid(form);
+    // A free cell with a cell to its left, reached from there with the right arrow.
+    int target = 0;
+    for (int cell = 1; cell <= 9 && target == 0; ++cell)
+        if ((cell - 1) % 3 > 0 && FirstFreeCell(form, cell - 1) == cell) target = cell;
+    QVERIFY(target > 0);
+    grid->setCurrentCell((target - 1) / 3, (target - 1) % 3 - 1); // by program: no move
+    QCOMPARE(form.game.MoveNbr, 2);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(form.game.PlayKey[1], char('0' + target));
+    QCOMPARE(grid->item((target - 1) / 3, (target - 1) % 3)->text(), QString("O"));
+    QCOMPARE(form.beeps, 0);
+    QVERIFY(form.messages.empty());
+
+    // A key that does not move the current cell is no action.
+    grid->setCurrentCell(0, 0);
+    const std::string playKey = form.game.PlayKey;
+    QTest::keyClick(grid, Qt::Key_Left);
+    QCOMPARE(form.game.PlayKey, playKey);
+    QCOMPARE(form.beeps, 0);
+}
+
+void ManualGameTest::cellsAreNotEditable() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    QTableWidget* grid = Grid(*started);
+    ClickButton(*started, "IntroBtn");
+    const QModelIndex index = grid->model()->index(1, 1);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClicks(grid, "Z");
+    QVERIFY(!grid->isPersistentEditorOpen(grid->item(1, 1)));
+    QVERIFY(grid->findChildren<QLineEdit*>().isEmpty());
+    QCOMPARE(grid->item(1, 1)->text(), QString(" "));
+}
+
+void ManualGameTest::wholeGame_data() {
+    QTest::addColumn<uint64_t>("seed");
+    for (uint64_t seed : {1, 2, 3, 4, 5, 6})
+        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+}
+
+void ManualGameTest::wholeGame() {
+    QFETCH(uint64_t, seed);
+    StartedForm started(seed);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    const Game& game = form.game;
+    const std::vector<BeadCounts> before = AllBeads(game);
+    const std::vector<int> clicked = PlayToTheEnd(form);
+    QVERIFY(game.GameOver);
+    QVERIFY(form.messages.empty());
+    QCOMPARE(form.beeps, 0);
+
+    // Board, grid and move record agree with the clicks.
+    QCOMPARE(GridBoard(form), game.Board);
+    const int moves = int(
+        std::count_if(game.PlayKey.begin(), game.PlayKey.end(), [](char c) { return c != '~'; }));
+    QCOMPARE(moves, int(9 - std::count(game.Board.begin(), game.Board.end(), '~')));
+    QCOMPARE(game.PlayKey.size(), size_t(9));
+    for (size_t i = 0; i < clicked.size(); ++i) {
+        QCOMPARE(game.PlayKey[2 * i + 1], char('0' + clicked[i]));
+        QCOMPARE(game.Board[size_t(clicked[i] - 1)], 'O');
+    }
+    QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'O'), long(clicked.size()));
+    for (int k = 0; k < moves; k += 2)
+        QCOMPARE(game.Board[size_t(game.PlayKey[size_t(k)] - '1')], 'X');
+
+    // The outcome everywhere the window shows it.
+    const bool xWins = IsWin(game.Board, 'X'), oWins = IsWin(game.Board, 'O');
+    const std::string outcome = xWins ? "X wins!" : oWins ? "O wins" : "A draw!";
+    QCOMPARE(Find<QLabel>(form, "ResultLbl")->text().toStdString(), outcome);
+    QCOMPARE(Lines(form, "Memo2"), ExpectedStats(outcome));
+    QCOMPARE(game.TotalGames, 1);
+
+    const int lastBox = game.BoxesUsed[size_t(game.BoxCount)];
+    const char* transform = TransformNames[size_t(game.Positions[lastBox].Box->BoxTransform)];
+    QStringList history = Lines(form, "Memo3");
+    QCOMPARE(history.size(), 6);
+    QCOMPARE(
+        history.mid(2),
+        QStringList({"",
+                     QString("Game 1: Grid by row: %1, %2 ")
+                         .arg(QString::fromStdString(game.Board), QString::fromStdString(outcome)),
+                     "Move sequence by target position : " + QString::fromStdString(game.PlayKey),
+                     QString("Transform: %1: Target pattern #: %2").arg(transform).arg(lastBox)}));
+
+    // The boxes learned as the outcome says, and their listing lines show it.
+    const QStringList listing = Lines(form, "Memo1");
+    QCOMPARE(listing.size(), 304);
+    QCOMPARE(game.BoxCount, (moves + 1) / 2 - (moves == 9 ? 1 : 0));
+    for (int i = 1; i <= game.BoxCount; ++i) {
+        const int e = game.BoxesUsed[size_t(i)];
+        const MatchBox& box = *game.Positions[e].Box;
+        const int change = Sum(box.Beads) - Sum(before[size_t(e)]);
+        const bool last = i == game.BoxCount;
+        QCOMPARE(change, xWins ? 2 : oWins ? -1 : (last ? 0 : 1));
+        QCOMPARE(box.Chosen, uint8_t{0});
+        QCOMPARE(listing.at(e).toStdString(), ListingLine(e, game.Positions[e].Key, box));
+    }
+    int changedBoxes = 0;
+    for (int e = 0; e < game.Positions.Count(); ++e)
+        if (game.Positions[e].Box->Beads != before[size_t(e)]) ++changedBoxes;
+    QVERIFY(changedBoxes <= game.BoxCount);
+
+    // Further clicks make no move.
+    const std::string board = game.Board;
+    if (const int free = FirstFreeCell(form)) ClickCell(form, free);
+    QCOMPARE(game.Board, board);
+}
+
+void ManualGameTest::everyOutcomeThroughTheWindow() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    std::set<std::string> outcomes;
+    for (uint64_t seed = 1; seed <= 200 && outcomes.size() < 3; ++seed) {
+        started->game.Rng.Seed(seed);
+        PlayToTheEnd(*started);
+        outcomes.insert(Find<QLabel>(*started, "ResultLbl")->text().toStdString());
+    }
+    QVERIFY(started->messages.empty());
+    QCOMPARE(outcomes, (std::set<std::string>{"X wins!", "O wins", "A draw!"}));
+}
+
+void ManualGameTest::verboseGameWritesTracesBeforeItsEntry() {
+    StartedForm started(4);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    Find<QCheckBox>(form, "Verbose")->setChecked(true);
+    PlayToTheEnd(form);
+    const QStringList history = Lines(form, "Memo3").mid(2);
+    const int boxMoves = form.game.BoxCount;
+    QCOMPARE(history.size(), 5 * boxMoves + 4);
+    for (int i = 0; i < boxMoves; ++i) {
+        QCOMPARE(history.at(5 * i), QString());
+        QVERIFY(history.at(5 * i + 1).startsWith("DBGGame 1: Grid by row: "));
+        QVERIFY(history.at(5 * i + 2).startsWith(QString("DBGMove %1 sequence").arg(2 * i + 1)));
+        QVERIFY(history.at(5 * i + 3).startsWith("DBGTransform: "));
+        QVERIFY(history.at(5 * i + 4).startsWith("DBGTarget pattern #: "));
+    }
+    QVERIFY(history.at(5 * boxMoves + 1).startsWith("Game 1: Grid by row: "));
+}
+
+void ManualGameTest::resetWeightsAfterAGame() {
+    StartedForm started(2);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    PlayToTheEnd(form);
+    auto* memo1 = Find<QPlainTextEdit>(form, "Memo1");
+    QTextCursor caret(memo1->document()->findBlockByNumber(100));
+    memo1->setTextCursor(caret);
+    const int position = memo1->textCursor().position();
+
+    ClickButton(form, "ResetWeightsBtn");
+    for (const CatalogEntry& entry : form.game.Positions)
+        QCOMPARE(entry.Box->Beads, entry.Box->StartBeads);
+    const QStringList listing = Lines(memo1);
+    QCOMPARE(listing.size(), 304);
+    for (int e = 0; e < 304; ++e) {
+        const QString line = listing.at(e);
+        QVERIFY(line.startsWith(QString("#%1: ").arg(e, 3)));
+        const QStringList lists = line.mid(16).split(' ');
+        QCOMPARE(lists.size(), 2);
+        QCOMPARE(lists.at(0), lists.at(1));
+    }
+    QCOMPARE(memo1->textCursor().position(), position);
+}
+
+void ManualGameTest::startDuringAMachineReplyIsDeferred() {
+    StartedForm started(6);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    Game& game = form.game;
+    ClickButton(form, "StartBtn");
+    bool clicked = false;
+    std::string keyBefore, keyAfter;
+    form.duringMessages = [&] {
+        if (clicked) return;
+        clicked = true;
+        keyBefore = game.PlayKey;
+        ClickButton(form, "StartBtn");
+        keyAfter = game.PlayKey;
+    };
+    const int cell = FirstFreeCell(form);
+    ClickCell(form, cell);
+    form.duringMessages = nullptr;
+    QVERIFY(clicked);
+    QCOMPARE(keyAfter, keyBefore); // the game was not changed under the running move
+    QVERIFY(form.messages.empty());
+    // The new game started after the reply returned.
+    QCOMPARE(game.MoveNbr, 2);
+    QVERIFY(!game.GameOver);
+    QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'X'), 1);
+    QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'O'), 0);
+    QCOMPARE(game.PlayKey.substr(1), std::string(8, '~'));
+    QCOMPARE(GridBoard(form), game.Board);
+}
+
+void ManualGameTest::startDuringTheFirstMoveIsDeferred() {
+    StartedForm started(8);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    int nested = 0;
+    form.duringMessages = [&] {
+        if (nested++ == 0) ClickButton(form, "StartBtn");
+    };
+    ClickButton(form, "StartBtn");
+    form.duringMessages = nullptr;
+    QVERIFY(nested > 2); // the deferred start made its own first move
+    QVERIFY(form.messages.empty());
+    QCOMPARE(form.game.MoveNbr, 2);
+    QCOMPARE(form.game.BoxCount, 1);
+    QCOMPARE(std::count(form.game.Board.begin(), form.game.Board.end(), 'X'), 1);
+    QCOMPARE(GridBoard(form), form.game.Board);
+}
+
+QTEST_MAIN(ManualGameTest)
+#include "ManualGameTest.moc"

@@ -1,0 +1,142 @@
+// The main window as the tests drive it: messages, beeps, the end of the program and modal
+// dialogs are recorded or answered instead of waiting for a person; each window starts in
+// its own temporary folder.
+#pragma once
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "U_Beadlore2.h"
+
+class TestForm : public TForm1 {
+public:
+    using TForm1::TForm1;
+
+    std::vector<std::string> messages;
+    int beeps = 0;
+    std::vector<int> terminations;
+    std::vector<std::pair<int, std::string>> gridWrites; // every SetGridCell, in order
+    // The answer to a modal dialog (the default closes it as Cancel would).
+    std::function<int(QDialog&)> answerDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    // Runs after each ProcessMessages of the game: a test's actions "during" a move.
+    std::function<void()> duringMessages;
+    int processCalls = 0;
+
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void Beep() override { ++beeps; }
+    void Terminate(int status) override { terminations.push_back(status); }
+    void SetGridCell(int cell, const std::string& text) override {
+        gridWrites.emplace_back(cell, text);
+        TForm1::SetGridCell(cell, text);
+    }
+    void ProcessMessages() override {
+        TForm1::ProcessMessages();
+        ++processCalls;
+        if (duringMessages) duringMessages();
+    }
+
+protected:
+    int ExecDialog(QDialog& dialog) override { return answerDialog(dialog); }
+};
+
+// A window shown in its own temporary catalog folder, started up, its random source seeded.
+struct StartedForm {
+    QTemporaryDir folder;
+    std::unique_ptr<TestForm> form;
+
+    explicit StartedForm(uint64_t seed = 1) : form(std::make_unique<TestForm>(folder.path())) {
+        form->show();
+        if (QTest::qWaitFor([this] { return form->StartupDone(); }, 30000))
+            form->game.Rng.Seed(seed);
+    }
+    bool ok() const { return folder.isValid() && form->StartupDone(); }
+    TestForm& operator*() const { return *form; }
+    TestForm* operator->() const { return form.get(); }
+};
+
+template <typename Widget> Widget* Find(const QObject& root, const char* name) {
+    auto* widget = root.findChild<Widget*>(QLatin1String(name));
+    if (!widget) qFatal("no control named %s", name);
+    return widget;
+}
+
+// A control of the main window itself (the settings dialog, a child of the window, has its
+// own "Memo1").
+template <typename Widget> Widget* Find(const TForm1& form, const char* name) {
+    return Find<Widget>(*static_cast<const QObject*>(form.centralWidget()), name);
+}
+
+inline QTableWidget* Grid(const TForm1& form) {
+    return Find<QTableWidget>(form, "StringGrid1");
+}
+
+// The nine cell texts row by row, each cell's text as it stands ("" for a cell never
+// written), joined by "|".
+inline QString GridTexts(const TForm1& form) {
+    QStringList texts;
+    const QTableWidget* grid = Grid(form);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) texts << grid->item(row, column)->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+// The grid as a board key: " " is the empty mark, any other text its first character.
+inline std::string GridBoard(const TForm1& form) {
+    std::string board;
+    const QTableWidget* grid = Grid(form);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QString text = grid->item(row, column)->text();
+            board += text == QLatin1String(" ") ? '~' : text.at(0).toLatin1();
+        }
+    return board;
+}
+
+inline void ClickCell(const TForm1& form, int cell) {
+    QTableWidget* grid = Grid(form);
+    const QModelIndex index = grid->model()->index((cell - 1) / 3, (cell - 1) % 3);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+inline void ClickButton(const TForm1& form, const char* name) {
+    QTest::mouseClick(Find<QAbstractButton>(form, name), Qt::LeftButton);
+}
+
+// Clicks displayed line `line` of the box (counting wrapped lines), scrolled into view.
+inline bool ClickDisplayedLine(QPlainTextEdit* box, int line) {
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        const int lines = block.layout()->lineCount();
+        if (line < lines) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + block.layout()->lineAt(line).textStart());
+            box->setTextCursor(cursor);
+            box->ensureCursorVisible();
+            QRect place = box->cursorRect(cursor);
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
+                              QPoint(place.left() + 2, place.center().y()));
+            return true;
+        }
+        line -= lines;
+    }
+    return false;
+}
+
+inline QStringList Lines(const QPlainTextEdit* box) {
+    return box->toPlainText().split(QLatin1Char('\n'));
+}
+
+inline QStringList Lines(const TForm1& form, const char* name) {
+    return Lines(Find<QPlainTextEdit>(form, name));
+}

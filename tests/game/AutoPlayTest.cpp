@@ -1,0 +1,266 @@
+// The autoplay driver: batches of games against the scripted opponent, and what may happen
+// while a batch is running.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "Board.h"
+#include "FakeView.h"
+#include "Game.h"
+#include "History.h"
+
+namespace {
+
+bool GameEnded(const std::string& board) {
+    return IsWin(board, MachineMark) || IsWin(board, OpponentMark) ||
+           CountOf(board, EmptyMark) == 0;
+}
+
+std::vector<int> UsedBoxes(const Game& game) {
+    return {game.BoxesUsed.begin() + 1, game.BoxesUsed.begin() + 1 + game.BoxCount};
+}
+
+TEST(AutoPlayTest, BatchOfOne) {
+    PlayGame p;
+    p.view.gameCount = 1;
+    p.game.Replaying = true;
+    p.game.AutoPlay();
+    EXPECT_EQ(p.game.TotalGames, 1);
+    EXPECT_EQ(p.game.AutoPlayEnd, 1);
+    EXPECT_TRUE(p.game.GameOver) << "a game was started after the last one";
+    EXPECT_TRUE(GameEnded(p.game.Board)) << p.game.Board;
+    EXPECT_TRUE(p.game.AutoMode);
+    EXPECT_FALSE(p.game.Replaying);
+    EXPECT_EQ(p.view.gameCountReads, 1);
+    // Shown once, at the end: the statistics and the last game's listing lines.
+    EXPECT_EQ(p.view.statsSets, 1);
+    EXPECT_EQ(p.view.stats[0], "Total games: 1 ______________This run: 1 ");
+    EXPECT_EQ(p.view.replaceCalls, 1);
+    EXPECT_EQ(p.view.replaced, UsedBoxes(p.game));
+    EXPECT_EQ(p.view.resultSets, 0);
+    EXPECT_EQ(p.view.gridWrites, 0);
+    EXPECT_TRUE(p.view.messages.empty());
+
+    // Board clicks stay ignored until a manual game is started.
+    int free = 1;
+    while (Cell(p.game.Board, free) != EmptyMark && free < 9) ++free;
+    const std::string board = p.game.Board;
+    p.game.UserMove(free, " ");
+    EXPECT_EQ(p.game.Board, board);
+    EXPECT_EQ(p.view.beeps, 0);
+    EXPECT_TRUE(p.view.messages.empty());
+}
+
+// A replay flag left on during the batch is cleared at its end, as at its start.
+TEST(AutoPlayTest, ReplayFlagIsClearedAtBothEnds) {
+    PlayGame p;
+    p.view.gameCount = 3;
+    p.game.Replaying = true;
+    bool clearedAtStart = false;
+    p.view.onProcess = [&] {
+        clearedAtStart = clearedAtStart || !p.game.Replaying;
+        p.game.Replaying = true;
+    };
+    p.game.AutoPlay();
+    EXPECT_TRUE(clearedAtStart);
+    EXPECT_FALSE(p.game.Replaying);
+}
+
+TEST(AutoPlayTest, BatchOfNCountsExactlyNGames) {
+    PlayGame p(31);
+    p.view.gameCount = 100;
+    p.game.AutoPlay();
+    EXPECT_EQ(p.game.TotalGames, 100);
+    p.view.gameCount = 20;
+    p.game.AutoPlay();
+    EXPECT_EQ(p.game.TotalGames, 120);
+    EXPECT_EQ(p.game.AutoPlayEnd, 120);
+    EXPECT_EQ(p.view.stats[0], "Total games: 120 ______________This run: 20 ");
+    EXPECT_LE(p.game.MachineWins + p.game.OpponentWins, 120);
+    ASSERT_EQ(p.game.Outcomes.size(), 120u);
+    EXPECT_EQ(std::count(p.game.Outcomes.begin(), p.game.Outcomes.end(), Outcome::MachineWin),
+              p.game.MachineWins);
+    EXPECT_EQ(std::count(p.game.Outcomes.begin(), p.game.Outcomes.end(), Outcome::OpponentWin),
+              p.game.OpponentWins);
+    EXPECT_TRUE(p.view.messages.empty());
+}
+
+TEST(AutoPlayTest, AbandonsAHalfPlayedManualGame) {
+    PlayGame p;
+    PlayManual(p.game, {1, 5, 2});
+    p.view.gameCount = 5;
+    p.game.AutoPlay();
+    EXPECT_EQ(p.game.TotalGames, 5);
+}
+
+TEST(AutoPlayTest, GameCountIsReadOnceAtTheStart) {
+    PlayGame p;
+    p.view.gameCount = 40;
+    // Changed once the batch is under way (move 1 of the first game comes before the read).
+    p.view.onProcess = [&] {
+        if (p.game.TotalGames >= 1) p.view.gameCount = 3;
+    };
+    p.game.AutoPlay();
+    EXPECT_EQ(p.game.TotalGames, 40);
+    EXPECT_EQ(p.view.gameCountReads, 1);
+}
+
+TEST(AutoPlayTest, LevelChangeAppliesFromTheNextOpponentMove) {
+    PlayGame p(32);
+    p.view.level = 0;
+    p.view.gameCount = 300;
+    int winsAtSwitch = -1;
+    p.view.onProcess = [&] {
+        if (winsAtSwitch < 0 && p.game.TotalGames >= 100) {
+            winsAtSwitch = p.game.MachineWins;
+            p.view.level = PerfectLevel;
+        }
+    };
+    p.game.AutoPlay();
+    ASSERT_GT(winsAtSwitch, 0) << "the random opponent should lose some games";
+    // Only the game under way at the switch can still be a machine win.
+    EXPECT_LE(p.game.MachineWins - winsAtSwitch, 1);
+    EXPECT_EQ(p.game.TotalGames, 300);
+}
+
+TEST(AutoPlayTest, StatisticsResetDuringABatchEndsTheGameUnderWay) {
+    PlayGame p;
+    p.view.gameCount = 20;
+    bool reset = false;
+    p.view.onProcess = [&] {
+        // In move 3 of game 6, which that move cannot end.
+        if (!reset && p.game.TotalGames == 5 && p.game.MoveNbr == 3) {
+            reset = true;
+            p.game.ResetStats();
+        }
+    };
+    p.game.AutoPlay();
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(p.game.TotalGames, 14) << "games 7 to 20 count; game 6 is dropped";
+    EXPECT_EQ(p.game.AutoPlayEnd, 20);
+    EXPECT_EQ(p.view.stats[0], "Total games: 14 ______________This run: 14 ");
+    EXPECT_EQ(p.game.Outcomes.size(), 14u);
+}
+
+TEST(AutoPlayTest, AbortStopsTheBatch) {
+    PlayGame p;
+    p.view.gameCount = 100;
+    p.view.onProcess = [&] {
+        if (p.game.TotalGames >= 3) p.game.AbortBatch = true;
+    };
+    p.game.AutoPlay();
+    EXPECT_GE(p.game.TotalGames, 3);
+    EXPECT_LE(p.game.TotalGames, 4);
+}
+
+TEST(AutoPlayTest, FailedLookupEndsTheBatchWithOneMessage) {
+    FakeView view;
+    Game game(view, 33);
+    Catalog onlyEmpty;
+    onlyEmpty.Add(EmptyKey());
+    game.SetCatalog(onlyEmpty);
+    game.BuildBoxes();
+    view.gameCount = 10;
+    view.onProcess = [&] {
+        if (view.processCount > 100000) game.AbortBatch = true; // a runaway batch still ends
+    };
+    game.AutoPlay();
+    ASSERT_EQ(view.messages.size(), 1u);
+    const std::string& m = view.messages[0];
+    EXPECT_EQ(m.rfind("System error - position ", 0), 0u) << m;
+    EXPECT_NE(m.find(" not found in table"), std::string::npos) << m;
+    EXPECT_EQ(game.TotalGames, 0);
+    EXPECT_EQ(view.statsSets, 1) << "the batch winds up as usual";
+    EXPECT_LT(view.processCount, 100) << "the batch went on after the failure";
+}
+
+TEST(AutoPlayTest, EveryLevelPlaysCleanGames) {
+    for (int level = 0; level <= 4; ++level) {
+        PlayGame p(40 + static_cast<uint64_t>(level));
+        p.view.level = level;
+        p.view.gameCount = 300;
+        p.game.AutoPlay();
+        EXPECT_EQ(p.game.TotalGames, 300) << "level " << level;
+        EXPECT_TRUE(p.view.messages.empty())
+            << "level " << level << ": " << (p.view.messages.empty() ? "" : p.view.messages[0]);
+    }
+}
+
+TEST(AutoPlayTest, PerfectOpponentNeverLoses) {
+    PlayGame p(34);
+    p.view.level = PerfectLevel;
+    p.view.gameCount = 500;
+    p.game.AutoPlay();
+    EXPECT_EQ(p.game.TotalGames, 500);
+    EXPECT_EQ(p.game.MachineWins, 0);
+}
+
+TEST(AutoPlayTest, SameSeedSameTraining) {
+    PlayGame a(35), b(35);
+    for (PlayGame* p : {&a, &b}) {
+        p->view.level = 1;
+        p->view.gameCount = 300;
+        p->game.AutoPlay();
+    }
+    EXPECT_EQ(a.game.MachineWins, b.game.MachineWins);
+    EXPECT_EQ(a.game.OpponentWins, b.game.OpponentWins);
+    for (int i = 0; i < a.game.Positions.Count(); ++i)
+        ASSERT_EQ(a.Box(i).Beads, b.Box(i).Beads) << i;
+    EXPECT_EQ(a.view.history, b.view.history);
+}
+
+int NumberAfter(const std::string& line, const std::string& prefix) {
+    return std::stoi(line.substr(prefix.size()));
+}
+
+// After 150 games: the entries of games 50 to 150, and the traces of games 141 to 150, each
+// game's traces before its entry.
+TEST(AutoPlayTest, HistoryOfALongVerboseBatch) {
+    PlayGame p(36);
+    p.view.verbose = true;
+    p.view.gameCount = 150;
+    p.game.AutoPlay();
+    ASSERT_EQ(p.game.TotalGames, 150);
+    std::vector<std::string> lines = p.view.history;
+    if (!lines.empty() && lines[0] == HistoryStartLine) lines.erase(lines.begin());
+
+    std::vector<int> entries;
+    std::map<int, int> traces; // game number -> box moves traced
+    int tracing = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind("DBGGame ", 0) == 0) {
+            const int g = NumberAfter(line, "DBGGame ");
+            EXPECT_EQ(lines[i - 1], "");
+            EXPECT_TRUE(tracing == 0 || tracing == g) << "traces of two games mixed at " << i;
+            tracing = g;
+            ++traces[g];
+        } else if (line.rfind("Game ", 0) == 0) {
+            const int g = NumberAfter(line, "Game ");
+            EXPECT_TRUE(tracing == 0 || tracing == g)
+                << "game " << g << " after traces of " << tracing;
+            tracing = 0;
+            entries.push_back(g);
+            ASSERT_LT(i + 2, lines.size());
+            EXPECT_EQ(lines[i - 1], "");
+            const std::string movePrefix = "Move sequence by target position : ";
+            ASSERT_EQ(lines[i + 1].rfind(movePrefix, 0), 0u) << lines[i + 1];
+            EXPECT_EQ(lines[i + 2].rfind("Transform: ", 0), 0u) << lines[i + 2];
+            const std::string record = lines[i + 1].substr(movePrefix.size());
+            const int moves = 9 - CountOf(record, EmptyMark);
+            if (g > 140) {
+                EXPECT_EQ(traces[g], std::min((moves + 1) / 2, 4)) << "game " << g;
+            }
+        }
+    }
+    std::vector<int> expected;
+    for (int g = 50; g <= 150; ++g) expected.push_back(g);
+    EXPECT_EQ(entries, expected);
+    std::vector<int> traced;
+    for (const auto& [g, n] : traces) traced.push_back(g);
+    EXPECT_EQ(traced, (std::vector<int>{141, 142, 143, 144, 145, 146, 147, 148, 149, 150}));
+    EXPECT_EQ(p.view.messages.size(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+// Test support for the core: a GameView that records everything the game shows, boards
+// written as strings, a temporary folder, and helpers that steer the machine's draws.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Board.h"
+#include "Game.h"
+#include "GameView.h"
+#include "MatchBox.h"
+#include "Positions.h"
+#include "Transforms.h"
+
+class FakeView : public GameView {
+public:
+    void ProcessMessages() override {
+        ++processCount;
+        if (onProcess) onProcess();
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void Beep() override { ++beeps; }
+    void Terminate(int status) override { terminations.push_back(status); }
+
+    void SetGridCell(int cell, const std::string& text) override {
+        grid.at(static_cast<size_t>(cell - 1)) = text;
+        ++gridWrites;
+    }
+    void SetResult(const std::string& text) override {
+        result = text;
+        ++resultSets;
+    }
+    void SetStats(const std::vector<std::string>& lines) override {
+        stats = lines;
+        ++statsSets;
+    }
+    void SetListing(const std::vector<std::string>& lines) override {
+        listing = lines;
+        ++listingSets;
+    }
+    void ReplaceListingLines(const std::vector<std::pair<int, std::string>>& lines) override {
+        ++replaceCalls;
+        for (const auto& [index, text] : lines) {
+            replaced.push_back(index);
+            listing.at(static_cast<size_t>(index)) = text;
+        }
+    }
+    void AppendHistory(const std::vector<std::string>& lines) override {
+        history.insert(history.end(), lines.begin(), lines.end());
+    }
+
+    bool Verbose() override { return verbose; }
+    int OpponentLevel() override {
+        ++levelReads;
+        return level;
+    }
+    int GameCount() override {
+        ++gameCountReads;
+        return gameCount;
+    }
+
+    // The controls the game reads.
+    bool verbose = false;
+    int level = 0;
+    int gameCount = 20;
+
+    // Runs inside every ProcessMessages call: lets a test act in the middle of a move.
+    std::function<void()> onProcess;
+
+    int processCount = 0;
+    std::vector<std::string> messages;
+    int beeps = 0;
+    std::vector<int> terminations;
+    std::array<std::string, 9> grid{}; // "" until written, like a fresh grid
+    int gridWrites = 0;
+    std::string result = "No results yet";
+    int resultSets = 0;
+    std::vector<std::string> stats;
+    int statsSets = 0;
+    std::vector<std::string> listing;
+    int listingSets = 0;
+    int replaceCalls = 0;
+    std::vector<int> replaced; // listing line indexes, in the order replaced
+    std::vector<std::string> history;
+    int levelReads = 0;
+    int gameCountReads = 0;
+};
+
+// --- Boards as strings ---
+
+// A board written in rows with blanks or bars between them: "X~O ~X~ ~~O" is "X~O~X~~~O".
+inline std::string Key(std::string_view rows) {
+    std::string key;
+    for (char c : rows)
+        if (c != ' ' && c != '|') key += c;
+    if (key.size() != 9) throw std::invalid_argument("a board has nine cells: " + key);
+    return key;
+}
+
+// The board with "X" in the cells of x and "O" in the cells of o.
+inline std::string Marks(std::initializer_list<int> x, std::initializer_list<int> o) {
+    std::string key = EmptyKey();
+    for (int c : x) Cell(key, c) = MachineMark;
+    for (int c : o) Cell(key, c) = OpponentMark;
+    return key;
+}
+
+// The move record of the cells played in this order, "~" for the moves not made.
+inline std::string MoveRecord(std::initializer_list<int> cells) {
+    std::string record = EmptyKey();
+    int slot = 1;
+    for (int c : cells) Cell(record, slot++) = CellDigit(c);
+    return record;
+}
+
+// The move record of a board: "X" cells in the odd slots, "O" cells in the even ones.
+inline std::string RecordOf(std::string_view board) {
+    std::vector<int> x, o;
+    for (int c = 1; c <= 9; ++c) {
+        if (Cell(board, c) == MachineMark) x.push_back(c);
+        if (Cell(board, c) == OpponentMark) o.push_back(c);
+    }
+    std::string record = EmptyKey();
+    for (size_t i = 0; i < x.size(); ++i) record[2 * i] = CellDigit(x[i]);
+    for (size_t i = 0; i < o.size(); ++i) record[2 * i + 1] = CellDigit(o[i]);
+    return record;
+}
+
+inline int CountOf(std::string_view board, char mark) {
+    int n = 0;
+    for (char c : board) n += c == mark;
+    return n;
+}
+
+// --- Catalog ---
+
+// The catalog as generated from the empty board, built once for all tests.
+inline const Catalog& GeneratedCatalog() {
+    static const Catalog catalog = [] {
+        Catalog c;
+        std::string board = EmptyKey();
+        c.Generate(board, nullptr);
+        return c;
+    }();
+    return catalog;
+}
+
+// The lookup worked out in the test itself: the lowest transform whose image is an entry.
+inline bool ReferenceFind(const Catalog& catalog, std::string_view board, int& t, int& index) {
+    for (int i = 0; i < TransformCount; ++i) {
+        const std::string image = ApplyTransform(board, i);
+        const int found = catalog.IndexOf(image);
+        if (found >= 0) {
+            t = i;
+            index = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Steering the machine ---
+
+// A box move and where its bead came from.
+struct ForcedDraw {
+    int box = -1; // catalog index
+    int cell = 0; // drawn cell, in the box's orientation
+};
+
+// Empties the box that board maps to except for the cell that lands on boardCell, so the
+// machine's next draw on that board plays boardCell.
+inline ForcedDraw ForceDraw(Game& game, const std::string& board, int boardCell,
+                            int32_t beads = 1) {
+    int t = -1, index = -1;
+    if (!ReferenceFind(game.Positions, board, t, index)) {
+        ADD_FAILURE() << "no catalog entry for " << board;
+        return {};
+    }
+    int j = 1;
+    while (Transforms[static_cast<size_t>(t)][static_cast<size_t>(j - 1)] != boardCell) ++j;
+    MatchBox& box = *game.Positions[index].Box;
+    box.Beads.fill(0);
+    box.Beads[static_cast<size_t>(j - 1)] = beads;
+    return {index, j};
+}
+
+// Plays a manual game in the order of cells (the machine's moves at odd places, the user's
+// clicks at even ones), forcing each box draw to the scripted cell with `beads` beads.
+inline std::vector<ForcedDraw> PlayManual(Game& game, const std::vector<int>& cells,
+                                          int32_t beads = 1) {
+    std::vector<ForcedDraw> draws;
+    draws.push_back(ForceDraw(game, EmptyKey(), cells.at(0), beads));
+    game.NewGame(false);
+    for (size_t i = 1; i < cells.size(); i += 2) {
+        std::string next = game.Board;
+        Cell(next, cells[i]) = OpponentMark;
+        // Moves 3, 5 and 7 draw from a box; move 9 takes the last free cell.
+        if (i + 1 < cells.size() && i + 1 < 8)
+            draws.push_back(ForceDraw(game, next, cells[i + 1], beads));
+        game.UserMove(cells[i], " ");
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const char mark = i % 2 == 0 ? MachineMark : OpponentMark;
+        EXPECT_EQ(Cell(game.Board, cells[i]), mark) << "move " << i + 1 << " on " << game.Board;
+    }
+    return draws;
+}
+
+// A game on the generated catalog with every box built.
+struct PlayGame {
+    explicit PlayGame(uint64_t seed = 7) : game(view, seed) {
+        game.SetCatalog(GeneratedCatalog());
+        game.BuildBoxes();
+    }
+    MatchBox& Box(int index) { return *game.Positions[index].Box; }
+
+    FakeView view;
+    Game game;
+};
+
+// The box listing line, written out independently of the program's formatter.
+inline std::string ExpectedListingLine(int index, const std::string& pattern, const MatchBox& box) {
+    const auto join = [](const BeadCounts& counts) {
+        std::string text;
+        for (size_t c = 0; c < counts.size(); ++c)
+            text += (c ? "," : "") + std::to_string(counts[c]);
+        return text;
+    };
+    std::string number = std::to_string(index);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
+    return "#" + number + ": " + pattern + " (" + join(box.StartBeads) + ") (" + join(box.Beads) +
+           ")";
+}
+
+// --- Files ---
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "beadlore-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::filesystem::path path;
+};
+
+inline std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The catalog's keys, each followed by the given line end.
+inline std::string CatalogText(const Catalog& catalog, std::string_view lineEnd = "\r\n") {
+    std::string text;
+    for (const auto& entry : catalog) {
+        text += entry.Key;
+        text += lineEnd;
+    }
+    return text;
+}
+
+inline std::vector<std::string> KeysOf(const Catalog& catalog) {
+    std::vector<std::string> keys;
+    for (const auto& entry : catalog) keys.push_back(entry.Key);
+    return keys;
+}

@@ -1,0 +1,294 @@
+// The scripted opponent: the third-cell search, each level's fixed answers, the shape of its
+// random choices over many seeded draws, and the perfect player.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Board.h"
+#include "FakeView.h"
+#include "Game.h"
+#include "Opponent.h"
+#include "Random.h"
+
+namespace {
+
+struct ThirdCellCase {
+    const char* rows;
+    char mark;
+    int cell;
+};
+
+const ThirdCellCase thirdCellCases[] = {
+    {"OO~ O~~ ~~~", 'O', 3}, // a row before a column
+    {"O~~ OXO ~~O", 'O', 3}, // columns 1 and 3 both complete: the rightmost wins
+    {"O~~ XO~ O~~", 'O', 9}, // both diagonals: 1-5-9 first
+    {"OO~ XX~ OO~", 'O', 3}, // two rows: the upper one
+    {"OO~ XX~ OO~", 'X', 6}, {"X~~ ~X~ ~~~", 'X', 9}, {"~XX ~~~ ~~~", 'X', 1},
+    {"X~X ~~~ ~~~", 'X', 2}, {"~~~ ~~~ XX~", 'X', 9}, {"~~~ ~X~ ~X~", 'X', 2},
+    {"X~~ ~~~ X~~", 'X', 4}, {"~~X ~~X ~~~", 'X', 9}, {"X~~ ~~~ ~~X", 'X', 5},
+    {"~~~ ~X~ X~~", 'X', 3}, {"~~X ~X~ ~~~", 'X', 7}, {"XO~ ~~~ ~~~", 'X', 0},
+    {"OO~ ~~~ ~~~", 'X', 0}, // the other side's pair
+    {"XXX ~~~ ~~~", 'X', 0}, // a full line has no third cell
+    {"~~~ ~~~ ~~~", 'O', 0},
+};
+
+TEST(FindThirdCellTest, PrecedenceAndPatterns) {
+    for (const auto& c : thirdCellCases)
+        EXPECT_EQ(FindThirdCell(Key(c.rows), c.mark), c.cell) << c.rows << " for " << c.mark;
+}
+
+TEST(AddIfEmptyTest, AppendsOnlyEmptyCells) {
+    const std::string board = Key("X~O ~~~ ~~~");
+    std::string list = "9";
+    for (char d : {'1', '2', '3', '4'}) AddIfEmpty(board, d, list);
+    EXPECT_EQ(list, "924");
+}
+
+int Choose(const std::string& board, int moveNbr, int level, uint64_t seed, FakeView& view) {
+    std::string record = RecordOf(board);
+    Random random(seed);
+    return ChooseOpponentMove(board, moveNbr, record, level, random, view);
+}
+
+struct LevelCase {
+    int level;
+    std::string board;
+    int answer;
+};
+
+std::vector<LevelCase> LevelCases() {
+    std::vector<LevelCase> cases = {
+        // Second move: the centre unless the machine holds it.
+        {1, Marks({2}, {}), 5},
+        {1, Marks({1}, {}), 5},
+        {4, Marks({8}, {}), 5},
+        {4, Marks({9}, {}), 5},
+        // Two corners: the top edge at level 1, but level 4 blocks first.
+        {1, Marks({7, 9}, {5}), 2},
+        {4, Marks({7, 9}, {5}), 8},
+        {4, Marks({1, 9}, {5}), 2},
+        {4, Marks({3, 7}, {5}), 2},
+        {1, Marks({1, 7}, {5}), 2},
+        {4, Marks({1, 7}, {5}), 4},
+        {1, Marks({3, 9}, {5}), 2},
+        // Block only at levels 2 and 4, complete own line only at levels 3 and 4.
+        {2, Marks({1, 2}, {5}), 3},
+        {2, Marks({1, 4}, {5}), 7},
+        {3, Marks({1, 6, 8}, {3, 5}), 7},
+        {4, Marks({1, 6, 8}, {3, 5}), 7},
+        {2, Marks({1, 2, 8}, {4, 5}), 3},
+        {3, Marks({1, 2, 8}, {4, 5}), 6},
+        {4, Marks({1, 2, 8}, {4, 5}), 6}, // own line before the block
+        {2, Marks({1, 2, 6}, {5, 9}), 3},
+        {4, Marks({1, 2, 6}, {5, 9}), 3},
+    };
+    // Fourth-move rules for two edges, and for an edge and a corner, at both smart levels.
+    const struct {
+        int a, b, answer;
+    } rules[] = {{2, 6, 3}, {6, 8, 9}, {2, 4, 1}, {4, 8, 7}, {2, 7, 1}, {2, 9, 3},
+                 {4, 3, 1}, {4, 9, 7}, {6, 1, 3}, {6, 7, 9}, {8, 1, 7}, {8, 3, 9}};
+    for (const auto& r : rules)
+        for (int level : {1, 4}) cases.push_back({level, Marks({r.a, r.b}, {5}), r.answer});
+    return cases;
+}
+
+TEST(ChooseOpponentMoveTest, FixedAnswersPerLevel) {
+    for (const auto& c : LevelCases()) {
+        FakeView view;
+        const int moveNbr = 2 * CountOf(c.board, MachineMark);
+        for (uint64_t seed : {1u, 2u, 3u})
+            EXPECT_EQ(Choose(c.board, moveNbr, c.level, seed, view), c.answer)
+                << "level " << c.level << " on " << c.board;
+        EXPECT_TRUE(view.messages.empty());
+    }
+}
+
+TEST(ChooseOpponentMoveTest, SmartAnswersLeaveTheRecordAlone) {
+    FakeView view;
+    std::string record = MoveRecord({2});
+    Random random(4);
+    EXPECT_EQ(ChooseOpponentMove(Marks({2}, {}), 2, record, 1, random, view), 5);
+    EXPECT_EQ(record, MoveRecord({2}));
+}
+
+// How often each cell is chosen over many seeded decisions on one board.
+std::map<int, int> Spread(const std::string& board, int level, int draws, FakeView& view) {
+    const int moveNbr = 2 * CountOf(board, MachineMark);
+    Random random(99);
+    std::map<int, int> hits;
+    for (int i = 0; i < draws; ++i) {
+        std::string record = RecordOf(board);
+        const int c = ChooseOpponentMove(board, moveNbr, record, level, random, view);
+        EXPECT_TRUE(Cell(record, moveNbr) == CellDigit(c) || Cell(record, moveNbr) == EmptyMark)
+            << "the record's slot holds another cell";
+        ++hits[c];
+    }
+    return hits;
+}
+
+struct SpreadCase {
+    const char* name;
+    int level;
+    std::string board;
+    std::map<int, double> shares;
+};
+
+TEST(ChooseOpponentMoveTest, RandomChoicesHaveTheirShares) {
+    const SpreadCase cases[] = {
+        {"centre taken: a corner", 1, Marks({5}, {}), {{1, .25}, {3, .25}, {7, .25}, {9, .25}}},
+        {"centre taken, level 4", 4, Marks({5}, {}), {{1, .25}, {3, .25}, {7, .25}, {9, .25}}},
+        {"centre or a free corner", 1, Marks({1, 2, 6}, {3, 4}), {{5, .5}, {7, .25}, {9, .25}}},
+        {"centre or an edge",
+         1,
+         Marks({1, 2, 9}, {3, 7}),
+         {{5, .5}, {4, 1 / 6.}, {6, 1 / 6.}, {8, 1 / 6.}}},
+        {"level 0 ignores wins and threats",
+         0,
+         Marks({1, 2, 8}, {4, 5}),
+         {{3, .25}, {6, .25}, {7, .25}, {9, .25}}},
+        {"any other level is uniform",
+         7,
+         Marks({1, 2, 8}, {4, 5}),
+         {{3, .25}, {6, .25}, {7, .25}, {9, .25}}},
+        {"level 2 does not take a win",
+         2,
+         Marks({1, 6, 8}, {3, 5}),
+         {{2, .25}, {4, .25}, {7, .25}, {9, .25}}},
+        {"level 3 does not block",
+         3,
+         Marks({1, 2, 6}, {5, 9}),
+         {{3, .25}, {4, .25}, {7, .25}, {8, .25}}},
+    };
+    const int draws = 4000;
+    for (const auto& c : cases) {
+        FakeView view;
+        const auto hits = Spread(c.board, c.level, draws, view);
+        int total = 0;
+        for (const auto& [cell, share] : c.shares) {
+            const int count = hits.count(cell) ? hits.at(cell) : 0;
+            EXPECT_NEAR(count, share * draws, 0.04 * draws) << c.name << ", cell " << cell;
+            total += count;
+        }
+        EXPECT_EQ(total, draws) << c.name << ": a cell outside the expected ones";
+        EXPECT_TRUE(view.messages.empty()) << c.name;
+    }
+}
+
+TEST(ChooseOpponentMoveTest, NoEdgeLeftShowsTheMessageThenPlaysUniformly) {
+    FakeView view;
+    const std::string board = Key("XOX O~X OXO"); // only the centre is free
+    Random random(5);
+    int oops = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string record = EmptyKey();
+        const size_t before = view.messages.size();
+        EXPECT_EQ(ChooseOpponentMove(board, 8, record, 1, random, view), 5);
+        oops += view.messages.size() > before;
+    }
+    EXPECT_NEAR(oops, 200, 60) << "the message comes when the centre-or-corner draw passes";
+    for (const auto& m : view.messages) EXPECT_EQ(m, "Oops!  Found no place for an \"O\"");
+}
+
+// The uniform step redraws a cell whose digit the record already holds.
+TEST(ChooseOpponentMoveTest, UniformStepKeepsTheRecordUnique) {
+    FakeView view;
+    const std::string board = Key("XO~ XOO OX~"); // 3 and 9 free
+    Random random(6);
+    for (int i = 0; i < 50; ++i) {
+        std::string record = "3~~~~~~~~";
+        EXPECT_EQ(ChooseOpponentMove(board, 8, record, 0, random, view), 9);
+        EXPECT_EQ(record, "3~~~~~~9~");
+    }
+}
+
+// Many games with a random machine: every answer is a free cell, at every level.
+TEST(ChooseOpponentMoveTest, NeverAnOccupiedCell) {
+    Random machine(8), random(9);
+    for (int level = 0; level <= 4; ++level) {
+        FakeView view;
+        for (int game = 0; game < 400; ++game) {
+            std::string board = EmptyKey(), record = EmptyKey();
+            for (int move = 1; move <= 9; ++move) {
+                int cell;
+                if (move % 2) {
+                    do cell = static_cast<int>(machine(9)) + 1;
+                    while (Cell(board, cell) != EmptyMark);
+                } else {
+                    cell = ChooseOpponentMove(board, move, record, level, random, view);
+                    ASSERT_TRUE(cell >= 1 && cell <= 9 && Cell(board, cell) == EmptyMark)
+                        << "level " << level << " chose " << cell << " on " << board;
+                }
+                Cell(board, cell) = move % 2 ? MachineMark : OpponentMark;
+                Cell(record, move) = CellDigit(cell);
+                if (move == 2 && (level == 1 || level == 4)) {
+                    EXPECT_NE(Cell(board, 5), EmptyMark) << "the centre is taken by move 2";
+                }
+                if (IsWin(board, MachineMark) || IsWin(board, OpponentMark)) break;
+            }
+        }
+        EXPECT_TRUE(view.messages.empty()) << "level " << level;
+    }
+}
+
+// Every line of play for "X", with the perfect player answering as "O".
+void ExploreAgainstPerfect(const std::string& board, Random& random, int& games) {
+    for (int c = 1; c <= 9; ++c) {
+        if (Cell(board, c) != EmptyMark) continue;
+        std::string afterX = board;
+        Cell(afterX, c) = MachineMark;
+        ASSERT_FALSE(IsWin(afterX, MachineMark)) << "the perfect player lost: " << afterX;
+        if (CountOf(afterX, EmptyMark) == 0) {
+            ++games;
+            continue;
+        }
+        bool canWin = false;
+        for (int e = 1; e <= 9; ++e) {
+            std::string tryO = afterX;
+            if (Cell(tryO, e) != EmptyMark) continue;
+            Cell(tryO, e) = OpponentMark;
+            canWin = canWin || IsWin(tryO, OpponentMark);
+        }
+        const int o = PerfectMove(afterX, random);
+        ASSERT_TRUE(o >= 1 && o <= 9 && Cell(afterX, o) == EmptyMark) << afterX << " -> " << o;
+        std::string afterO = afterX;
+        Cell(afterO, o) = OpponentMark;
+        if (canWin) {
+            ASSERT_TRUE(IsWin(afterO, OpponentMark)) << "a win left on " << afterX;
+        }
+        if (IsWin(afterO, OpponentMark)) {
+            ++games;
+            continue;
+        }
+        ExploreAgainstPerfect(afterO, random, games);
+    }
+}
+
+TEST(PerfectMoveTest, NeverLosesAsOAndTakesAWin) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        Random random(seed);
+        int games = 0;
+        ExploreAgainstPerfect(EmptyKey(), random, games);
+        EXPECT_GT(games, 0);
+    }
+}
+
+TEST(OpponentMoveTest, ReadsTheLevelAtEveryDecision) {
+    FakeView view;
+    Game game(view, 3);
+    game.Board = Marks({1, 2, 8}, {4, 5});
+    game.PlayKey = RecordOf(game.Board);
+    game.MoveNbr = 6;
+    view.level = 2;
+    EXPECT_EQ(game.OpponentMove(), 3);
+    view.level = 3;
+    EXPECT_EQ(game.OpponentMove(), 6);
+    view.level = PerfectLevel;
+    EXPECT_EQ(game.OpponentMove(), 6);
+    EXPECT_EQ(view.levelReads, 3);
+    game.Board = Marks({1, 2}, {5});
+    game.PlayKey = RecordOf(game.Board);
+    game.MoveNbr = 4;
+    EXPECT_EQ(game.OpponentMove(), 3) << "the perfect player blocks";
+}
+
+} // namespace

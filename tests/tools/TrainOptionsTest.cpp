@@ -1,0 +1,179 @@
+// The trainer's command line: what each good line sets, and one error line for each bad one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "TrainOptions.h"
+
+namespace {
+
+constexpr unsigned Cores = 4;
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while ((start = line.find_first_not_of(' ', start)) != std::string::npos) {
+        const size_t end = std::min(line.find(' ', start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+struct GoodLine {
+    const char* line;
+    std::function<void(TrainOptions&)> expect; // changes from the defaults with seed 5
+};
+
+const GoodLine GoodLines[] = {
+    {"", [](TrainOptions&) {}},
+    {"--games 250 --level 3", [](TrainOptions& o) { o.plan.games = 250, o.plan.level = 2; }},
+    {"--games=7 --level=5", [](TrainOptions& o) { o.plan.games = 7, o.plan.level = 4; }},
+    {"--games 010", [](TrainOptions& o) { o.plan.games = 10; }}, // decimal, not octal
+    {"--level perfect", [](TrainOptions& o) { o.plan.level = PerfectLevel; }},
+    {"--runs 8", [](TrainOptions& o) { o.plan.runs = 8, o.plan.jobs = Cores; }},
+    {"--runs 3 --jobs 16", [](TrainOptions& o) { o.plan.runs = 3, o.plan.jobs = 3; }},
+    {"--runs 8 --jobs 2", [](TrainOptions& o) { o.plan.runs = 8, o.plan.jobs = 2; }},
+    {"--init 40,1,7,9",
+     [](TrainOptions& o) {
+         o.plan.beads.Init1 = 40, o.plan.beads.Init3 = 1, o.plan.beads.Init5 = 7,
+         o.plan.beads.Init7 = 9;
+     }},
+    {"--win 10 --draw 10 --win-bonus 10000 --loss-bonus 0",
+     [](TrainOptions& o) {
+         o.plan.beads.RewAdd = 10, o.plan.beads.TieAdd = 10, o.plan.beads.LastWinBonus = 10000;
+     }},
+    {"--win 1 --draw 1 --loss-bonus 10000",
+     [](TrainOptions& o) {
+         o.plan.beads.RewAdd = 1, o.plan.beads.TieAdd = 1, o.plan.beads.LastLossBonus = 10000;
+     }},
+    {"--loss -2147483647", [](TrainOptions& o) { o.plan.beads.LossSub = -2147483647; }},
+    {"--loss 2147483647", [](TrainOptions& o) { o.plan.beads.LossSub = 2147483647; }},
+    {"--loss 0", [](TrainOptions& o) { o.plan.beads.LossSub = 0; }},
+    {"--seed 18446744073709551615", [](TrainOptions& o) { o.plan.seed = UINT64_MAX; }},
+    {"--report 500 --csv rows.csv --catalog Positions.str --quiet",
+     [](TrainOptions& o) {
+         o.plan.report = 500, o.csvPath = "rows.csv", o.catalogPath = "Positions.str",
+         o.quiet = true;
+     }},
+};
+
+void PrintTo(const GoodLine& good, std::ostream* out) {
+    *out << '"' << good.line << '"';
+}
+
+class GoodCommandLine : public testing::TestWithParam<GoodLine> {};
+
+TEST_P(GoodCommandLine, SetsItsOptionsAndLeavesTheRestAtTheirDefaults) {
+    const GoodLine& good = GetParam();
+    std::string line = good.line;
+    if (line.find("--seed") == std::string::npos) line += " --seed 5"; // not from the clock
+
+    const ParsedOptions parsed = ParseTrainOptions(Words(line), Cores);
+    ASSERT_TRUE(parsed.options) << parsed.text;
+    TrainOptions expected;
+    expected.plan.seed = 5;
+    good.expect(expected);
+
+    const TrainOptions& got = *parsed.options;
+    const TrainPlan& p = got.plan;
+    const TrainPlan& e = expected.plan;
+    EXPECT_EQ(p.games, e.games);
+    EXPECT_EQ(p.level, e.level);
+    EXPECT_EQ(p.seed, e.seed);
+    EXPECT_EQ(p.runs, e.runs);
+    EXPECT_EQ(p.jobs, e.jobs);
+    EXPECT_EQ(p.report, e.report);
+    const BeadParameters gotBeads = ReadBeadSettings(p.beads);
+    EXPECT_EQ(gotBeads, ReadBeadSettings(e.beads));
+    EXPECT_EQ(got.csvPath, expected.csvPath);
+    EXPECT_EQ(got.catalogPath, expected.catalogPath);
+    EXPECT_EQ(got.quiet, expected.quiet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine, testing::ValuesIn(GoodLines));
+
+struct BadLine {
+    const char* line;
+    const char* named; // what the error line must name
+};
+
+const BadLine BadLines[] = {
+    {"--games 0", "--games"},
+    {"--games -1", "--games"},
+    {"--games x", "--games"},
+    {"--games 0x10", "--games"},
+    {"--games 1.5", "--games"},
+    {"--games 1000000000001", "--games"},
+    {"--games 99999999999999999999", "--games"},
+    {"--games", "--games"},
+    {"--games 5 --games 6", "--games"},
+    {"--level 0", "--level"},
+    {"--level 6", "--level"},
+    {"--level best", "--level"},
+    {"--seed -1", "--seed"},
+    {"--seed 18446744073709551616", "--seed"},
+    {"--runs 0", "--runs"},
+    {"--runs 100001", "--runs"},
+    {"--jobs 0", "--jobs"},
+    {"--init 1,2,3", "--init"},
+    {"--init 1,2,3,4,5", "--init"},
+    {"--init 0,2,3,4", "--init"},
+    {"--init 4,3,2,41", "--init"},
+    {"--init 4,x,2,1", "--init"},
+    {"--init 4,,2,1", "--init"},
+    {"--init 4,3,2,1,", "--init"},
+    {"--win 0", "--win"},
+    {"--win 11", "--win"},
+    {"--draw 0", "--draw"},
+    {"--draw 11", "--draw"},
+    {"--win-bonus -1", "--win-bonus"},
+    {"--win-bonus 10001", "--win-bonus"},
+    {"--loss-bonus 10001", "--loss-bonus"},
+    {"--loss 2147483648", "--loss"},
+    {"--loss -2147483648", "--loss"},
+    {"--report 0", "--report"},
+    {"--games 2000001 --report 2", "--report"}, // over a million rows
+    {"--bogus", "--bogus"},
+    {"stray", "stray"},
+};
+
+void PrintTo(const BadLine& bad, std::ostream* out) {
+    *out << '"' << bad.line << '"';
+}
+
+class BadCommandLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLine, GivesOneErrorLineNamingItAndStatus2) {
+    const ParsedOptions parsed = ParseTrainOptions(Words(GetParam().line), Cores);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 2);
+    EXPECT_EQ(parsed.text.rfind("beadlore-train: ", 0), 0u) << parsed.text;
+    EXPECT_NE(parsed.text.find(GetParam().named), std::string::npos) << parsed.text;
+    EXPECT_EQ(parsed.text.find('\n'), std::string::npos) << parsed.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, testing::ValuesIn(BadLines));
+
+TEST(TrainOptions, HelpListsEveryOptionWithStatus0) {
+    const ParsedOptions parsed = ParseTrainOptions({"--help"}, Cores);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 0);
+    for (const char* name :
+         {"--games", "--level", "--seed", "--runs", "--jobs", "--init", "--win", "--loss", "--draw",
+          "--win-bonus", "--loss-bonus", "--report", "--csv", "--catalog", "--quiet"})
+        EXPECT_NE(parsed.text.find(name), std::string::npos) << name;
+}
+
+TEST(TrainOptions, SeedComesFromTheClockWhenNotGiven) {
+    // Two clock seeds taken apart in time differ; a fixed default would not.
+    const ParsedOptions first = ParseTrainOptions({}, Cores);
+    const ParsedOptions second = ParseTrainOptions({}, Cores);
+    ASSERT_TRUE(first.options && second.options);
+    EXPECT_NE(first.options->plan.seed, second.options->plan.seed);
+}
+
+} // namespace

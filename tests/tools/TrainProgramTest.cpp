@@ -1,0 +1,200 @@
+// The beadlore-train program as a user runs it: its output, exit status and files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TrainReport.h"
+#include "Trainer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> out, err;
+};
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class TrainProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder =
+            fs::temp_directory_path() / ("beadlore-train-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    Outcome Run(const std::string& args) const {
+        const fs::path out = folder / "stdout", err = folder / "stderr";
+        const std::string command = std::string("'") + TRAINER_PROGRAM + "' " + args + " >'" +
+                                    out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Lines(out), Lines(err)};
+    }
+
+    void WriteFile(const std::string& name, const std::string& text) const {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    fs::path folder;
+};
+
+// In pattern, '#' stands for one or more digits and '?' for exactly one.
+bool Matches(std::string_view text, std::string_view pattern) {
+    const auto digit = [&](size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    };
+    size_t i = 0;
+    for (const char p : pattern) {
+        if (p == '#') {
+            if (!digit(i)) return false;
+            while (digit(i)) ++i;
+        } else if (p == '?' ? !digit(i++) : i >= text.size() || text[i++] != p) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+const char* const SummaryPattern =
+    "games=# machine_wins=# opponent_wins=# draws=# seconds=#.???? games_per_second=#";
+
+// The summary's counts, "games=N machine_wins=M opponent_wins=O draws=D".
+std::string SummaryCounts(const std::string& line) {
+    return line.substr(0, line.find(" seconds="));
+}
+
+TEST_F(TrainProgram, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) {
+    const Outcome run = Run("--games 3000 --runs 2 --jobs 2 --level 2 --seed 7 --report 1000 "
+                            "--csv '" +
+                            Path("rows.csv") + "'");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.empty());  // standard error is no terminal: no progress bar
+    ASSERT_EQ(run.out.size(), 6u); // seed, row header, three rows, summary
+    EXPECT_EQ(run.out.front(), "seed=7");
+
+    TrainPlan plan;
+    plan.games = 3000, plan.runs = 2, plan.jobs = 1, plan.level = 1, plan.seed = 7;
+    plan.report = 1000;
+    const TrainResult expected = Train(GeneratedCatalog(), plan);
+    EXPECT_TRUE(Matches(run.out.back(), SummaryPattern)) << run.out.back();
+    EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(SummaryLine(expected.totals, 1)));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(run.out[2 + i], ReportLine(expected.rows[i]));
+
+    std::ostringstream csv;
+    WriteCsv(csv, expected.rows);
+    std::ifstream written(folder / "rows.csv", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), csv.str());
+}
+
+TEST_F(TrainProgram, QuietPrintsOnlyTheSeedAndTheSummary) {
+    const Outcome run = Run("--games 500 --report 100 --quiet");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.out.size(), 2u);
+    EXPECT_TRUE(Matches(run.out[0], "seed=#")) << run.out[0];
+    EXPECT_TRUE(Matches(run.out[1], SummaryPattern)) << run.out[1];
+}
+
+TEST_F(TrainProgram, ACatalogFileGivesTheGamesOfTheGeneratedOne) {
+    ASSERT_EQ(WriteCatalogFile(Path("Positions.str"), GeneratedCatalog()), "");
+    const Outcome fromFile = Run("--games 800 --seed 3 --catalog '" + Path("Positions.str") + "'");
+    const Outcome generated = Run("--games 800 --seed 3");
+    ASSERT_EQ(fromFile.status, 0);
+    ASSERT_EQ(generated.status, 0);
+    EXPECT_TRUE(fromFile.err.empty());
+    EXPECT_EQ(SummaryCounts(fromFile.out.back()), SummaryCounts(generated.out.back()));
+}
+
+TEST_F(TrainProgram, BadLinesOfACatalogAreAWarning) {
+    std::string text = "junk\r\n";
+    for (const CatalogEntry& entry : GeneratedCatalog()) text += entry.Key + "\r\n";
+    WriteFile("Positions.str", text);
+    const Outcome run = Run("--games 100 --catalog '" + Path("Positions.str") + "'");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.err.size(), 1u);
+    EXPECT_NE(run.err[0].find("warning"), std::string::npos) << run.err[0];
+    EXPECT_NE(run.err[0].find("line 1"), std::string::npos) << run.err[0];
+}
+
+struct FailureCase {
+    const char* name;
+    std::string args; // FOLDER stands for the test's folder
+    int status;
+    const char* named; // what the one error line names
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.args;
+}
+
+class TrainProgramFails : public TrainProgram, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(TrainProgramFails, WithOneErrorLineAndItsStatus) {
+    std::string text;
+    for (const CatalogEntry& entry : GeneratedCatalog())
+        if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\r\n";
+    WriteFile("NoMove7.str", text);
+    WriteFile("Empty.str", "\r\n");
+    fs::create_directory(folder / "Folder.str");
+
+    std::string args = GetParam().args;
+    for (size_t at; (at = args.find("FOLDER")) != std::string::npos;)
+        args.replace(at, 6, folder.string());
+    const Outcome run = Run(args);
+    EXPECT_EQ(run.status, GetParam().status);
+    ASSERT_EQ(run.err.size(), 1u);
+    EXPECT_EQ(run.err[0].rfind("beadlore-train: ", 0), 0u) << run.err[0];
+    EXPECT_NE(run.err[0].find(GetParam().named), std::string::npos) << run.err[0];
+    if (GetParam().status == 2) {
+        EXPECT_TRUE(run.out.empty()); // nothing was trained
+    } else {
+        ASSERT_FALSE(run.out.empty());
+        EXPECT_TRUE(Matches(run.out.back(), SummaryPattern)) << run.out.back();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrainProgramFails,
+    testing::Values(
+        FailureCase{"BadValue", "--win 11", 2, "--win"},
+        FailureCase{"UnknownOption", "--speed 3", 2, "--speed"},
+        FailureCase{"MissingCatalog", "--catalog FOLDER/None.str", 2, "None.str"},
+        FailureCase{"CatalogIsAFolder", "--catalog FOLDER/Folder.str", 2, "Folder.str"},
+        FailureCase{"CatalogWithoutPositions", "--catalog FOLDER/Empty.str", 2, "Empty.str"},
+        FailureCase{"UnwritableCsv", "--csv FOLDER/None/rows.csv", 2, "rows.csv"},
+        FailureCase{"CatalogMissingMove7", "--games 200 --seed 1 --catalog FOLDER/NoMove7.str", 1,
+                    "run 1 (seed 1) stopped"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrainProgram, HelpGoesToStandardOutputWithStatus0) {
+    const Outcome run = Run("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.empty());
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_NE(run.out[0].find("Trains"), std::string::npos);
+}
+
+} // namespace

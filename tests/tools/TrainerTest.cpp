@@ -1,0 +1,207 @@
+// Training runs: the same games for a seed whatever the threads and batches, as one window
+// batch plays them; the report rows; a run stopped by a broken catalog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "MatchBox.h"
+#include "Trainer.h"
+
+void PrintTo(const GameCounts& c, std::ostream* out) {
+    *out << "{games " << c.games << ", machine wins " << c.machineWins << ", opponent wins "
+         << c.opponentWins << "}";
+}
+
+void PrintTo(const ReportRow& row, std::ostream* out) {
+    *out << "row at game " << row.game << " ";
+    PrintTo(row.counts, out);
+}
+
+namespace {
+
+const Catalog& SharedCatalog() {
+    static const Catalog catalog = GeneratedCatalog();
+    return catalog;
+}
+
+// One game state playing all its games in a single autoplay batch, as the window does.
+GameCounts OneBatch(const Catalog& catalog, const TrainPlan& plan, uint64_t seed) {
+    SilentView view;
+    view.level = plan.level;
+    view.count = static_cast<int>(plan.games);
+    Game game(view, seed);
+    game.SetCatalog(catalog);
+    game.BeadSettings = ReadBeadSettings(plan.beads);
+    game.BuildBoxes();
+    game.AutoPlay();
+    return {game.TotalGames, game.MachineWins, game.OpponentWins};
+}
+
+// The same game state playing batches of k games, with the counts of each batch.
+std::vector<GameCounts> BatchesOf(int k, const Catalog& catalog, const TrainPlan& plan) {
+    SilentView view;
+    view.level = plan.level;
+    Game game(view, plan.seed);
+    game.SetCatalog(catalog);
+    game.BeadSettings = ReadBeadSettings(plan.beads);
+    game.BuildBoxes();
+    std::vector<GameCounts> batches;
+    for (int64_t played = 0; played < plan.games; played += k) {
+        view.count = static_cast<int>(std::min<int64_t>(k, plan.games - played));
+        game.AutoPlay();
+        batches.push_back({game.TotalGames, game.MachineWins, game.OpponentWins});
+        game.ResetStats();
+    }
+    return batches;
+}
+
+BeadValues Unusual() {
+    BeadValues v;
+    v.Init1 = 9, v.Init3 = 7, v.Init5 = 5, v.Init7 = 3;
+    v.RewAdd = 3, v.LastWinBonus = 100, v.LastLossBonus = 50, v.LossSub = -2, v.TieAdd = 2;
+    return v;
+}
+
+struct SameGamesCase {
+    int level;
+    BeadValues beads;
+    uint64_t seed;
+};
+
+void PrintTo(const SameGamesCase& c, std::ostream* out) {
+    *out << "level " << c.level << ", init " << c.beads.Init1 << ", seed " << c.seed;
+}
+
+class SameGames : public testing::TestWithParam<SameGamesCase> {};
+
+TEST_P(SameGames, AnyBatchOrReportSizePlaysTheGamesOfOneWindowBatch) {
+    TrainPlan plan;
+    plan.games = 2000;
+    plan.level = GetParam().level;
+    plan.beads = GetParam().beads;
+    plan.seed = GetParam().seed;
+    const GameCounts expected = OneBatch(SharedCatalog(), plan, plan.seed);
+    ASSERT_EQ(expected.games, plan.games);
+    const std::vector<GameCounts> rows = BatchesOf(333, SharedCatalog(), plan);
+
+    for (const int64_t batch : {1, 7, 1000, 2000}) {
+        for (const int64_t report : {0, 333}) {
+            plan.batch = batch;
+            plan.report = report;
+            const TrainResult result = Train(SharedCatalog(), plan);
+            EXPECT_EQ(result.totals, expected) << "batch " << batch << ", report " << report;
+            EXPECT_TRUE(result.failures.empty());
+            if (report == 0) continue;
+            ASSERT_EQ(result.rows.size(), rows.size());
+            for (size_t i = 0; i < rows.size(); ++i)
+                EXPECT_EQ(result.rows[i].counts, rows[i]) << "batch " << batch << ", row " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SameGames,
+                         testing::Values(SameGamesCase{0, {}, 11}, SameGamesCase{1, {}, 12},
+                                         SameGamesCase{2, {}, 13}, SameGamesCase{3, {}, 14},
+                                         SameGamesCase{4, {}, 15},
+                                         SameGamesCase{PerfectLevel, {}, 16},
+                                         SameGamesCase{0, Unusual(), 17},
+                                         SameGamesCase{4, Unusual(), 18}));
+
+TrainPlan FiveRuns() {
+    TrainPlan plan;
+    plan.games = 1500;
+    plan.runs = 5;
+    plan.seed = 1000;
+    plan.report = 400;
+    plan.level = 1;
+    return plan;
+}
+
+TEST(Train, GivesTheSameRowsAndTotalsForAnyNumberOfJobs) {
+    TrainPlan plan = FiveRuns();
+    plan.jobs = 1;
+    const TrainResult oneJob = Train(SharedCatalog(), plan);
+    for (const int jobs : {2, 3, 5, 8}) {
+        plan.jobs = jobs;
+        const TrainResult result = Train(SharedCatalog(), plan);
+        EXPECT_EQ(result.rows, oneJob.rows) << jobs << " jobs";
+        EXPECT_EQ(result.totals, oneJob.totals) << jobs << " jobs";
+    }
+}
+
+TEST(Train, RunNumberRPlaysWithSeedSPlusR) {
+    TrainPlan plan = FiveRuns();
+    plan.jobs = 3;
+    GameCounts expected;
+    for (int run = 0; run < plan.runs; ++run)
+        expected += OneBatch(SharedCatalog(), plan, plan.seed + static_cast<uint64_t>(run));
+    EXPECT_EQ(Train(SharedCatalog(), plan).totals, expected);
+}
+
+TEST(Train, RowsCoverEveryKGamesAndTheRestOverAllRuns) {
+    TrainPlan plan = FiveRuns(); // 1500 games, a row every 400
+    const TrainResult result = Train(SharedCatalog(), plan);
+    ASSERT_EQ(result.rows.size(), 4u);
+    const int64_t lastGames[] = {400, 800, 1200, 1500};
+    const int64_t rowGames[] = {2000, 2000, 2000, 1500};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(result.rows[i].game, lastGames[i]);
+        EXPECT_EQ(result.rows[i].counts.games, rowGames[i]);
+    }
+    EXPECT_EQ(result.totals.games, 7500);
+}
+
+TEST(Train, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
+    TrainPlan plan;
+    plan.games = 4000;
+    plan.runs = 6;
+    plan.jobs = 3;
+    plan.seed = 77;
+    plan.report = 1000;
+    plan.level = PerfectLevel;
+    const TrainResult result = Train(SharedCatalog(), plan);
+    EXPECT_EQ(result.totals.games, 24000);
+    EXPECT_EQ(result.totals.machineWins, 0);
+    ASSERT_EQ(result.rows.size(), 4u);
+    EXPECT_GT(result.rows.back().counts.Draws(), result.rows.front().counts.Draws());
+}
+
+// The catalog without the positions before the machine's move 7.
+Catalog WithoutMove7() {
+    std::string text;
+    for (const CatalogEntry& entry : SharedCatalog())
+        if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\n";
+    Catalog catalog;
+    ReadCatalogText(text, catalog);
+    catalog.BuildLookupTable();
+    return catalog;
+}
+
+TEST(Train, AFailedLookupStopsItsRunAndNamesItInRunOrder) {
+    const Catalog partial = WithoutMove7();
+    TrainPlan plan;
+    plan.games = 500;
+    plan.runs = 3;
+    plan.jobs = 3;
+    plan.seed = 5;
+    plan.report = 100;
+    const TrainResult result = Train(partial, plan);
+    ASSERT_EQ(result.failures.size(), 3u);
+    for (int run = 0; run < 3; ++run) {
+        const std::string& line = result.failures[static_cast<size_t>(run)];
+        EXPECT_EQ(line.rfind("run " + std::to_string(run + 1) + " (seed " +
+                                 std::to_string(5 + run) + ") stopped after ",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find("not found"), std::string::npos) << line;
+    }
+    EXPECT_LT(result.totals.games, 1500);
+    plan.jobs = 1;
+    EXPECT_EQ(Train(partial, plan).failures, result.failures);
+}
+
+} // namespace

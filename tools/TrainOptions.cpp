@@ -1,0 +1,157 @@
+#include "TrainOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+#include "Game.h"
+#include "Random.h"
+
+namespace {
+
+constexpr int64_t MaxGames = 1'000'000'000'000; // games * runs stays far inside int64_t
+constexpr int64_t MaxRuns = 100'000;
+constexpr int64_t MaxJobs = 1024;
+constexpr int64_t MaxRows = 1'000'000; // each job keeps a count per row
+
+template <typename Int> std::optional<Int> ReadDecimal(const std::string& text) {
+    Int value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+// Only plain decimal numbers: CLI11's own conversion would also take "0x10", read "010" as
+// octal and wrap "-1" into an unsigned seed.
+template <typename Int> CLI::Validator DecimalIn(Int low, Int high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            const std::string range =
+                " is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+            const auto value = ReadDecimal<Int>(text);
+            if (!value) { // too many digits, or no number at all
+                const bool digits =
+                    !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+                return text + (digits ? range : " is not a whole number");
+            }
+            if (*value < low || *value > high) return text + range;
+            text = std::to_string(*value); // "010" is ten, not CLI11's octal eight
+            return {};
+        },
+        "");
+}
+
+// "A,B,C,D", each from 1 to 40.
+std::optional<std::array<int32_t, 4>> ReadInit(const std::string& text) {
+    std::array<int32_t, 4> values{};
+    size_t start = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const size_t end = i + 1 < values.size() ? text.find(',', start) : text.size();
+        if (end == std::string::npos) return std::nullopt;
+        const auto value = ReadDecimal<int32_t>(text.substr(start, end - start));
+        if (!value || *value < 1 || *value > 40) return std::nullopt;
+        values[i] = *value;
+        start = end + 1;
+    }
+    return values;
+}
+
+CLI::Option* AddInt(CLI::App& app, const std::string& name, int32_t& target, int32_t low,
+                    int32_t high, const std::string& help) {
+    return app
+        .add_option(name, target,
+                    help + " (" + std::to_string(low) + " to " + std::to_string(high) + ")")
+        ->type_name("N")
+        ->transform(DecimalIn<int64_t>(low, high));
+}
+
+} // namespace
+
+int CoreLevel(const std::string& levelName) {
+    return levelName == "perfect" ? PerfectLevel : std::stoi(levelName) - 1;
+}
+
+ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned cores) {
+    TrainOptions options;
+    TrainPlan& plan = options.plan;
+    CLI::App app{"Trains fresh matchbox machines against the program's opponent, without a "
+                 "window, and reports how they learn.",
+                 "beadlore-train"};
+    app.get_formatter()->column_width(26);
+
+    app.add_option("--games", plan.games, "Games per run, default 10000")
+        ->type_name("N")
+        ->transform(DecimalIn<int64_t>(1, MaxGames));
+    app.add_option("--level", options.levelName,
+                   "Opponent: 1 to 5 as in the window, or perfect; default 1")
+        ->type_name("1..5|perfect")
+        ->check(CLI::IsMember({"1", "2", "3", "4", "5", "perfect"}).description(""));
+    std::optional<uint64_t> seed;
+    app.add_option("--seed", seed, "Seed of the first run, default from the clock")
+        ->type_name("S")
+        ->transform(DecimalIn<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
+    app.add_option("--runs", plan.runs, "Independent machines, seeds S, S+1, ...; default 1")
+        ->type_name("R")
+        ->transform(DecimalIn<int64_t>(1, MaxRuns));
+    std::optional<int> jobs;
+    app.add_option("--jobs", jobs, "Threads, default one per core (at most R)")
+        ->type_name("J")
+        ->transform(DecimalIn<int64_t>(1, MaxJobs));
+
+    BeadValues& beads = plan.beads;
+    std::string init;
+    app.add_option("--init", init,
+                   "Initial beads for the boxes of moves 1, 3, 5 and 7 (1 to 40), default 4,3,2,1")
+        ->type_name("A,B,C,D")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return ReadInit(text) ? "" : text + " is not four numbers from 1 to 40";
+            },
+            ""));
+    AddInt(app, "--win", beads.RewAdd, 1, 10, "Beads added for a win, default 2");
+    AddInt(app, "--loss", beads.LossSub, -LossSubLimit, LossSubLimit,
+           "Beads taken for a loss, default 1");
+    AddInt(app, "--draw", beads.TieAdd, 1, 10, "Beads added for a draw, default 1");
+    AddInt(app, "--win-bonus", beads.LastWinBonus, 0, 10000,
+           "Extra beads for the winning move, default 0");
+    AddInt(app, "--loss-bonus", beads.LastLossBonus, 0, 10000,
+           "Extra beads taken for the losing move, default 0");
+
+    app.add_option("--report", plan.report, "A row every K games, default none")
+        ->type_name("K")
+        ->transform(DecimalIn<int64_t>(1, MaxGames));
+    app.add_option("--csv", options.csvPath, "Also write the rows as CSV to FILE")
+        ->type_name("FILE");
+    app.add_option("--catalog", options.catalogPath,
+                   "Read the catalog from FILE instead of generating it")
+        ->type_name("FILE");
+    app.add_flag("--quiet", options.quiet, "Only the seed and the summary line");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes them backwards
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return {std::nullopt, 0, app.help()};
+    } catch (const CLI::ParseError& e) {
+        return {std::nullopt, 2, std::string("beadlore-train: ") + e.what()};
+    }
+
+    if (plan.report > 0 && (plan.games + plan.report - 1) / plan.report > MaxRows)
+        return {std::nullopt, 2,
+                "beadlore-train: --report: " + std::to_string(plan.report) + " gives more than " +
+                    std::to_string(MaxRows) + " rows for " + std::to_string(plan.games) + " games"};
+    if (const auto values = ReadInit(init)) {
+        beads.Init1 = (*values)[0];
+        beads.Init3 = (*values)[1];
+        beads.Init5 = (*values)[2];
+        beads.Init7 = (*values)[3];
+    }
+    plan.level = CoreLevel(options.levelName);
+    plan.seed = seed ? *seed : Random::ClockSeed();
+    plan.jobs = std::min(jobs ? *jobs : static_cast<int>(std::max(cores, 1u)), plan.runs);
+    return {std::move(options), 0, {}};
+}

@@ -1,0 +1,30 @@
+// The trainer's command line, read into a plan and the few settings around it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Trainer.h"
+
+struct TrainOptions {
+    TrainPlan plan;              // seed from the clock and one job per core unless given
+    std::string levelName = "1"; // as typed: "1".."5" or "perfect"
+    std::string csvPath;         // empty: no CSV
+    std::string catalogPath;     // empty: the catalog is generated
+    bool quiet = false;          // no report rows and no progress bar on the terminal
+};
+
+struct ParsedOptions {
+    std::optional<TrainOptions> options; // set when training is to go ahead
+    int exitCode = 0;                    // otherwise: 0 after --help, 2 after an error
+    std::string text;                    // the help text, or the one error line
+};
+
+// args are the command line's arguments without the program name. cores is the number of
+// jobs when --jobs is not given; jobs never exceed the runs.
+ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned cores);
+
+// The opponent level of the core for a --level value: "1".."5" are 0..4, "perfect" is
+// PerfectLevel.
+int CoreLevel(const std::string& levelName);

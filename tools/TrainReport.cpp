@@ -1,0 +1,48 @@
+#include "TrainReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+template <typename... Args> std::string Format(const char* format, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+} // namespace
+
+double PercentOf(int64_t part, int64_t whole) {
+    return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+}
+
+std::string ReportHeader() {
+    return "        game  machine wins %   draws %  opponent wins %";
+}
+
+std::string ReportLine(const ReportRow& row) {
+    const GameCounts& c = row.counts;
+    return Format("%12lld  %14.2f  %8.2f  %15.2f", static_cast<long long>(row.game),
+                  PercentOf(c.machineWins, c.games), PercentOf(c.Draws(), c.games),
+                  PercentOf(c.opponentWins, c.games));
+}
+
+std::string CsvLine(const ReportRow& row) {
+    const GameCounts& c = row.counts;
+    return Format("%lld,%.2f,%.2f,%.2f", static_cast<long long>(row.game),
+                  PercentOf(c.machineWins, c.games), PercentOf(c.Draws(), c.games),
+                  PercentOf(c.opponentWins, c.games));
+}
+
+void WriteCsv(std::ostream& out, const std::vector<ReportRow>& rows) {
+    out << CsvHeader << '\n';
+    for (const ReportRow& row : rows) out << CsvLine(row) << '\n';
+}
+
+std::string SummaryLine(const GameCounts& totals, double seconds) {
+    const double perSecond = seconds > 0 ? static_cast<double>(totals.games) / seconds : 0.0;
+    return Format("games=%lld machine_wins=%lld opponent_wins=%lld draws=%lld seconds=%.4f "
+                  "games_per_second=%.0f",
+                  static_cast<long long>(totals.games), static_cast<long long>(totals.machineWins),
+                  static_cast<long long>(totals.opponentWins),
+                  static_cast<long long>(totals.Draws()), seconds, std::floor(perSecond));
+}

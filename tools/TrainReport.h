@@ -1,0 +1,22 @@
+// The trainer's printed texts: report rows on the terminal and as CSV, and the summary line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Trainer.h"
+
+// Percent of part in whole, 0 when whole is 0.
+double PercentOf(int64_t part, int64_t whole);
+
+std::string ReportHeader();
+std::string ReportLine(const ReportRow& row);
+
+inline constexpr const char* CsvHeader = "game,machine_win_pct,draw_pct,opponent_win_pct";
+std::string CsvLine(const ReportRow& row);
+// The header and one line per row, each ended by LF.
+void WriteCsv(std::ostream& out, const std::vector<ReportRow>& rows);
+
+// "games=N machine_wins=M opponent_wins=O draws=D seconds=T games_per_second=G"
+std::string SummaryLine(const GameCounts& totals, double seconds);

@@ -1,0 +1,139 @@
+#include "Trainer.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+#include "Game.h"
+#include "GameView.h"
+
+namespace {
+
+// Silent, but keeps the first message of the core: in training any message means the
+// catalog or the state is broken (a failed lookup, a duplicate in the move record), so the
+// batch is stopped there.
+class TrainerView : public SilentView {
+public:
+    void ShowMessage(const std::string& text) override { Stop(text); }
+    void Terminate(int status) override {
+        Stop("the game ended the program with status " + std::to_string(status));
+    }
+    void Stop(const std::string& text) {
+        if (message.empty()) message = text;
+        if (abortBatch) *abortBatch = true;
+    }
+
+    std::string message;
+    bool* abortBatch = nullptr;
+};
+
+// One thread's sums over the runs it played; adding them up in any order gives the same totals.
+struct Tally {
+    std::vector<GameCounts> rows;
+    GameCounts totals;
+    std::vector<std::pair<int, std::string>> failures; // run, line
+};
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+// Adds the outcomes of games first, first + 1, ... of a run to their report rows.
+void AddToRows(const std::vector<Outcome>& outcomes, int64_t first, int64_t report,
+               std::vector<GameCounts>& rows) {
+    for (size_t i = 0; i < outcomes.size();) {
+        const int64_t game = first + static_cast<int64_t>(i);
+        GameCounts& row = rows[static_cast<size_t>(game / report)];
+        const size_t end =
+            std::min(outcomes.size(), i + static_cast<size_t>(report - game % report));
+        for (; i < end; ++i) {
+            ++row.games;
+            row.machineWins += outcomes[i] == Outcome::MachineWin;
+            row.opponentWins += outcomes[i] == Outcome::OpponentWin;
+        }
+    }
+}
+
+void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tally,
+             std::atomic<int64_t>* gamesDone) {
+    TrainerView view;
+    view.level = plan.level;
+    const uint64_t seed = plan.seed + static_cast<uint64_t>(run);
+    Game game(view, seed);
+    view.abortBatch = &game.AbortBatch;
+    game.SetCatalog(catalog);
+    game.BeadSettings = ReadBeadSettings(plan.beads);
+    game.BuildBoxes();
+
+    // Report rows come from the outcome record, so that batches stay long whatever the
+    // report size: each batch's wind-up and the history of its last games cost time.
+    for (int64_t played = 0; played < plan.games;) {
+        const auto batch = static_cast<int>(std::min(plan.batch, plan.games - played));
+        view.count = batch;
+        game.AutoPlay();
+        const GameCounts counts{game.TotalGames, game.MachineWins, game.OpponentWins};
+        if (plan.report > 0) AddToRows(game.Outcomes, played, plan.report, tally.rows);
+        game.ResetStats(); // keeps the 32-bit counters and the outcome record small
+        tally.totals += counts;
+        played += counts.games;
+        if (gamesDone) *gamesDone += counts.games;
+        if (counts.games != batch || !view.message.empty()) {
+            tally.failures.emplace_back(
+                run, "run " + std::to_string(run + 1) + " (seed " + std::to_string(seed) +
+                         ") stopped after " + std::to_string(played) + " games: " +
+                         OneLine(view.message.empty() ? "the batch ended early" : view.message));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+GameCounts& GameCounts::operator+=(const GameCounts& other) {
+    games += other.games;
+    machineWins += other.machineWins;
+    opponentWins += other.opponentWins;
+    return *this;
+}
+
+TrainResult Train(const Catalog& catalog, const TrainPlan& plan, std::atomic<int64_t>* gamesDone) {
+    const size_t rowCount =
+        plan.report > 0 ? static_cast<size_t>((plan.games + plan.report - 1) / plan.report) : 0;
+    const int jobs = std::clamp(plan.jobs, 1, std::max(plan.runs, 1));
+    std::vector<Tally> tallies(static_cast<size_t>(jobs));
+    std::atomic<int> nextRun{0};
+    auto work = [&](Tally& tally) {
+        tally.rows.resize(rowCount);
+        for (int run = nextRun++; run < plan.runs; run = nextRun++)
+            PlayRun(catalog, plan, run, tally, gamesDone);
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (int j = 1; j < jobs; ++j) threads.emplace_back(work, std::ref(tallies[j]));
+        work(tallies[0]);
+    }
+
+    TrainResult result;
+    result.rows.resize(rowCount);
+    for (size_t row = 0; row < rowCount; ++row)
+        result.rows[row].game = std::min(static_cast<int64_t>(row + 1) * plan.report, plan.games);
+    std::vector<std::pair<int, std::string>> failures;
+    for (const Tally& tally : tallies) {
+        for (size_t row = 0; row < rowCount; ++row) result.rows[row].counts += tally.rows[row];
+        result.totals += tally.totals;
+        failures.insert(failures.end(), tally.failures.begin(), tally.failures.end());
+    }
+    std::sort(failures.begin(), failures.end());
+    for (auto& failure : failures) result.failures.push_back(std::move(failure.second));
+    return result;
+}
+
+Catalog GeneratedCatalog() {
+    Catalog catalog;
+    std::string board;
+    catalog.Generate(board, nullptr);
+    catalog.BuildLookupTable();
+    return catalog;
+}

@@ -1,0 +1,54 @@
+// Headless training: R independent machines, each its own Game with a silent view, on J
+// threads. The counts depend only on the plan, never on the number of threads or batches.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MatchBox.h"
+#include "Positions.h"
+
+struct TrainPlan {
+    int64_t games = 10000; // per run
+    int level = 0;         // the core's opponent level: 0..4 or PerfectLevel
+    uint64_t seed = 1;     // run r plays with seed + r
+    int runs = 1;
+    int jobs = 1;
+    BeadValues beads;
+    int64_t report = 0;     // games per report row; 0: no rows
+    int64_t batch = 100000; // most games per autoplay batch; does not change the games played
+};
+
+struct GameCounts {
+    int64_t games = 0;
+    int64_t machineWins = 0;
+    int64_t opponentWins = 0;
+
+    int64_t Draws() const { return games - machineWins - opponentWins; }
+    GameCounts& operator+=(const GameCounts& other);
+    bool operator==(const GameCounts&) const = default;
+};
+
+// Percentages of the games of one report row over all runs, at most `report` games each.
+struct ReportRow {
+    int64_t game = 0; // the game number of the row's last game in each run
+    GameCounts counts;
+
+    bool operator==(const ReportRow&) const = default;
+};
+
+struct TrainResult {
+    std::vector<ReportRow> rows; // empty without report
+    GameCounts totals;
+    std::vector<std::string> failures; // one line per stopped run, in run order
+};
+
+// Runs the plan on a catalog whose lookup table is built. gamesDone, when given, grows by
+// each batch's games as they finish (for a progress display on another thread).
+TrainResult Train(const Catalog& catalog, const TrainPlan& plan,
+                  std::atomic<int64_t>* gamesDone = nullptr);
+
+// The catalog the program generates, with its lookup table.
+Catalog GeneratedCatalog();
