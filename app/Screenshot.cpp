@@ -1,9 +1,11 @@
-// Grabs the main window right after start-up to <folder>/main.png, and the settings dialog
-// to <folder>/beads.png. The catalog files go to a temporary folder.
+// Grabs the main window right after start-up to <folder>/main.png, the settings dialog to
+// <folder>/beads.png, and the window after a batch of 10,000 games, its learning curve drawn,
+// to <folder>/trained.png. The catalog files go to a temporary folder.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -56,5 +58,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     ok = Save(dialog, folder, "beads.png") && ok;
     dialog.hide();
+
+    // A fixed seed, so that every run shows the same curve.
+    form.game.Rng.Seed(1);
+    form.findChild<QSpinBox*>(QStringLiteral("GameCount"))->setValue(10000);
+    form.AutoPlayBtnClick();
+    QCoreApplication::processEvents();
+    ok = Save(form, folder, "trained.png") && ok;
     return ok ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -11,6 +13,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QLegend>
+#include <QLineSeries>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,13 +24,17 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
+#include <QValueAxis>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
 #include "Controls.h"
 #include "History.h"
+#include "Icon.h"
 #include "KarvUtils.h"
+#include "LearningCurve.h"
 #include "MatchBox.h"
 #include "Random.h"
 #include "UBeadsDlg.h"
@@ -101,6 +110,14 @@ const QString TransformsNote = QStringLiteral("Several thousand different boards
 const char* const AutoGrpItems[] = {"1) Random move", "2) \"Smart\" random", "3) Stop \"X\" win",
                                     "4) Finish \"O\" win", "5) Try all (4,3,2,1)"};
 
+// The learning curve's lines, in the order of the chart's series.
+const struct {
+    const char* name;
+    QColor colour;
+} CurveLines[] = {{"Machine wins", QColor(0x2e, 0x8b, 0x3a)},
+                  {"Draws", QColor(0x1f, 0x5f, 0xd0)},
+                  {"Opponent wins", QColor(0xd0, 0x30, 0x30)}};
+
 constexpr int CellSize = 40;
 constexpr int CreditsHeight = 20;
 
@@ -147,6 +164,23 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return Place(button, name, place.x(), place.y(), place.width(), place.height());
 }
 
+QIcon BeadloreIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(DrawBeadloreIcon(size)));
+    return icon;
+}
+
+// A step of 1, 2 or 5 times a power of ten that cuts the span into at most five parts.
+double TickStep(double span) {
+    double power = 1;
+    while (true) {
+        for (double factor : {1.0, 2.0, 5.0})
+            if (factor * power * 5 >= span) return factor * power;
+        power *= 10;
+    }
+}
+
 QString ToQt(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -175,7 +209,11 @@ TForm1::~TForm1() = default;
 
 QString TForm1::DefaultCatalogFolder() {
     const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (QFileInfo(executableFolder).isWritable()) return executableFolder;
+    return CatalogFolderFor(executableFolder, QFileInfo(executableFolder).isWritable());
+}
+
+QString TForm1::CatalogFolderFor(const QString& executableFolder, bool writable) {
+    if (writable) return executableFolder;
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dataFolder);
     return dataFolder;
@@ -186,13 +224,11 @@ QString TForm1::DefaultCatalogFolder() {
 void TForm1::BuildWindow() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Beadlore V2.0"));
+    setWindowIcon(BeadloreIcon());
     setFont(PixelFont(SansSerif, 11));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(client);
-    client->resize(1352, 825);
-    resize(1352, 825);
-    setMinimumWidth(890);
 
     BuildLabels(client);
     BuildBoard(client);
@@ -200,6 +236,12 @@ void TForm1::BuildWindow() {
     BuildButtons(client);
     BuildPanel1(client);
     BuildDebugPanel(client);
+    BuildLearningChart(client);
+
+    // No menu, tool or status bar: the window's client area is the central widget.
+    client->resize(1352, 825);
+    resize(1352, 825);
+    setMinimumWidth(890);
 
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -360,6 +402,53 @@ void TForm1::BuildDebugPanel(QWidget* client) {
     ui.Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+// The chart in the free part of the window right of the game history. It takes no focus, so
+// the keyboard's tab order is that of the other controls.
+void TForm1::BuildLearningChart(QWidget* client) {
+    auto* chart = new QChart();
+    chart->setTitle(QStringLiteral("Learning curve"));
+    chart->setTitleFont(PixelFont(SansSerif, 13, true));
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(PixelFont(SansSerif, 11));
+
+    const QFont axisFont = PixelFont(SansSerif, 11);
+    gamesAxis = new QValueAxis(chart);
+    gamesAxis->setTitleText(QStringLiteral("Game since the statistics reset"));
+    gamesAxis->setTickType(QValueAxis::TicksDynamic);
+    gamesAxis->setTickAnchor(0);
+    gamesAxis->setLabelFormat(QStringLiteral("%d"));
+    auto* shareAxis = new QValueAxis(chart);
+    shareAxis->setTitleText(QStringLiteral("% of the last 100 games"));
+    shareAxis->setRange(0, 100);
+    shareAxis->setTickCount(5);
+    shareAxis->setLabelFormat(QStringLiteral("%d"));
+    for (QValueAxis* axis : {gamesAxis, shareAxis}) {
+        axis->setLabelsFont(axisFont);
+        axis->setTitleFont(axisFont);
+    }
+    chart->addAxis(gamesAxis, Qt::AlignBottom);
+    chart->addAxis(shareAxis, Qt::AlignLeft);
+
+    for (size_t i = 0; i < curveLines.size(); ++i) {
+        auto* line = new QLineSeries(chart);
+        line->setName(QLatin1String(CurveLines[i].name));
+        QPen pen(CurveLines[i].colour, 1);
+        pen.setCosmetic(true);
+        line->setPen(pen);
+        chart->addSeries(line);
+        line->attachAxis(gamesAxis);
+        line->attachAxis(shareAxis);
+        curveLines[i] = line;
+    }
+
+    ui.LearningChart = Place(new QChartView(chart, client), "LearningChart", 985, 8, 359, 577);
+    ui.LearningChart->setRenderHint(QPainter::Antialiasing);
+    ui.LearningChart->setFocusPolicy(Qt::NoFocus);
+    ShowLearningCurve();
+}
+
 void TForm1::SetTabOrder() {
     std::vector<QWidget*> order = {ui.ResetBtn,    ui.StartBtn, ui.ResetWeightsBtn, ui.Memo3,
                                    ui.Memo5,       ui.IntroBtn, ui.Intro,           ui.StaticText1,
@@ -434,13 +523,26 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::StartBtnClick() {
-    if (!startupDone) return;
+    if (startupDone) RunWhenNoMoveRuns(&TForm1::StartGame);
+}
+
+void TForm1::RunWhenNoMoveRuns(Action action) {
     if (game.MoveRunning()) {
-        startPending = true; // never change a game under a move that is still running
+        // Never change a game under a move that is still running.
+        if (std::find(deferred.begin(), deferred.end(), action) == deferred.end())
+            deferred.push_back(action);
         return;
     }
-    StartGame();
-    RunDeferredStart();
+    (this->*action)();
+    RunDeferred();
+}
+
+void TForm1::RunDeferred() {
+    while (!deferred.empty() && !game.MoveRunning()) {
+        const Action action = deferred.front();
+        deferred.erase(deferred.begin());
+        (this->*action)();
+    }
 }
 
 void TForm1::StartGame() {
@@ -449,18 +551,11 @@ void TForm1::StartGame() {
     ui.Intro->hide();
 }
 
-void TForm1::RunDeferredStart() {
-    while (startPending && !game.MoveRunning()) {
-        startPending = false;
-        StartGame();
-    }
-}
-
 void TForm1::StringGrid1Click(int row, int column) {
     if (!startupDone) return;
     const QTableWidgetItem* item = ui.StringGrid1->item(row, column);
     game.UserMove(row * 3 + column + 1, item->text().toStdString());
-    RunDeferredStart();
+    RunDeferred();
 }
 
 void TForm1::ResetBtnClick() {
@@ -500,12 +595,14 @@ void TForm1::NumberGrid(const QString& mark) {
 }
 
 void TForm1::AutoPlayBtnClick() {
-    if (!startupDone) return;
+    if (startupDone) RunWhenNoMoveRuns(&TForm1::PlayBatch);
+}
+
+void TForm1::PlayBatch() {
     ui.AutoPlayBtn->setEnabled(false);
     ui.StartBtn->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ui.Intro->hide();
-    game.Replaying = false;
     ui.Memo3->setPlainText(QLatin1String(HistoryStartLine));
     batchRunning = true;
     game.AutoPlay();
@@ -514,7 +611,6 @@ void TForm1::AutoPlayBtnClick() {
     ui.AutoPlayBtn->setEnabled(true);
     ui.StartBtn->setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
-    game.Replaying = false;
 }
 
 void TForm1::Memo3Click() {
@@ -530,6 +626,27 @@ void TForm1::Memo3Click() {
         }
     }
     game.Replaying = false;
+}
+
+void TForm1::ShowLearningCurve() {
+    const std::vector<CurvePoint> curve = LearningCurve(game.Outcomes);
+    std::array<QList<QPointF>, 3> points;
+    for (QList<QPointF>& line : points) line.reserve(static_cast<qsizetype>(curve.size()));
+    for (const CurvePoint& point : curve) {
+        const auto x = static_cast<double>(point.Game);
+        points[0].append({x, point.MachineWins});
+        points[1].append({x, point.Draws});
+        points[2].append({x, point.OpponentWins});
+    }
+    // From the first game to the last; before two games, a span of one game.
+    const double last = std::max(curve.empty() ? 0.0 : static_cast<double>(curve.back().Game), 2.0);
+    // Never the old step on a longer range, nor the new step on the old longer one: either
+    // could ask the axis for thousands of ticks on the way.
+    const double step = TickStep(last - 1);
+    gamesAxis->setTickInterval(std::max(step, gamesAxis->tickInterval()));
+    gamesAxis->setRange(1, last);
+    gamesAxis->setTickInterval(step);
+    for (size_t i = 0; i < curveLines.size(); ++i) curveLines[i]->replace(points[i]);
 }
 
 void TForm1::ReplayPause() {
@@ -577,6 +694,7 @@ void TForm1::SetResult(const std::string& text) {
 
 void TForm1::SetStats(const std::vector<std::string>& lines) {
     ui.Memo2->setPlainText(JoinLines(lines));
+    ShowLearningCurve(); // the curve changes with the statistics, and only then
 }
 
 void TForm1::SetListing(const std::vector<std::string>& lines) {

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <vector>
+
 #include "Game.h"
 #include "GameView.h"
 
@@ -15,14 +18,17 @@ class ClampSpinBox;
 class ClickLabel;
 class ClickMemo;
 class QButtonGroup;
+class QChartView;
 class QCheckBox;
 class QDialog;
 class QEventLoop;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineSeries;
 class QPlainTextEdit;
 class QPushButton;
+class QValueAxis;
 class TBeadsDlg;
 
 class TForm1 : public QMainWindow, public GameView {
@@ -35,6 +41,8 @@ public:
 
     // The executable's folder when it is writable, else the user's application data folder.
     static QString DefaultCatalogFolder();
+    // That choice for a given executable folder; the data folder is created when chosen.
+    static QString CatalogFolderFor(const QString& executableFolder, bool writable);
 
     Game game{*this};
     // Pause after each replayed move, in milliseconds.
@@ -55,6 +63,8 @@ public:
     void Memo3Click();
     void StaticText1Click();
     void NumberGrid(const QString& mark);
+    // Redraws the learning curve from the game's outcome record.
+    void ShowLearningCurve();
 
     // --- GameView ---
     void ProcessMessages() override;
@@ -87,11 +97,17 @@ private:
     void BuildButtons(QWidget* client);
     void BuildPanel1(QWidget* client);
     void BuildDebugPanel(QWidget* client);
+    void BuildLearningChart(QWidget* client);
     void SetTabOrder();
     void ConnectHandlers();
 
+    // Start and AutoPlay begin a new game: clicked while a machine move is processing window
+    // events, they wait until the outer handler's move has returned.
+    using Action = void (TForm1::*)();
+    void RunWhenNoMoveRuns(Action action);
+    void RunDeferred();
     void StartGame();
-    void RunDeferredStart();
+    void PlayBatch();
     void ReplayPause();
     void FlushHistory();
 
@@ -121,14 +137,19 @@ private:
         QFrame* DebugPanel = nullptr;
         QPlainTextEdit* Memo5 = nullptr;
         ClickMemo* Memo3 = nullptr;
+        QChartView* LearningChart = nullptr;
     } ui;
+
+    // The learning curve's lines (machine wins, draws, opponent wins) and its game axis.
+    std::array<QLineSeries*, 3> curveLines{};
+    QValueAxis* gamesAxis = nullptr;
 
     TBeadsDlg* beadsDlg = nullptr;
     QString catalogFolder;
     bool startupQueued = false;
     bool startupBegun = false;
     bool startupDone = false;
-    bool startPending = false; // a Start click waits for the running move to return
+    std::vector<Action> deferred; // in the order clicked, each at most once
     bool batchRunning = false;
     bool closing = false;
     QStringList historyBuffer; // history lines of the running batch

@@ -1,13 +1,20 @@
 // Speed of the window on the offscreen platform: a batch of 10,000 games with its event
-// processing and history output, and the box listing built with its widget update.
+// processing and history output, the box listing built with its widget update, and the
+// learning curve redrawn and painted after 10,000 and after 1,000,000 games.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <QWidget>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "Random.h"
 
 #include "U_Beadlore2.h"
 
@@ -63,6 +70,33 @@ void BM_WindowBuildBoxes(benchmark::State& state) {
     Label(state, start, 5, 1e-3, "ms");
 }
 BENCHMARK(BM_WindowBuildBoxes)->Unit(benchmark::kMillisecond);
+
+// The redraw depends only on the record's length, so a random record stands in for that many
+// played games. Each round adds a game, as a real redraw follows a new game; the chart is
+// then painted as the window paints it.
+void BM_WindowLearningCurve(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    Random random(7);
+    std::vector<Outcome> record(static_cast<size_t>(state.range(0)));
+    for (Outcome& outcome : record) outcome = static_cast<Outcome>(random(3));
+    std::swap(form.game.Outcomes, record);
+    auto* chart = form.findChild<QWidget*>("LearningChart");
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        form.game.Outcomes.push_back(static_cast<Outcome>(random(3)));
+        form.ShowLearningCurve();
+        QCoreApplication::processEvents();
+        chart->repaint();
+    }
+    Label(state, start, 20, 1e-3, "ms");
+    std::swap(form.game.Outcomes, record);
+    form.ShowLearningCurve();
+}
+BENCHMARK(BM_WindowLearningCurve)
+    ->ArgName("games")
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

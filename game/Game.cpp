@@ -320,9 +320,11 @@ int Game::OpponentMove() {
 void Game::AutoPlay() {
     Replaying = false;
     AbortBatch = false;
-    bool playing = NewGame(true);
+    // The batch's end is known before its first move, so that move is traced only when it
+    // belongs to the batch's last 10 games.
     const int n = view.GameCount();
     AutoPlayEnd = n + TotalGames;
+    bool playing = NewGame(true);
     for (int i = 1; i <= n && playing; ++i) {
         while (playing && !GameOver) {
             if (AbortBatch) {
@@ -344,6 +346,7 @@ void Game::AutoPlay() {
     }
     ShowStats();
     ShowUsedBoxes();
+    Replaying = false;
 }
 
 void Game::ShowStats() {

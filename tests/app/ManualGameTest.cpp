@@ -101,6 +101,7 @@ private slots:
     void resetWeightsAfterAGame();
     void startDuringAMachineReplyIsDeferred();
     void startDuringTheFirstMoveIsDeferred();
+    void autoPlayDuringAMachineReplyIsDeferred();
 };
 
 void ManualGameTest::clickRules_data() {
@@ -468,6 +469,36 @@ void ManualGameTest::startDuringTheFirstMoveIsDeferred() {
     QCOMPARE(form.game.BoxCount, 1);
     QCOMPARE(std::count(form.game.Board.begin(), form.game.Board.end(), 'X'), 1);
     QCOMPARE(GridBoard(form), form.game.Board);
+}
+
+void ManualGameTest::autoPlayDuringAMachineReplyIsDeferred() {
+    StartedForm started(12);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    Game& game = form.game;
+    Find<QSpinBox>(form, "GameCount")->setValue(3);
+    ClickButton(form, "StartBtn");
+    bool clicked = false;
+    int totalBefore = -1, totalAfter = -1;
+    form.duringMessages = [&] {
+        if (clicked) return;
+        clicked = true;
+        totalBefore = game.TotalGames;
+        ClickButton(form, "AutoPlayBtn");
+        ClickButton(form, "AutoPlayBtn"); // clicked twice while waiting: one batch
+        totalAfter = game.TotalGames;
+    };
+    ClickCell(form, FirstFreeCell(form));
+    form.duringMessages = nullptr;
+    QVERIFY(clicked);
+    QCOMPARE(totalAfter, totalBefore); // no batch ran under the running move
+    QVERIFY(form.messages.empty());
+    QVERIFY(game.AutoMode);
+    // The manual game's reply may have ended that game; then come the batch's three.
+    QVERIFY(game.TotalGames == 3 || game.TotalGames == 4);
+    const QStringList history = Lines(form, "Memo3");
+    QCOMPARE(history.front(), QString("Click a \"Game\" line to replay it"));
+    QCOMPARE(history.size(), 1 + 4 * 3);
 }
 
 QTEST_MAIN(ManualGameTest)

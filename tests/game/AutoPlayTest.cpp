@@ -52,6 +52,19 @@ TEST(AutoPlayTest, BatchOfOne) {
     EXPECT_TRUE(p.view.messages.empty());
 }
 
+// A count below 1 starts the game but asks the opponent for nothing.
+TEST(AutoPlayTest, BatchOfZeroMakesNoOpponentMove) {
+    PlayGame p;
+    p.view.gameCount = 0;
+    p.game.AutoPlay();
+    EXPECT_EQ(p.game.TotalGames, 0);
+    EXPECT_EQ(p.game.AutoPlayEnd, 0);
+    EXPECT_EQ(p.game.MoveNbr, 2);
+    EXPECT_EQ(CountOf(p.game.Board, MachineMark), 1);
+    EXPECT_EQ(CountOf(p.game.Board, OpponentMark), 0);
+    EXPECT_EQ(p.view.statsSets, 1);
+}
+
 // A replay flag left on during the batch is cleared at its end, as at its start.
 TEST(AutoPlayTest, ReplayFlagIsClearedAtBothEnds) {
     PlayGame p;

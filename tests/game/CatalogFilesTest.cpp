@@ -156,20 +156,26 @@ TEST(CatalogFilesTest, BadLinesArePassedOverWithOneMessage) {
     EXPECT_TRUE(std::regex_search(message, std::regex("\\b7\\b"))) << start.messages[0];
 }
 
-TEST(CatalogFilesTest, EmptyFileGivesAnEmptyCatalog) {
-    TempFolder folder;
-    WriteBytes(folder.path / mainFile, "");
-    FakeView view;
-    Game game(view);
-    const Start start = StartIn(game, view, folder.path);
-    EXPECT_TRUE(start.messages.empty());
-    EXPECT_EQ(game.Positions.Count(), 0);
-    EXPECT_EQ(ReadBytes(folder.path / sortedFile), "");
-    game.BuildBoxes();
-    EXPECT_TRUE(view.listing.empty());
-    game.NewGame(false);
-    ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0], "System error - position ~~~~~~~~~ not found in table");
+// A file that yields no position at all would leave the machine without a single box:
+// the program says so and plays with the generated catalog, leaving the file as it was.
+TEST(CatalogFilesTest, FileWithoutPositionsIsReportedAndTheCatalogGenerated) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"empty", ""}, {"blank lines", "\r\n\r\n\n"}, {"junk", "abc\r\nxo~~~~~~~\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteBytes(folder.path / mainFile, c.bytes);
+        FakeView view;
+        Game game(view);
+        const Start start = StartIn(game, view, folder.path);
+        ASSERT_FALSE(start.messages.empty());
+        EXPECT_NE(start.messages.back().find(mainFile), std::string::npos) << start.messages.back();
+        EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog()));
+        EXPECT_EQ(ReadBytes(folder.path / mainFile), c.bytes);
+        EXPECT_EQ(ReadBytes(folder.path / sortedFile), Canonical());
+    }
 }
 
 TEST(CatalogFilesTest, UnreadableFileIsReportedAndTheCatalogGenerated) {

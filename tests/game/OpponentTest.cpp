@@ -111,6 +111,37 @@ TEST(ChooseOpponentMoveTest, SmartAnswersLeaveTheRecordAlone) {
     EXPECT_EQ(record, MoveRecord({2}));
 }
 
+// The decision takes its draws from the shared source in a fixed order: Random(2) whenever
+// the centre-or-corner step runs, then the list draw; the uniform step draws Random(9).
+TEST(ChooseOpponentMoveTest, DrawsFromTheSharedSourceInOrder) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        FakeView view;
+        Random used(seed), expected(seed);
+
+        std::string record = MoveRecord({5});
+        expected(2);
+        const int corner = "1379"[expected(4)] - '0';
+        EXPECT_EQ(ChooseOpponentMove(Marks({5}, {}), 2, record, 1, used, view), corner) << seed;
+
+        const std::string board = Marks({1, 2, 6}, {3, 4});
+        record = RecordOf(board);
+        const int centreOrCorner = expected(2) == 0 ? 5 : "79"[expected(2)] - '0';
+        EXPECT_EQ(ChooseOpponentMove(board, 6, record, 1, used, view), centreOrCorner) << seed;
+
+        record = MoveRecord({2});
+        EXPECT_EQ(ChooseOpponentMove(Marks({2}, {}), 2, record, 4, used, view), 5);
+
+        const std::string open = Marks({1, 2, 8}, {4, 5});
+        record = RecordOf(open);
+        int uniform;
+        do uniform = static_cast<int>(expected(9)) + 1;
+        while (Cell(open, uniform) != EmptyMark);
+        EXPECT_EQ(ChooseOpponentMove(open, 6, record, 0, used, view), uniform) << seed;
+
+        EXPECT_EQ(used(1000000), expected(1000000)) << "draws out of step, seed " << seed;
+    }
+}
+
 // How often each cell is chosen over many seeded decisions on one board.
 std::map<int, int> Spread(const std::string& board, int level, int draws, FakeView& view) {
     const int moveNbr = 2 * CountOf(board, MachineMark);
