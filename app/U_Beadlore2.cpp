@@ -434,6 +434,7 @@ void TForm1::BuildLearningChart(QWidget* client) {
     for (size_t i = 0; i < curveLines.size(); ++i) {
         auto* line = new QLineSeries(chart);
         line->setName(QLatin1String(CurveLines[i].name));
+        // A cosmetic pen one pixel wide: the quick way through 2,000 points.
         QPen pen(CurveLines[i].colour, 1);
         pen.setCosmetic(true);
         line->setPen(pen);
@@ -638,6 +639,8 @@ void TForm1::ShowLearningCurve() {
         points[1].append({x, point.Draws});
         points[2].append({x, point.OpponentWins});
     }
+    // Emptied first: a new range on the old points would lay all of them out once more.
+    for (QLineSeries* line : curveLines) line->clear();
     // From the first game to the last; before two games, a span of one game.
     const double last = std::max(curve.empty() ? 0.0 : static_cast<double>(curve.back().Game), 2.0);
     // Never the old step on a longer range, nor the new step on the old longer one: either
