@@ -30,9 +30,11 @@ public:
     void ShowMessage(const std::string&) override { ++messages; }
 };
 
+// The one window of the run, made in main after the application and gone before it.
+BenchForm* theForm = nullptr;
+
 BenchForm& StartedForm() {
-    static QTemporaryDir folder;
-    static BenchForm form(folder.path());
+    BenchForm& form = *theForm;
     if (!form.StartupDone()) {
         form.show();
         while (!form.StartupDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -105,6 +107,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    QTemporaryDir folder;
+    BenchForm form(folder.path());
+    theForm = &form;
     StartedForm().findChild<QObject*>("GameCount")->setProperty("value", 10000);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
