@@ -309,6 +309,8 @@ void TForm1::BuildTextBoxes(QWidget* client) {
     ui.Intro = Place(SetUpMemo(new QPlainTextEdit(client), IntroText), "Intro", 160, 8, 433, 577);
     ui.Intro->setFont(PixelFont(Arial, 13));
     SetBackground(ui.Intro, Cream, QPalette::Base);
+    ui.Intro->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.Intro->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     ui.Memo2 = Place(SetUpMemo(new QPlainTextEdit(client), QString()), "Memo2", 600, 16, 353, 137);
     ui.Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -486,6 +488,7 @@ bool TForm1::event(QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     closing = true;
+    deferred.clear(); // nothing starts once the window is gone
     if (batchRunning) game.AbortBatch = true;
     if (pauseLoop) pauseLoop->quit();
     QMainWindow::closeEvent(event);
@@ -528,6 +531,7 @@ void TForm1::StartBtnClick() {
 }
 
 void TForm1::RunWhenNoMoveRuns(Action action) {
+    if (closing) return;
     if (game.MoveRunning()) {
         // Never change a game under a move that is still running.
         if (std::find(deferred.begin(), deferred.end(), action) == deferred.end())
@@ -684,7 +688,7 @@ void TForm1::Beep() {
 }
 
 void TForm1::Terminate(int status) {
-    std::exit(status);
+    std::_Exit(status); // at once: no clean-up runs under a state that cannot go on
 }
 
 void TForm1::SetGridCell(int cell, const std::string& text) {

@@ -7,10 +7,6 @@ namespace {
 constexpr std::array<std::array<int, 3>, 8> Lines{
     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7}}};
 
-int MarkRank(char c) {
-    return c == EmptyMark ? 0 : c == OpponentMark ? 1 : 2;
-}
-
 } // namespace
 
 std::string EmptyKey() {
@@ -58,9 +54,8 @@ int CheckedKeyCode(std::string_view key) {
     if (key.size() != 9) return -1;
     int code = 0;
     for (char c : key) {
-        const int rank = c == EmptyMark ? 0 : c == OpponentMark ? 1 : c == MachineMark ? 2 : -1;
-        if (rank < 0) return -1;
-        code = code * 3 + rank;
+        if (!IsMark(c)) return -1;
+        code = code * 3 + MarkRank(c);
     }
     return code;
 }

@@ -32,6 +32,11 @@ inline bool IsMark(char c) {
     return c == EmptyMark || c == OpponentMark || c == MachineMark;
 }
 
+// Place of a mark in the key order: '~' before 'O' before 'X' (anything else sorts last).
+inline int MarkRank(char c) {
+    return c == EmptyMark ? 0 : c == OpponentMark ? 1 : 2;
+}
+
 // A key of exactly nine marks.
 bool IsValidKey(std::string_view key);
 

@@ -301,14 +301,19 @@ void Game::UserMove(int cell, const std::string& cellText) {
     }
     if (GameOver) return;
     view.SetGridCell(cell, "O");
+    PlayOpponentMove(cell, false); // the user's move gets no duplicate check
+}
+
+bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
     Cell(Board, cell) = OpponentMark;
     Cell(PlayKey, MoveNbr) = CellDigit(cell);
+    if (checkPlayKey) CheckPlayKey();
     if (IsWin(OpponentMark)) {
         EndGame(OpponentMark);
-    } else {
-        ++MoveNbr;
-        MachineMove();
+        return true;
     }
+    ++MoveNbr;
+    return MachineMove();
 }
 
 int Game::OpponentMove() {
@@ -325,24 +330,10 @@ void Game::AutoPlay() {
     const int n = view.GameCount();
     AutoPlayEnd = n + TotalGames;
     bool playing = NewGame(true);
-    for (int i = 1; i <= n && playing; ++i) {
-        while (playing && !GameOver) {
-            if (AbortBatch) {
-                playing = false;
-                break;
-            }
-            const int c = OpponentMove();
-            Cell(Board, c) = OpponentMark;
-            Cell(PlayKey, MoveNbr) = CellDigit(c);
-            CheckPlayKey();
-            if (IsWin(OpponentMark)) {
-                EndGame(OpponentMark);
-            } else {
-                ++MoveNbr;
-                playing = MachineMove();
-            }
-        }
-        if (playing && i < n) playing = NewGame(true);
+    for (int i = 1; i <= n && playing && !AbortBatch; ++i) {
+        while (playing && !GameOver && !AbortBatch)
+            playing = PlayOpponentMove(OpponentMove(), true);
+        if (playing && i < n && !AbortBatch) playing = NewGame(true);
     }
     ShowStats();
     ShowUsedBoxes();

@@ -87,6 +87,9 @@ public:
     void ResetStats();
 
 private:
+    // Places "O" on cell, then ends the game or lets the machine reply; false when the
+    // reply could not be made.
+    bool PlayOpponentMove(int cell, bool checkPlayKey);
     bool BoxMove();
     void RedrawGrid();
     void Stop(const std::string& message);

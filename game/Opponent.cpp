@@ -179,5 +179,5 @@ int PerfectMove(std::string_view board, Random& random) {
         }
         if (score == bestScore) best += CellDigit(cell);
     }
-    return PickFrom(best, random);
+    return best.empty() ? 0 : PickFrom(best, random); // 0: a full board has no move
 }

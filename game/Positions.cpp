@@ -14,14 +14,11 @@ namespace {
 
 constexpr std::array<int, 9> Powers{6561, 2187, 729, 243, 81, 27, 9, 3, 1};
 
-int Rank(char c) {
-    return c == EmptyMark ? 0 : c == OpponentMark ? 1 : 2;
-}
-
-// KeyCode of ApplyTransform(key, t), without building the image.
+// KeyCode of ApplyTransform(key, t), without building the image: generation looks up
+// 56,848 candidates under up to eight transforms each.
 int ImageCode(std::string_view key, int t) {
     int code = 0;
-    for (int j = 0; j < 9; ++j) code += Rank(key[Transforms[t][j] - 1]) * Powers[j];
+    for (int j = 0; j < 9; ++j) code += MarkRank(key[Transforms[t][j] - 1]) * Powers[j];
     return code;
 }
 

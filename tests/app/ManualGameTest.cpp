@@ -102,6 +102,7 @@ private slots:
     void startDuringAMachineReplyIsDeferred();
     void startDuringTheFirstMoveIsDeferred();
     void autoPlayDuringAMachineReplyIsDeferred();
+    void deferredAutoPlayIsDroppedWhenTheWindowCloses();
 };
 
 void ManualGameTest::clickRules_data() {
@@ -499,6 +500,26 @@ void ManualGameTest::autoPlayDuringAMachineReplyIsDeferred() {
     const QStringList history = Lines(form, "Memo3");
     QCOMPARE(history.front(), QString("Click a \"Game\" line to replay it"));
     QCOMPARE(history.size(), 1 + 4 * 3);
+}
+
+void ManualGameTest::deferredAutoPlayIsDroppedWhenTheWindowCloses() {
+    StartedForm started(13);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "StartBtn");
+    bool clicked = false;
+    form.duringMessages = [&] {
+        if (clicked) return;
+        clicked = true;
+        ClickButton(form, "AutoPlayBtn");
+        form.close(); // the user closes the window while the batch waits for the move
+    };
+    const int gamesBefore = form.game.TotalGames;
+    ClickCell(form, FirstFreeCell(form));
+    form.duringMessages = nullptr;
+    QVERIFY(clicked);
+    QVERIFY(!form.game.AutoMode);                     // no batch started after the window closed
+    QVERIFY(form.game.TotalGames <= gamesBefore + 1); // at most the manual game's own end
 }
 
 QTEST_MAIN(ManualGameTest)
