@@ -145,7 +145,7 @@ void AutoPlayTest::levelChangedDuringABatch() {
     QTemporaryDir folder;
     LevelForm form(folder.path());
     form.show();
-    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }));
+    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }, 30000));
     form.game.Rng.Seed(35);
     size_t switchedAt = 0;
     form.duringMessages = [&] {

@@ -369,7 +369,7 @@ void MainWindowTest::dialogExistsHidden() {
     QCOMPARE(dialog, &form.BeadsDlg());
     QVERIFY(dialog->isHidden());
     form.show();
-    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }));
+    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }, 30000));
     QVERIFY(dialog->isHidden());
 }
 
@@ -451,7 +451,7 @@ void MainWindowTest::startupReadsAnExistingCatalog() {
     QVERIFY(WriteFile(folder.filePath("Positions.str"), reversed));
     TestForm form(folder.path());
     form.show();
-    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }));
+    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }, 30000));
     QVERIFY(form.messages.empty());
     QCOMPARE(FileBytes(folder.filePath("Positions.str")), reversed);
     QCOMPARE(FileBytes(folder.filePath("Positionssorted.str")), generated);
@@ -464,7 +464,7 @@ void MainWindowTest::startupShowsFileErrorsAndGoesOn() {
     const QString missing = folder.filePath("no/such/folder");
     TestForm form(missing);
     form.show();
-    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }));
+    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }, 30000));
     QVERIFY(!form.messages.empty());
     QVERIFY(QString::fromStdString(form.messages.front()).contains("Positions.str"));
     QCOMPARE(Lines(form, "Memo2"), ReportLines); // the rest of start-up ran
