@@ -39,13 +39,7 @@ private:
 };
 
 const Catalog& SharedCatalog() {
-    static const Catalog catalog = [] {
-        Catalog c;
-        std::string board;
-        c.Generate(board, nullptr);
-        c.BuildLookupTable();
-        return c;
-    }();
+    static const Catalog catalog = GenerateCatalog();
     return catalog;
 }
 

@@ -30,10 +30,7 @@ bool CountsSound(const Game& game) {
 } // namespace
 
 int main() {
-    Catalog catalog;
-    std::string board;
-    catalog.Generate(board, nullptr);
-    catalog.BuildLookupTable();
+    const Catalog catalog = GenerateCatalog();
 
     BeadValues extreme;
     extreme.LastWinBonus = 10000;

@@ -14,7 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const Catalog& SharedCatalog() {
-    static const Catalog catalog = GeneratedCatalog();
+    static const Catalog catalog = GenerateCatalog();
     return catalog;
 }
 

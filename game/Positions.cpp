@@ -117,6 +117,14 @@ void Catalog::AddPosition(const std::string& candidate, std::string& board) {
     Add(candidate);
 }
 
+Catalog GenerateCatalog() {
+    Catalog catalog;
+    std::string board;
+    catalog.Generate(board, nullptr);
+    catalog.BuildLookupTable();
+    return catalog;
+}
+
 CatalogRead ReadCatalogText(std::string_view text, Catalog& positions) {
     CatalogRead result;
     result.ok = true;

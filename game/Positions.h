@@ -60,6 +60,9 @@ private:
     std::shared_ptr<const std::vector<Lookup>> table; // shared by copies of the catalog
 };
 
+// The catalog generated in memory, with its lookup table: no window, no files.
+Catalog GenerateCatalog();
+
 // Reading and writing a catalog file. Lines end at CR LF, CR or LF; a last line without an
 // end counts. Lines that are not keys of nine marks never reach the catalog.
 struct CatalogRead {

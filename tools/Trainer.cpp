@@ -129,11 +129,3 @@ TrainResult Train(const Catalog& catalog, const TrainPlan& plan, std::atomic<int
     for (auto& failure : failures) result.failures.push_back(std::move(failure.second));
     return result;
 }
-
-Catalog GeneratedCatalog() {
-    Catalog catalog;
-    std::string board;
-    catalog.Generate(board, nullptr);
-    catalog.BuildLookupTable();
-    return catalog;
-}

@@ -49,6 +49,3 @@ struct TrainResult {
 // each batch's games as they finish (for a progress display on another thread).
 TrainResult Train(const Catalog& catalog, const TrainPlan& plan,
                   std::atomic<int64_t>* gamesDone = nullptr);
-
-// The catalog the program generates, with its lookup table.
-Catalog GeneratedCatalog();

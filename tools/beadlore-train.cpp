@@ -29,7 +29,7 @@ void Error(const std::string& text) {
 // Reads --catalog FILE, or generates the catalog; false after the error line.
 bool LoadCatalog(const std::string& path, Catalog& catalog) {
     if (path.empty()) {
-        catalog = GeneratedCatalog();
+        catalog = GenerateCatalog();
         return true;
     }
     const CatalogRead read = ReadCatalogFile(path, catalog);

@@ -35,7 +35,7 @@ private slots:
         plan.games = games;
         plan.level = level;
         plan.seed = static_cast<uint64_t>(seed);
-        const TrainResult trained = Train(GeneratedCatalog(), plan);
+        const TrainResult trained = Train(GenerateCatalog(), plan);
 
         QCOMPARE(form->game.TotalGames, games);
         QCOMPARE(int64_t{form->game.TotalGames}, trained.totals.games);

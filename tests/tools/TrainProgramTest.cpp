@@ -99,7 +99,7 @@ TEST_F(TrainProgram, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) {
     TrainPlan plan;
     plan.games = 3000, plan.runs = 2, plan.jobs = 1, plan.level = 1, plan.seed = 7;
     plan.report = 1000;
-    const TrainResult expected = Train(GeneratedCatalog(), plan);
+    const TrainResult expected = Train(GenerateCatalog(), plan);
     EXPECT_TRUE(Matches(run.out.back(), SummaryPattern)) << run.out.back();
     EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(SummaryLine(expected.totals, 1)));
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(run.out[2 + i], ReportLine(expected.rows[i]));
@@ -119,7 +119,7 @@ TEST_F(TrainProgram, QuietPrintsOnlyTheSeedAndTheSummary) {
 }
 
 TEST_F(TrainProgram, ACatalogFileGivesTheGamesOfTheGeneratedOne) {
-    ASSERT_EQ(WriteCatalogFile(Path("Positions.str"), GeneratedCatalog()), "");
+    ASSERT_EQ(WriteCatalogFile(Path("Positions.str"), GenerateCatalog()), "");
     const Outcome fromFile = Run("--games 800 --seed 3 --catalog '" + Path("Positions.str") + "'");
     const Outcome generated = Run("--games 800 --seed 3");
     ASSERT_EQ(fromFile.status, 0);
@@ -130,7 +130,7 @@ TEST_F(TrainProgram, ACatalogFileGivesTheGamesOfTheGeneratedOne) {
 
 TEST_F(TrainProgram, BadLinesOfACatalogAreAWarning) {
     std::string text = "junk\r\n";
-    for (const CatalogEntry& entry : GeneratedCatalog()) text += entry.Key + "\r\n";
+    for (const CatalogEntry& entry : GenerateCatalog()) text += entry.Key + "\r\n";
     WriteFile("Positions.str", text);
     const Outcome run = Run("--games 100 --catalog '" + Path("Positions.str") + "'");
     EXPECT_EQ(run.status, 0);
@@ -154,7 +154,7 @@ class TrainProgramFails : public TrainProgram, public testing::WithParamInterfac
 
 TEST_P(TrainProgramFails, WithOneErrorLineAndItsStatus) {
     std::string text;
-    for (const CatalogEntry& entry : GeneratedCatalog())
+    for (const CatalogEntry& entry : GenerateCatalog())
         if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\r\n";
     WriteFile("NoMove7.str", text);
     WriteFile("Empty.str", "\r\n");

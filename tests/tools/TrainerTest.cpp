@@ -23,7 +23,7 @@ void PrintTo(const ReportRow& row, std::ostream* out) {
 namespace {
 
 const Catalog& SharedCatalog() {
-    static const Catalog catalog = GeneratedCatalog();
+    static const Catalog catalog = GenerateCatalog();
     return catalog;
 }
 
