@@ -35,6 +35,7 @@
 #include "Icon.h"
 #include "KarvUtils.h"
 #include "LearningCurve.h"
+#include "MachinePanel.h"
 #include "MatchBox.h"
 #include "Random.h"
 #include "UBeadsDlg.h"
@@ -237,6 +238,7 @@ void TForm1::BuildWindow() {
     BuildPanel1(client);
     BuildDebugPanel(client);
     BuildLearningChart(client);
+    ui.Machine = new MachinePanel(client);
 
     // No menu, tool or status bar: the window's client area is the central widget.
     client->resize(1352, 825);

@@ -17,6 +17,7 @@ class BoardGrid;
 class ClampSpinBox;
 class ClickLabel;
 class ClickMemo;
+class MachinePanel;
 class QButtonGroup;
 class QChartView;
 class QCheckBox;
@@ -138,6 +139,7 @@ private:
         QPlainTextEdit* Memo5 = nullptr;
         ClickMemo* Memo3 = nullptr;
         QChartView* LearningChart = nullptr;
+        MachinePanel* Machine = nullptr;
     } ui;
 
     // The learning curve's lines (machine wins, draws, opponent wins) and its game axis.

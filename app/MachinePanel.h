@@ -1,0 +1,20 @@
+// The machine panel at the foot of the window's right-hand column: the controls that act on
+// the machine as a whole (keeping it in a file, choosing whom it trains against, how fast a
+// batch is shown). Each kind of control gets a row of its own in the panel's layout.
+#pragma once
+
+#include <QFrame>
+
+class QVBoxLayout;
+
+class MachinePanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit MachinePanel(QWidget* parent = nullptr);
+
+    // Its place in the window's client area, below the learning curve and the matchbox view.
+    static constexpr QRect Place{985, 630, 359, 170};
+
+private:
+    QVBoxLayout* rows = nullptr;
+};
