@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS  ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-main test-sanitizers bench screenshot fuzz format
+.PHONY: all deps configure build run test test-main test-sanitizers package bench screenshot fuzz format
 
 all: build
 
@@ -44,6 +44,10 @@ test-sanitizers: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, build/beadlore_VERSION_ARCH.deb: apt install ./build/beadlore_*.deb
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
