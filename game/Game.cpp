@@ -107,6 +107,7 @@ void Game::BuildBoxes() {
         box.BoxMove = 2 * k + 1;
         lines.push_back(ListingLine(i, entry.Key, box));
     }
+    BeadHistory.RecordAll(Positions, TotalGames);
     view.SetListing(lines);
 }
 
@@ -118,6 +119,7 @@ void Game::ResetWeights() {
         entry.Box->Beads = entry.Box->StartBeads;
         lines.emplace_back(i, ListingLine(i, entry.Key, *entry.Box));
     }
+    BeadHistory.RecordAll(Positions, TotalGames);
     view.ReplaceListingLines(lines);
 }
 
@@ -262,6 +264,7 @@ void Game::EndGame(char mark) {
         if (box.Chosen == 0) continue; // rebuilt during the game: nothing of it was drawn
         int32_t& count = box.Beads[box.Chosen - 1];
         count = AdjustBeads(count, i < BoxCount ? base : last);
+        BeadHistory.Record(BoxesUsed[static_cast<size_t>(i)], TotalGames, box.Beads, box.Chosen);
         box.Chosen = 0;
     }
     if (!AutoMode) {
@@ -352,6 +355,7 @@ void Game::ResetStats() {
     TotalGames = MachineWins = OpponentWins = 0;
     LastTotalGames = LastMachineWins = LastOpponentWins = 0;
     Outcomes.clear();
+    BeadHistory.Restart(Positions, 0);
     ShowStats();
     GameOver = true;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BeadRecord.h"
 #include "GameView.h"
 #include "MatchBox.h"
 #include "Positions.h"
@@ -49,6 +50,8 @@ public:
     BeadParameters BeadSettings = DefaultBeadSettings();
     Random Rng;
     std::vector<Outcome> Outcomes;
+    // Each box's bead counts over the games since the statistics reset.
+    BeadRecord BeadHistory;
     bool AbortBatch = false; // set when the window closes: a running batch stops
 
     // --- Board rules ---

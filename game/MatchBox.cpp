@@ -56,6 +56,17 @@ std::string ListingLine(int index, std::string_view pattern, const MatchBox& box
     return Format("#%3d: %s (%s) (%s)", {index, pattern, start, now});
 }
 
+std::optional<int> ListingBox(std::string_view line) {
+    size_t i = 0;
+    if (line.empty() || line[i++] != '#') return std::nullopt;
+    while (i < line.size() && line[i] == ' ') ++i;
+    int box = 0, digits = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 6; ++i, ++digits)
+        box = box * 10 + (line[i] - '0');
+    if (digits == 0 || i >= line.size() || line[i] != ':') return std::nullopt;
+    return box;
+}
+
 int OpponentMarks(std::string_view pattern) {
     return static_cast<int>(std::count(pattern.begin(), pattern.end(), OpponentMark));
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,8 @@ int32_t AdjustBeads(int32_t count, int64_t amount);
 
 // One line of the box listing: "#%3d: %s (%s) (%s)".
 std::string ListingLine(int index, std::string_view pattern, const MatchBox& box);
+// The box number a listing line begins with ("#" and the number, then ":"), if it does.
+std::optional<int> ListingBox(std::string_view line);
 
 // Number of "O" marks in a pattern.
 int OpponentMarks(std::string_view pattern);

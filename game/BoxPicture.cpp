@@ -1,0 +1,111 @@
+// The matchbox view's content and texts, computed from a box and its bead record.
+#include "BoxPicture.h"
+
+#include "Board.h"
+#include "Game.h"
+#include "Transforms.h"
+
+namespace {
+
+// The shown cell (1..9) of each box cell: the board's cell when a transform is given.
+std::array<int, 9> ShownCells(int transform) {
+    std::array<int, 9> shown{};
+    for (int c = 1; c <= 9; ++c)
+        // The box's key is ApplyTransform(board, t): its cell c holds board cell Transforms[t][c].
+        shown[static_cast<size_t>(c - 1)] =
+            transform < 0 ? c : Transforms[static_cast<size_t>(transform)][static_cast<size_t>(c - 1)];
+    return shown;
+}
+
+} // namespace
+
+BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int drawn,
+                      int transform, const std::vector<BeadPoint>& record, int32_t game,
+                      std::string machine) {
+    BoxPicture picture;
+    picture.Machine = std::move(machine);
+    picture.Box = box;
+    picture.Move = counts.BoxMove;
+    picture.Transform = transform;
+    picture.Key = EmptyKey();
+    picture.LastGame = game;
+    const std::array<int, 9> shown = ShownCells(transform);
+
+    int64_t sum = 0;
+    for (int c = 1; c <= 9; ++c)
+        if (Cell(key, c) == EmptyMark) sum += counts.Beads[static_cast<size_t>(c - 1)];
+    for (int c = 1; c <= 9; ++c) {
+        const int s = shown[static_cast<size_t>(c - 1)];
+        BoxCellPicture& cell = picture.Cells[static_cast<size_t>(s - 1)];
+        cell.Mark = Cell(key, c);
+        Cell(picture.Key, s) = cell.Mark;
+        cell.Free = cell.Mark == EmptyMark;
+        cell.Drawn = c == drawn;
+        if (!cell.Free) continue;
+        cell.Beads = counts.Beads[static_cast<size_t>(c - 1)];
+        if (sum > 0) {
+            cell.Share = static_cast<double>(cell.Beads) / static_cast<double>(sum);
+            cell.Percent = static_cast<int>((int64_t{cell.Beads} * 200 + sum) / (2 * sum));
+        }
+    }
+
+    // The record, ended by the counts now: they hold from the box's latest update on.
+    std::vector<BeadPoint> points(record.begin(), record.end());
+    if (!points.empty() && points.back().Game == game) points.pop_back();
+    points.push_back({game, counts.Beads});
+    for (int s = 1; s <= 9; ++s) {
+        CellLine line;
+        line.Cell = s;
+        bool beads = false;
+        for (int c = 1; c <= 9; ++c) {
+            if (shown[static_cast<size_t>(c - 1)] != s || Cell(key, c) != EmptyMark) continue;
+            for (const BeadPoint& point : points) {
+                const int32_t count = point.Beads[static_cast<size_t>(c - 1)];
+                line.Points.emplace_back(point.Game, count);
+                beads = beads || count > 0;
+            }
+        }
+        if (beads) picture.Lines.push_back(std::move(line));
+    }
+    return picture;
+}
+
+BoxPicture PictureBox(const Game& game, int box, bool asLastMove) {
+    if (box < 0 || box >= game.Positions.Count() || !game.Positions[box].Box) return {};
+    const CatalogEntry& entry = game.Positions[box];
+    const MatchBox& counts = *entry.Box;
+    // During a game the box's own Chosen; once it has been scored, the record's.
+    const int drawn = counts.Chosen != 0 ? counts.Chosen : game.BeadHistory.LastDrawn(box);
+    return PictureBox(box, entry.Key, counts, drawn, asLastMove ? counts.BoxTransform : -1,
+                      game.BeadHistory.Points(box), game.TotalGames);
+}
+
+std::string BoxCaption(const BoxPicture& picture) {
+    std::string caption = picture.Machine.empty() ? "Box " : picture.Machine + " box ";
+    caption += std::to_string(picture.Box) + ", move " + std::to_string(picture.Move);
+    if (picture.Transform == 0)
+        caption += ", as on the board";
+    else if (picture.Transform > 0)
+        caption += std::string(", seen as ") +
+                   TransformNames[static_cast<size_t>(picture.Transform)] + " of the board";
+    return caption;
+}
+
+std::string BoxDescription(const BoxPicture& picture) {
+    std::string text = BoxCaption(picture) + ", position " + picture.Key + ":";
+    bool any = false;
+    for (int s = 1; s <= 9; ++s) {
+        const BoxCellPicture& cell = picture.Cells[static_cast<size_t>(s - 1)];
+        if (!cell.Free || cell.Beads == 0) continue;
+        text += any ? ", " : " ";
+        text += "cell " + std::to_string(s) + " " + std::to_string(cell.Beads) +
+                (cell.Beads == 1 ? " bead " : " beads ") + std::to_string(cell.Percent) + "%";
+        any = true;
+    }
+    if (!any) text += " no beads left";
+    return text;
+}
+
+std::string CellLabel(int cell) {
+    return "cell " + std::to_string(cell);
+}
