@@ -3,8 +3,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -14,8 +12,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QLegend>
-#include <QLineSeries>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,7 +20,6 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,8 +29,10 @@
 #include "History.h"
 #include "Icon.h"
 #include "KarvUtils.h"
-#include "LearningCurve.h"
+#include "BoxPicture.h"
+#include "LearningChart.h"
 #include "MachinePanel.h"
+#include "MatchboxView.h"
 #include "MatchBox.h"
 #include "Random.h"
 #include "UBeadsDlg.h"
@@ -111,14 +108,6 @@ const QString TransformsNote = QStringLiteral("Several thousand different boards
 const char* const AutoGrpItems[] = {"1) Random move", "2) \"Smart\" random", "3) Stop \"X\" win",
                                     "4) Finish \"O\" win", "5) Try all (4,3,2,1)"};
 
-// The learning curve's lines, in the order of the chart's series.
-const struct {
-    const char* name;
-    QColor colour;
-} CurveLines[] = {{"Machine wins", QColor(0x2e, 0x8b, 0x3a)},
-                  {"Draws", QColor(0x1f, 0x5f, 0xd0)},
-                  {"Opponent wins", QColor(0xd0, 0x30, 0x30)}};
-
 constexpr int CellSize = 40;
 constexpr int CreditsHeight = 20;
 
@@ -170,16 +159,6 @@ QIcon BeadloreIcon() {
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap::fromImage(DrawBeadloreIcon(size)));
     return icon;
-}
-
-// A step of 1, 2 or 5 times a power of ten that cuts the span into at most five parts.
-double TickStep(double span) {
-    double power = 1;
-    while (true) {
-        for (double factor : {1.0, 2.0, 5.0})
-            if (factor * power * 5 >= span) return factor * power;
-        power *= 10;
-    }
 }
 
 QString ToQt(const std::string& text) {
@@ -237,8 +216,7 @@ void TForm1::BuildWindow() {
     BuildButtons(client);
     BuildPanel1(client);
     BuildDebugPanel(client);
-    BuildLearningChart(client);
-    ui.Machine = new MachinePanel(client);
+    BuildRightColumn(client);
 
     // No menu, tool or status bar: the window's client area is the central widget.
     client->resize(1352, 825);
@@ -299,8 +277,8 @@ void TForm1::BuildBoard(QWidget* client) {
 }
 
 void TForm1::BuildTextBoxes(QWidget* client) {
-    ui.Memo1 = Place(SetUpMemo(new QPlainTextEdit(client), QStringLiteral("\n\n\n\n")), "Memo1",
-                     160, 64, 433, 521);
+    ui.Memo1 = Place(new ClickMemo(client), "Memo1", 160, 64, 433, 521);
+    SetUpMemo(ui.Memo1, QStringLiteral("\n\n\n\n"));
     ui.Memo1->setFont(PixelFont(QStringLiteral("Lucida Sans Typewriter"), 11));
     ui.Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -406,52 +384,12 @@ void TForm1::BuildDebugPanel(QWidget* client) {
     ui.Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-// The chart in the free part of the window right of the game history. It takes no focus, so
-// the keyboard's tab order is that of the other controls.
-void TForm1::BuildLearningChart(QWidget* client) {
-    auto* chart = new QChart();
-    chart->setTitle(QStringLiteral("Learning curve"));
-    chart->setTitleFont(PixelFont(SansSerif, 13, true));
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(PixelFont(SansSerif, 11));
-
-    const QFont axisFont = PixelFont(SansSerif, 11);
-    gamesAxis = new QValueAxis(chart);
-    gamesAxis->setTitleText(QStringLiteral("Game since the statistics reset"));
-    gamesAxis->setTickType(QValueAxis::TicksDynamic);
-    gamesAxis->setTickAnchor(0);
-    gamesAxis->setLabelFormat(QStringLiteral("%d"));
-    auto* shareAxis = new QValueAxis(chart);
-    shareAxis->setTitleText(QStringLiteral("% of the last 100 games"));
-    shareAxis->setRange(0, 100);
-    shareAxis->setTickCount(5);
-    shareAxis->setLabelFormat(QStringLiteral("%d"));
-    for (QValueAxis* axis : {gamesAxis, shareAxis}) {
-        axis->setLabelsFont(axisFont);
-        axis->setTitleFont(axisFont);
-    }
-    chart->addAxis(gamesAxis, Qt::AlignBottom);
-    chart->addAxis(shareAxis, Qt::AlignLeft);
-
-    for (size_t i = 0; i < curveLines.size(); ++i) {
-        auto* line = new QLineSeries(chart);
-        line->setName(QLatin1String(CurveLines[i].name));
-        // A cosmetic pen one pixel wide: the quick way through 2,000 points.
-        QPen pen(CurveLines[i].colour, 1);
-        pen.setCosmetic(true);
-        line->setPen(pen);
-        chart->addSeries(line);
-        line->attachAxis(gamesAxis);
-        line->attachAxis(shareAxis);
-        curveLines[i] = line;
-    }
-
-    ui.LearningChart = Place(new QChartView(chart, client), "LearningChart", 985, 8, 359, 577);
-    ui.LearningChart->setRenderHint(QPainter::Antialiasing);
-    ui.LearningChart->setFocusPolicy(Qt::NoFocus);
-    ShowLearningCurve();
+// The column right of the game history: the learning curve, the matchbox view and the
+// machine panel, top to bottom. None takes the focus, so the tab order is the layout's.
+void TForm1::BuildRightColumn(QWidget* client) {
+    ui.Chart = new LearningChart(client);
+    ui.Matchbox = new MatchboxView(client);
+    ui.Machine = new MachinePanel(client);
 }
 
 void TForm1::SetTabOrder() {
@@ -472,6 +410,7 @@ void TForm1::ConnectHandlers() {
     connect(ui.IntroBtn, &QPushButton::clicked, this, &TForm1::IntroBtnClick);
     connect(ui.AutoPlayBtn, &QPushButton::clicked, this, &TForm1::AutoPlayBtnClick);
     connect(ui.Memo3, &ClickMemo::clicked, this, &TForm1::Memo3Click);
+    connect(ui.Memo1, &ClickMemo::clicked, this, &TForm1::Memo1Click);
     connect(ui.StaticText1, &ClickLabel::clicked, this, &TForm1::StaticText1Click);
 }
 
@@ -525,6 +464,7 @@ void TForm1::FormActivate() {
     game.BeadSettings = ReadBeadSettings(beadsDlg->Values());
     game.BuildBoxes();
     game.ReportPositions();
+    ShowMatchbox(0, false);
     startupDone = true;
 }
 
@@ -556,21 +496,32 @@ void TForm1::StartGame() {
     game.AutoMode = false;
     game.NewGame(false);
     ui.Intro->hide();
+    if (game.BoxCount > 0) ShowMatchbox(game.BoxesUsed[static_cast<size_t>(game.BoxCount)], true);
 }
 
 void TForm1::StringGrid1Click(int row, int column) {
     if (!startupDone) return;
     const QTableWidgetItem* item = ui.StringGrid1->item(row, column);
+    const int boxesUsed = game.BoxCount;
+    const bool over = game.GameOver;
     game.UserMove(row * 3 + column + 1, item->text().toStdString());
+    if (game.BoxCount > boxesUsed)
+        ShowMatchbox(game.BoxesUsed[static_cast<size_t>(game.BoxCount)], true);
+    else if (game.GameOver != over)
+        ShowMatchbox(); // scored at the end of the game
     RunDeferred();
 }
 
 void TForm1::ResetBtnClick() {
-    if (startupDone) game.ResetStats();
+    if (!startupDone) return;
+    game.ResetStats();
+    ShowMatchbox();
 }
 
 void TForm1::ResetWeightsBtnClick() {
-    if (startupDone) game.ResetWeights();
+    if (!startupDone) return;
+    game.ResetWeights();
+    ShowMatchbox();
 }
 
 void TForm1::AdvancedBtnClick() {
@@ -578,6 +529,7 @@ void TForm1::AdvancedBtnClick() {
     if (ExecDialog(*beadsDlg) == QDialog::Accepted) {
         game.BeadSettings = ReadBeadSettings(beadsDlg->Values());
         game.BuildBoxes();
+        ShowMatchbox();
     } else {
         beadsDlg->SetValues(ToBeadValues(game.BeadSettings));
     }
@@ -615,6 +567,7 @@ void TForm1::PlayBatch() {
     game.AutoPlay();
     batchRunning = false;
     FlushHistory();
+    ShowMatchbox(shownBox, false); // the batch's moves are not the ones shown
     ui.AutoPlayBtn->setEnabled(true);
     ui.StartBtn->setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
@@ -636,26 +589,23 @@ void TForm1::Memo3Click() {
 }
 
 void TForm1::ShowLearningCurve() {
-    const std::vector<CurvePoint> curve = LearningCurve(game.Outcomes);
-    std::array<QList<QPointF>, 3> points;
-    for (QList<QPointF>& line : points) line.reserve(static_cast<qsizetype>(curve.size()));
-    for (const CurvePoint& point : curve) {
-        const auto x = static_cast<double>(point.Game);
-        points[0].append({x, point.MachineWins});
-        points[1].append({x, point.Draws});
-        points[2].append({x, point.OpponentWins});
-    }
-    // Emptied first: a new range on the old points would lay all of them out once more.
-    for (QLineSeries* line : curveLines) line->clear();
-    // From the first game to the last; before two games, a span of one game.
-    const double last = std::max(curve.empty() ? 0.0 : static_cast<double>(curve.back().Game), 2.0);
-    // Never the old step on a longer range, nor the new step on the old longer one: either
-    // could ask the axis for thousands of ticks on the way.
-    const double step = TickStep(last - 1);
-    gamesAxis->setTickInterval(std::max(step, gamesAxis->tickInterval()));
-    gamesAxis->setRange(1, last);
-    gamesAxis->setTickInterval(step);
-    for (size_t i = 0; i < curveLines.size(); ++i) curveLines[i]->replace(points[i]);
+    ui.Chart->Show(game.Outcomes);
+}
+
+void TForm1::Memo1Click() {
+    if (!startupDone) return;
+    const std::optional<int> box = ListingBox(ui.Memo1->textCursor().block().text().toStdString());
+    if (box && *box < game.Positions.Count()) ShowMatchbox(*box, false);
+}
+
+void TForm1::ShowMatchbox(int box, bool asLastMove) {
+    shownBox = box;
+    shownAsLastMove = asLastMove;
+    ShowMatchbox();
+}
+
+void TForm1::ShowMatchbox() {
+    ui.Matchbox->Show(PictureBox(game, shownBox, shownAsLastMove));
 }
 
 void TForm1::ReplayPause() {

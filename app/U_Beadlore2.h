@@ -17,19 +17,18 @@ class BoardGrid;
 class ClampSpinBox;
 class ClickLabel;
 class ClickMemo;
+class LearningChart;
 class MachinePanel;
+class MatchboxView;
 class QButtonGroup;
-class QChartView;
 class QCheckBox;
 class QDialog;
 class QEventLoop;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QLineSeries;
 class QPlainTextEdit;
 class QPushButton;
-class QValueAxis;
 class TBeadsDlg;
 
 class TForm1 : public QMainWindow, public GameView {
@@ -62,10 +61,17 @@ public:
     void IntroBtnClick();
     void AutoPlayBtnClick();
     void Memo3Click();
+    // A click on the box listing shows the clicked line's box in the matchbox view.
+    void Memo1Click();
     void StaticText1Click();
     void NumberGrid(const QString& mark);
     // Redraws the learning curve from the game's outcome record.
     void ShowLearningCurve();
+    // Shows a box in the matchbox view: asLastMove shows it as on the board of its latest
+    // use, with the transform named.
+    void ShowMatchbox(int box, bool asLastMove);
+    // Redraws the box the view shows, with its counts now.
+    void ShowMatchbox();
 
     // --- GameView ---
     void ProcessMessages() override;
@@ -98,7 +104,7 @@ private:
     void BuildButtons(QWidget* client);
     void BuildPanel1(QWidget* client);
     void BuildDebugPanel(QWidget* client);
-    void BuildLearningChart(QWidget* client);
+    void BuildRightColumn(QWidget* client);
     void SetTabOrder();
     void ConnectHandlers();
 
@@ -126,7 +132,7 @@ private:
         ClampSpinBox* GameCount = nullptr;
         QPushButton* AutoPlayBtn = nullptr;
         QCheckBox* Verbose = nullptr;
-        QPlainTextEdit* Memo1 = nullptr;
+        ClickMemo* Memo1 = nullptr;
         BoardGrid* StringGrid1 = nullptr;
         QPushButton* IntroBtn = nullptr;
         QPlainTextEdit* Memo2 = nullptr;
@@ -138,13 +144,14 @@ private:
         QFrame* DebugPanel = nullptr;
         QPlainTextEdit* Memo5 = nullptr;
         ClickMemo* Memo3 = nullptr;
-        QChartView* LearningChart = nullptr;
+        LearningChart* Chart = nullptr;
+        MatchboxView* Matchbox = nullptr;
         MachinePanel* Machine = nullptr;
     } ui;
 
-    // The learning curve's lines (machine wins, draws, opponent wins) and its game axis.
-    std::array<QLineSeries*, 3> curveLines{};
-    QValueAxis* gamesAxis = nullptr;
+    // The box the matchbox view shows, and whether as on the board of its latest use.
+    int shownBox = 0;
+    bool shownAsLastMove = false;
 
     TBeadsDlg* beadsDlg = nullptr;
     QString catalogFolder;

@@ -1,0 +1,108 @@
+// The learning curve: a chart of three lines over the games, redrawn with the statistics.
+#include "LearningChart.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+#include "Controls.h"
+#include "LearningCurve.h"
+
+namespace {
+
+const QString SansSerif = QStringLiteral("MS Sans Serif");
+
+// The lines, in the order of the chart's series.
+const struct {
+    const char* name;
+    QColor colour;
+} CurveLines[] = {{"Machine wins", QColor(0x2e, 0x8b, 0x3a)},
+                  {"Draws", QColor(0x1f, 0x5f, 0xd0)},
+                  {"Opponent wins", QColor(0xd0, 0x30, 0x30)}};
+
+// A step of 1, 2 or 5 times a power of ten that cuts the span into at most five parts.
+double TickStep(double span) {
+    double power = 1;
+    while (true) {
+        for (double factor : {1.0, 2.0, 5.0})
+            if (factor * power * 5 >= span) return factor * power;
+        power *= 10;
+    }
+}
+
+} // namespace
+
+// It takes no focus, so the keyboard's tab order is that of the other controls.
+LearningChart::LearningChart(QWidget* parent) : QChartView(parent) {
+    setObjectName(QStringLiteral("LearningChart"));
+    setAccessibleName(QStringLiteral("Learning curve"));
+    auto* chart = new QChart();
+    chart->setTitle(QStringLiteral("Learning curve"));
+    chart->setTitleFont(PixelFont(SansSerif, 13, true));
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 0, 2, 0));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(PixelFont(SansSerif, 11));
+
+    const QFont axisFont = PixelFont(SansSerif, 11);
+    gamesAxis = new QValueAxis(chart);
+    gamesAxis->setTitleText(QStringLiteral("Game since the statistics reset"));
+    gamesAxis->setTickType(QValueAxis::TicksDynamic);
+    gamesAxis->setTickAnchor(0);
+    gamesAxis->setLabelFormat(QStringLiteral("%d"));
+    auto* shareAxis = new QValueAxis(chart);
+    shareAxis->setTitleText(QStringLiteral("% of the last 100 games"));
+    shareAxis->setRange(0, 100);
+    shareAxis->setTickCount(5);
+    shareAxis->setLabelFormat(QStringLiteral("%d"));
+    for (QValueAxis* axis : {gamesAxis, shareAxis}) {
+        axis->setLabelsFont(axisFont);
+        axis->setTitleFont(axisFont);
+    }
+    chart->addAxis(gamesAxis, Qt::AlignBottom);
+    chart->addAxis(shareAxis, Qt::AlignLeft);
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto* line = new QLineSeries(chart);
+        line->setName(QLatin1String(CurveLines[i].name));
+        // A cosmetic pen one pixel wide: the quick way through 2,000 points.
+        QPen pen(CurveLines[i].colour, 1);
+        pen.setCosmetic(true);
+        line->setPen(pen);
+        chart->addSeries(line);
+        line->attachAxis(gamesAxis);
+        line->attachAxis(shareAxis);
+        lines[i] = line;
+    }
+    setChart(chart);
+    setGeometry(Place);
+    setRenderHint(QPainter::Antialiasing);
+    setFocusPolicy(Qt::NoFocus);
+    Show({});
+}
+
+void LearningChart::Show(std::span<const Outcome> outcomes) {
+    const std::vector<CurvePoint> curve = LearningCurve(outcomes);
+    std::array<QList<QPointF>, 3> points;
+    for (QList<QPointF>& line : points) line.reserve(static_cast<qsizetype>(curve.size()));
+    for (const CurvePoint& point : curve) {
+        const auto x = static_cast<double>(point.Game);
+        points[0].append({x, point.MachineWins});
+        points[1].append({x, point.Draws});
+        points[2].append({x, point.OpponentWins});
+    }
+    // Emptied first: a new range on the old points would lay all of them out once more.
+    for (QLineSeries* line : lines) line->clear();
+    // From the first game to the last; before two games, a span of one game.
+    const double last = std::max(curve.empty() ? 0.0 : static_cast<double>(curve.back().Game), 2.0);
+    // Never the old step on a longer range, nor the new step on the old longer one: either
+    // could ask the axis for thousands of ticks on the way.
+    const double step = TickStep(last - 1);
+    gamesAxis->setTickInterval(std::max(step, gamesAxis->tickInterval()));
+    gamesAxis->setRange(1, last);
+    gamesAxis->setTickInterval(step);
+    for (size_t i = 0; i < lines.size(); ++i) lines[i]->replace(points[i]);
+}

@@ -1,0 +1,29 @@
+// The learning curve at the top of the window's right-hand column: the shares of machine
+// wins, draws and opponent wins over the last 100 games, across the games since the
+// statistics were last reset.
+#pragma once
+
+#include <QChartView>
+
+#include <array>
+#include <span>
+
+#include "Game.h"
+
+class QLineSeries;
+class QValueAxis;
+
+class LearningChart : public QChartView {
+    Q_OBJECT
+public:
+    explicit LearningChart(QWidget* parent = nullptr);
+
+    static constexpr QRect Place{985, 8, 359, 250};
+
+    // Redraws the curve from the outcome record.
+    void Show(std::span<const Outcome> outcomes);
+
+private:
+    std::array<QLineSeries*, 3> lines{}; // machine wins, draws, opponent wins
+    QValueAxis* gamesAxis = nullptr;
+};

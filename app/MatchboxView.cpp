@@ -1,0 +1,182 @@
+// Painting the matchbox view: caption, board with beads and chances, a note on reading it,
+// and the chart of the box's bead counts.
+#include "MatchboxView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "Controls.h"
+
+namespace {
+
+const QString SansSerif = QStringLiteral("MS Sans Serif");
+const QColor Paper(0xff, 0xff, 0xff);
+const QColor Frame(0xa0, 0xa0, 0xa0);
+const QColor Taken(0xe4, 0xe4, 0xe4);
+const QColor Likely(0xff, 0x9f, 0x1c); // a free cell's shade at a chance of 100 %
+const QColor DrawnMark(0xc0, 0x10, 0x10);
+
+constexpr int Margin = 6;
+constexpr int CaptionHeight = 20;
+constexpr int CellSize = 46;
+
+QColor Blend(const QColor& from, const QColor& to, double share) {
+    const auto mix = [share](int a, int b) { return a + static_cast<int>((b - a) * share); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                  mix(from.blue(), to.blue()));
+}
+
+} // namespace
+
+MatchboxView::MatchboxView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MatchboxView"));
+    setAccessibleName(QStringLiteral("Matchbox view"));
+    setGeometry(Place);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Paper);
+    setPalette(colours);
+}
+
+void MatchboxView::Show(BoxPicture shown) {
+    picture = std::move(shown);
+    caption = picture.Box < 0 ? QString() : QString::fromStdString(BoxCaption(picture));
+    setAccessibleDescription(picture.Box < 0 ? QString()
+                                             : QString::fromStdString(BoxDescription(picture)));
+    update();
+}
+
+QColor MatchboxView::LineColour(int cell) {
+    // Nine hues far apart, dark enough to read on white.
+    static const QColor colours[] = {{0x1f, 0x77, 0xb4}, {0xd6, 0x27, 0x28}, {0x2c, 0xa0, 0x2c},
+                                     {0x94, 0x67, 0xbd}, {0xff, 0x7f, 0x0e}, {0x8c, 0x56, 0x4b},
+                                     {0xe3, 0x77, 0xc2}, {0x17, 0xbe, 0xcf}, {0x55, 0x55, 0x55}};
+    return colours[std::clamp(cell, 1, 9) - 1];
+}
+
+void MatchboxView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Frame);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (picture.Box < 0) return;
+
+    painter.setPen(Qt::black);
+    painter.setFont(PixelFont(SansSerif, 12, true));
+    const QRect captionPlace(Margin, 2, width() - 2 * Margin, CaptionHeight);
+    painter.drawText(captionPlace, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(caption, Qt::ElideRight, captionPlace.width()));
+
+    const QRect board(Margin, CaptionHeight + 4, 3 * CellSize, 3 * CellSize);
+    PaintBoard(painter, board);
+    PaintNote(painter, QRect(board.right() + 12, board.top(), width() - board.right() - 12 - Margin,
+                             board.height()));
+    const int chartTop = board.bottom() + 8;
+    PaintChart(painter, QRect(Margin, chartTop, width() - 2 * Margin, height() - chartTop - 4));
+}
+
+void MatchboxView::PaintBoard(QPainter& painter, QRect board) const {
+    const QFont markFont = PixelFont(QStringLiteral("Comic Sans MS"), 28, true);
+    const QFont beadFont = PixelFont(SansSerif, 15, true);
+    const QFont smallFont = PixelFont(SansSerif, 10);
+    for (int c = 1; c <= 9; ++c) {
+        const BoxCellPicture& cell = picture.Cells[static_cast<size_t>(c - 1)];
+        const QRect place(board.left() + (c - 1) % 3 * CellSize, board.top() + (c - 1) / 3 * CellSize,
+                          CellSize, CellSize);
+        painter.fillRect(place, cell.Free ? Blend(Paper, Likely, cell.Share) : Taken);
+        painter.setPen(Frame);
+        painter.drawRect(place);
+        painter.setFont(smallFont);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(place.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(c));
+        painter.setPen(Qt::black);
+        if (!cell.Free) {
+            painter.setFont(markFont);
+            painter.drawText(place, Qt::AlignCenter, QString(QLatin1Char(cell.Mark)));
+            continue;
+        }
+        painter.setFont(beadFont);
+        painter.drawText(QRect(place.left(), place.top() + 10, CellSize, 18), Qt::AlignCenter,
+                         QString::number(cell.Beads));
+        painter.setFont(smallFont);
+        painter.drawText(QRect(place.left(), place.top() + 29, CellSize, 13), Qt::AlignCenter,
+                         QStringLiteral("%1%").arg(cell.Percent));
+        if (cell.Drawn) {
+            painter.setPen(QPen(DrawnMark, 3));
+            painter.drawRect(place.adjusted(2, 2, -2, -2));
+        }
+    }
+}
+
+void MatchboxView::PaintNote(QPainter& painter, QRect place) const {
+    painter.setFont(PixelFont(SansSerif, 11));
+    painter.setPen(Qt::black);
+    int32_t beads = 0;
+    for (const BoxCellPicture& cell : picture.Cells) beads += cell.Free ? cell.Beads : 0;
+    const QString note =
+        QStringLiteral("%1 beads in the box.\n\nEach free cell shows its beads and its chance "
+                       "of being drawn; the darker the cell, the likelier the move.")
+            .arg(beads);
+    const QRect text = painter.boundingRect(place, Qt::TextWordWrap, note);
+    painter.drawText(place, Qt::TextWordWrap, note);
+    const QRect key(place.left(), text.bottom() + 10, 14, 14);
+    painter.setPen(QPen(DrawnMark, 3));
+    painter.drawRect(key);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(key.right() + 6, key.top() - 3, place.width() - 20, 40),
+                     Qt::TextWordWrap, QStringLiteral("the cell drawn last time"));
+}
+
+void MatchboxView::PaintChart(QPainter& painter, QRect place) const {
+    painter.setFont(PixelFont(SansSerif, 11, true));
+    painter.setPen(Qt::black);
+    painter.drawText(place.adjusted(0, 0, 0, -(place.height() - 14)), Qt::AlignLeft,
+                     QStringLiteral("Beads per cell over the games since the statistics reset"));
+    int32_t most = 1;
+    for (const CellLine& line : picture.Lines)
+        for (const auto& point : line.Points) most = std::max(most, point.second);
+    const int32_t last = std::max(picture.LastGame, 1);
+
+    painter.setFont(PixelFont(SansSerif, 10));
+    const int labelWidth = painter.fontMetrics().horizontalAdvance(QString::number(most)) + 4;
+    const QRect plot(place.left() + labelWidth, place.top() + 20, place.width() - labelWidth - 2,
+                     place.height() - 20 - 44);
+    painter.setPen(Frame);
+    painter.drawRect(plot);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(place.left(), plot.top() + plot.height() * 0.08 / 1.08 - 6, labelWidth - 3, 12),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(most));
+    painter.drawText(QRect(place.left(), plot.bottom() - 6, labelWidth - 3, 12),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+    painter.drawText(QRect(plot.left(), plot.bottom() + 1, 60, 12), Qt::AlignLeft, QStringLiteral("0"));
+    painter.drawText(QRect(plot.right() - 120, plot.bottom() + 1, 120, 12), Qt::AlignRight,
+                     QStringLiteral("game %1").arg(picture.LastGame));
+
+    // A little room above the highest count, so that its line stays clear of the frame.
+    const double top = most * 1.08;
+    const auto at = [&](std::pair<int32_t, int32_t> point) {
+        return QPointF(plot.left() + plot.width() * double(point.first) / last,
+                       plot.bottom() - plot.height() * double(point.second) / top);
+    };
+    // The legend under the plot, wrapped into rows.
+    int legendX = place.left(), legendY = plot.bottom() + 15;
+    for (const CellLine& line : picture.Lines) {
+        QPainterPath path(at(line.Points.front()));
+        for (const auto& point : line.Points) path.lineTo(at(point));
+        if (line.Points.size() == 1) path.lineTo(at({last, line.Points.front().second}));
+        painter.setPen(QPen(LineColour(line.Cell), 1.5));
+        painter.drawPath(path);
+        const QString label = QString::fromStdString(CellLabel(line.Cell));
+        if (legendX + 18 + painter.fontMetrics().horizontalAdvance(label) > place.right()) {
+            legendX = place.left();
+            legendY += 14;
+        }
+        painter.fillRect(QRect(legendX, legendY + 3, 10, 8), LineColour(line.Cell));
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(legendX + 13, legendY + 11), label);
+        legendX += 18 + painter.fontMetrics().horizontalAdvance(label);
+    }
+}

@@ -1,0 +1,36 @@
+// The matchbox view in the window's right-hand column: one box drawn as a board with the
+// beads and chances of its free cells, the cell drawn last marked, and below it a chart of
+// the box's bead counts per cell over the games. What it shows is worked out by the core
+// (BoxPicture); the widget only paints it and hands its description to assistive tools.
+#pragma once
+
+#include <QWidget>
+
+#include "BoxPicture.h"
+
+class MatchboxView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MatchboxView(QWidget* parent = nullptr);
+
+    // Below the learning curve, above the machine panel.
+    static constexpr QRect Place{985, 266, 359, 356};
+
+    void Show(BoxPicture picture);
+    const BoxPicture& Picture() const { return picture; }
+    // The caption above the board, as drawn.
+    QString Caption() const { return caption; }
+    // The colour of a cell's line in the chart.
+    static QColor LineColour(int cell);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void PaintBoard(QPainter& painter, QRect board) const;
+    void PaintNote(QPainter& painter, QRect place) const;
+    void PaintChart(QPainter& painter, QRect place) const;
+
+    BoxPicture picture;
+    QString caption;
+};
