@@ -67,8 +67,9 @@ void MatchboxView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.setFont(PixelFont(SansSerif, 12, true));
     const QRect captionPlace(Margin, 2, width() - 2 * Margin, CaptionHeight);
-    painter.drawText(captionPlace, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(caption, Qt::ElideRight, captionPlace.width()));
+    painter.drawText(
+        captionPlace, Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(caption, Qt::ElideRight, captionPlace.width()));
 
     const QRect board(Margin, CaptionHeight + 4, 3 * CellSize, 3 * CellSize);
     PaintBoard(painter, board);
@@ -84,14 +85,15 @@ void MatchboxView::PaintBoard(QPainter& painter, QRect board) const {
     const QFont smallFont = PixelFont(SansSerif, 10);
     for (int c = 1; c <= 9; ++c) {
         const BoxCellPicture& cell = picture.Cells[static_cast<size_t>(c - 1)];
-        const QRect place(board.left() + (c - 1) % 3 * CellSize, board.top() + (c - 1) / 3 * CellSize,
-                          CellSize, CellSize);
+        const QRect place(board.left() + (c - 1) % 3 * CellSize,
+                          board.top() + (c - 1) / 3 * CellSize, CellSize, CellSize);
         painter.fillRect(place, cell.Free ? Blend(Paper, Likely, cell.Share) : Taken);
         painter.setPen(Frame);
         painter.drawRect(place);
         painter.setFont(smallFont);
         painter.setPen(Qt::darkGray);
-        painter.drawText(place.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(c));
+        painter.drawText(place.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                         QString::number(c));
         painter.setPen(Qt::black);
         if (!cell.Free) {
             painter.setFont(markFont);
@@ -147,11 +149,13 @@ void MatchboxView::PaintChart(QPainter& painter, QRect place) const {
     painter.setPen(Frame);
     painter.drawRect(plot);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(place.left(), plot.top() + plot.height() * 0.08 / 1.08 - 6, labelWidth - 3, 12),
+    const int mostY = plot.top() + static_cast<int>(plot.height() * (1 - 1 / 1.08));
+    painter.drawText(QRect(place.left(), mostY - 6, labelWidth - 3, 12),
                      Qt::AlignRight | Qt::AlignVCenter, QString::number(most));
     painter.drawText(QRect(place.left(), plot.bottom() - 6, labelWidth - 3, 12),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
-    painter.drawText(QRect(plot.left(), plot.bottom() + 1, 60, 12), Qt::AlignLeft, QStringLiteral("0"));
+    painter.drawText(QRect(plot.left(), plot.bottom() + 1, 60, 12), Qt::AlignLeft,
+                     QStringLiteral("0"));
     painter.drawText(QRect(plot.right() - 120, plot.bottom() + 1, 120, 12), Qt::AlignRight,
                      QStringLiteral("game %1").arg(picture.LastGame));
 

@@ -25,15 +25,15 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "BoxPicture.h"
 #include "Controls.h"
 #include "History.h"
 #include "Icon.h"
 #include "KarvUtils.h"
-#include "BoxPicture.h"
 #include "LearningChart.h"
 #include "MachinePanel.h"
-#include "MatchboxView.h"
 #include "MatchBox.h"
+#include "MatchboxView.h"
 #include "Random.h"
 #include "UBeadsDlg.h"
 

@@ -23,7 +23,8 @@ void BeadRecord::RecordAll(const Catalog& positions, int32_t game) {
         return;
     }
     for (int i = 0; i < positions.Count(); ++i)
-        if (const auto& box = positions[i].Box) Add(tracks[static_cast<size_t>(i)], game, box->Beads);
+        if (const auto& box = positions[i].Box)
+            Add(tracks[static_cast<size_t>(i)], game, box->Beads);
 }
 
 void BeadRecord::Record(int box, int32_t game, const BeadCounts& beads, int drawn) {

@@ -13,7 +13,8 @@ std::array<int, 9> ShownCells(int transform) {
     for (int c = 1; c <= 9; ++c)
         // The box's key is ApplyTransform(board, t): its cell c holds board cell Transforms[t][c].
         shown[static_cast<size_t>(c - 1)] =
-            transform < 0 ? c : Transforms[static_cast<size_t>(transform)][static_cast<size_t>(c - 1)];
+            transform < 0 ? c
+                          : Transforms[static_cast<size_t>(transform)][static_cast<size_t>(c - 1)];
     return shown;
 }
 

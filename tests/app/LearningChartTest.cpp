@@ -1,5 +1,6 @@
-// The learning curve beside the game history: its place and looks, and that it follows the
-// statistics (start-up, the end of a manual game, the end of a batch, the reset).
+// The learning curve at the top of the right-hand column: its place and looks, that it
+// follows the statistics (start-up, the end of a manual game, the end of a batch, the reset),
+// and the widget on its own.
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 
+#include "LearningChart.h"
 #include "TestForm.h"
 
 namespace {
@@ -81,6 +83,7 @@ private slots:
     void afterABatch();
     void afterEachManualGame();
     void resetEmptiesIt();
+    void widgetOnItsOwn();
 };
 
 void LearningChartTest::placeAndLooks() {
@@ -88,7 +91,10 @@ void LearningChartTest::placeAndLooks() {
     TestForm form(folder.path());
     const QChartView* view = ChartView(form);
     QCOMPARE(view->parentWidget(), form.centralWidget());
-    QCOMPARE(view->geometry(), QRect(985, 8, 359, 577));
+    QVERIFY(qobject_cast<const LearningChart*>(view));
+    // At the top of the right-hand column, above the matchbox view.
+    QCOMPARE(view->geometry(), QRect(985, 8, 359, 250));
+    QCOMPARE(view->accessibleName(), QString("Learning curve"));
     QCOMPARE(view->focusPolicy(), Qt::NoFocus);
     // It lies in the free part of the window: it covers no other control.
     for (const QWidget* control :
@@ -186,6 +192,25 @@ void LearningChartTest::resetEmptiesIt() {
         QCOMPARE(line->at(0).x(), 1.0);
     }
     CheckLastPoints(form);
+}
+
+// The widget draws whatever record it is given: one point a game, shares of the window so far.
+void LearningChartTest::widgetOnItsOwn() {
+    LearningChart chart;
+    QCOMPARE(chart.objectName(), QString("LearningChart"));
+    const std::vector<Outcome> record = {Outcome::MachineWin, Outcome::MachineWin, Outcome::Draw,
+                                         Outcome::OpponentWin};
+    chart.Show(record);
+    QList<QLineSeries*> lines;
+    for (QAbstractSeries* series : chart.chart()->series())
+        lines << qobject_cast<QLineSeries*>(series);
+    QCOMPARE(lines.size(), 3);
+    for (const QLineSeries* line : lines) QCOMPARE(line->count(), 4);
+    QCOMPARE(lines[0]->at(3), QPointF(4, 50));
+    QCOMPARE(lines[1]->at(3), QPointF(4, 25));
+    QCOMPARE(lines[2]->at(2), QPointF(3, 0));
+    chart.Show({});
+    for (const QLineSeries* line : lines) QCOMPARE(line->count(), 0);
 }
 
 QTEST_MAIN(LearningChartTest)

@@ -184,6 +184,7 @@ TEST(GameBeadRecordTest, LongBatchStaysBounded) {
     EXPECT_GE(points.size(), record.Capacity() / 2);
     EXPECT_EQ(points.back().Game, 20000);
     EXPECT_EQ(points.back().Beads, play.Box(0).Beads);
-    EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
-                               [](const BeadPoint& a, const BeadPoint& b) { return a.Game < b.Game; }));
+    EXPECT_TRUE(
+        std::is_sorted(points.begin(), points.end(),
+                       [](const BeadPoint& a, const BeadPoint& b) { return a.Game < b.Game; }));
 }

@@ -28,30 +28,81 @@ TEST(BoxPictureTest, CaptionAndDescription) {
         const char* caption;
         const char* description;
     } cases[] = {
-        {"free cells with beads, whole percentages", 17, 5, "~X~~OXXO~", {5, 0, 0, 0, 0, 0, 0, 0, 2},
-         -1, "", "Box 17, move 5",
+        {"free cells with beads, whole percentages",
+         17,
+         5,
+         "~X~~OXXO~",
+         {5, 0, 0, 0, 0, 0, 0, 0, 2},
+         -1,
+         "",
+         "Box 17, move 5",
          "Box 17, move 5, position ~X~~OXXO~: cell 1 5 beads 71%, cell 9 2 beads 29%"},
-        {"the first box at the start", 0, 1, "~~~~~~~~~", {4, 4, 4, 4, 4, 4, 4, 4, 4}, -1, "",
+        {"the first box at the start",
+         0,
+         1,
+         "~~~~~~~~~",
+         {4, 4, 4, 4, 4, 4, 4, 4, 4},
+         -1,
+         "",
          "Box 0, move 1",
          "Box 0, move 1, position ~~~~~~~~~: cell 1 4 beads 11%, cell 2 4 beads 11%, cell 3 4 "
          "beads 11%, cell 4 4 beads 11%, cell 5 4 beads 11%, cell 6 4 beads 11%, cell 7 4 beads "
          "11%, cell 8 4 beads 11%, cell 9 4 beads 11%"},
-        {"one bead", 3, 3, "X~~~O~~~~", {0, 1, 0, 0, 0, 0, 0, 0, 0}, -1, "", "Box 3, move 3",
+        {"one bead",
+         3,
+         3,
+         "X~~~O~~~~",
+         {0, 1, 0, 0, 0, 0, 0, 0, 0},
+         -1,
+         "",
+         "Box 3, move 3",
          "Box 3, move 3, position X~~~O~~~~: cell 2 1 bead 100%"},
-        {"beads on occupied cells do not count", 3, 3, "X~~~O~~~~", {7, 1, 0, 0, 9, 0, 0, 0, 3},
-         -1, "", "Box 3, move 3", "Box 3, move 3, position X~~~O~~~~: cell 2 1 bead 25%, cell 9 3 beads 75%"},
-        {"an exhausted box", 40, 5, "XO~~~~~XO", {}, -1, "", "Box 40, move 5",
+        {"beads on occupied cells do not count",
+         3,
+         3,
+         "X~~~O~~~~",
+         {7, 1, 0, 0, 9, 0, 0, 0, 3},
+         -1,
+         "",
+         "Box 3, move 3",
+         "Box 3, move 3, position X~~~O~~~~: cell 2 1 bead 25%, cell 9 3 beads 75%"},
+        {"an exhausted box",
+         40,
+         5,
+         "XO~~~~~XO",
+         {},
+         -1,
+         "",
+         "Box 40, move 5",
          "Box 40, move 5, position XO~~~~~XO: no beads left"},
-        {"as on the board, identity", 17, 5, "~X~~OXXO~", {5, 0, 0, 0, 0, 0, 0, 0, 2}, 0, "",
+        {"as on the board, identity",
+         17,
+         5,
+         "~X~~OXXO~",
+         {5, 0, 0, 0, 0, 0, 0, 0, 2},
+         0,
+         "",
          "Box 17, move 5, as on the board",
          "Box 17, move 5, as on the board, position ~X~~OXXO~: cell 1 5 beads 71%, cell 9 2 "
          "beads 29%"},
         // Mirror + Right 90 swaps cells 2 and 4, 3 and 7, 6 and 8.
-        {"as on the board, mirrored", 17, 5, "~X~~OXXO~", {5, 0, 0, 0, 0, 0, 0, 0, 2}, 6, "",
+        {"as on the board, mirrored",
+         17,
+         5,
+         "~X~~OXXO~",
+         {5, 0, 0, 0, 0, 0, 0, 0, 2},
+         6,
+         "",
          "Box 17, move 5, seen as Mirror + Right 90 of the board",
          "Box 17, move 5, seen as Mirror + Right 90 of the board, position ~~XXOO~X~: cell 1 5 "
          "beads 71%, cell 9 2 beads 29%"},
-        {"the second machine", 12, 4, "X~~~~~~~~", {0, 1, 1, 0, 2, 0, 0, 0, 0}, 1, "O",
+        {"the second machine",
+         12,
+         4,
+         "X~~~~~~~~",
+         {0, 1, 1, 0, 2, 0, 0, 0, 0},
+         1,
+         "O",
          "O box 12, move 4, seen as Rotate Right 90 of the board",
          "O box 12, move 4, seen as Rotate Right 90 of the board, position ~~~~~~X~~: cell 1 1 "
          "bead 25%, cell 4 1 bead 25%, cell 5 2 beads 50%"},
@@ -116,7 +167,8 @@ TEST(BoxPictureTest, LastMoveShownOnTheRealBoard) {
         EXPECT_EQ(shown.Key, before) << "user cell " << user;
         for (int c = 1; c <= 9; ++c)
             EXPECT_EQ(shown.Cells[static_cast<size_t>(c - 1)].Drawn, c == machineCell);
-        EXPECT_NE(BoxCaption(shown).find(TransformNames[static_cast<size_t>(t)]), std::string::npos);
+        EXPECT_NE(BoxCaption(shown).find(TransformNames[static_cast<size_t>(t)]),
+                  std::string::npos);
 
         const BoxPicture own = PictureBox(play.game, box, false);
         EXPECT_EQ(own.Key, play.game.Positions[box].Key);
@@ -177,5 +229,6 @@ TEST(ListingBoxTest, BoxNumberOfALine) {
 TEST(ListingBoxTest, EveryListingLineNamesItsBox) {
     PlayGame play;
     ASSERT_EQ(play.view.listing.size(), 304u);
-    for (int i = 0; i < 304; ++i) EXPECT_EQ(ListingBox(play.view.listing[static_cast<size_t>(i)]), i);
+    for (int i = 0; i < 304; ++i)
+        EXPECT_EQ(ListingBox(play.view.listing[static_cast<size_t>(i)]), i);
 }

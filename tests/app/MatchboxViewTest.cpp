@@ -1,0 +1,252 @@
+// The matchbox view below the learning curve: its place, which box it shows (start-up, a
+// manual game's moves, listing clicks, batches), its accessible line against the listing's
+// counts after each change, and the last move's box on the real board's orientation.
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+
+#include "MachinePanel.h"
+#include "MatchboxView.h"
+#include "TestForm.h"
+#include "Transforms.h"
+
+namespace {
+
+MatchboxView* View(const TForm1& form) {
+    return Find<MatchboxView>(form, "MatchboxView");
+}
+
+QString Description(const TForm1& form) {
+    return View(form)->accessibleDescription();
+}
+
+// The accessible line of a listing line's box in its own orientation, worked out from the
+// line's text alone: "# 17: ~X~~OXXO~ (...) (5,0,0,0,0,0,0,0,2)".
+QString ExpectedLine(const QString& listingLine) {
+    static const QRegularExpression line(
+        QStringLiteral(R"(^#\s*(\d+): ([~OX]{9}) \(([\d,]+)\) \(([\d,]+)\)$)"));
+    const QRegularExpressionMatch match = line.match(listingLine);
+    if (!match.hasMatch()) return QStringLiteral("not a listing line: ") + listingLine;
+    const QString key = match.captured(2);
+    const QStringList counts = match.captured(4).split(QLatin1Char(','));
+    qint64 sum = 0;
+    for (int c = 0; c < 9; ++c)
+        if (key[c] == QLatin1Char('~')) sum += counts[c].toLongLong();
+    QStringList cells;
+    for (int c = 0; c < 9; ++c) {
+        const qint64 beads = counts[c].toLongLong();
+        if (key[c] != QLatin1Char('~') || beads == 0) continue;
+        cells << QStringLiteral("cell %1 %2 %3 %4%")
+                     .arg(c + 1)
+                     .arg(beads)
+                     .arg(beads == 1 ? "bead" : "beads")
+                     .arg(qRound(100.0 * double(beads) / double(sum)));
+    }
+    return QStringLiteral("Box %1, move %2, position %3: %4")
+        .arg(match.captured(1).toInt())
+        .arg(2 * key.count(QLatin1Char('O')) + 1)
+        .arg(key, cells.isEmpty() ? QStringLiteral("no beads left") : cells.join(", "));
+}
+
+QString ListingLine(const TForm1& form, int box) {
+    return Lines(form, "Memo1").value(box);
+}
+
+// Clicks line n of the listing (it does not wrap), scrolled into view first.
+void ClickListingLine(QPlainTextEdit* memo1, int n) {
+    QTextCursor cursor(memo1->document()->findBlockByNumber(n));
+    memo1->setTextCursor(cursor);
+    memo1->ensureCursorVisible();
+    QTest::qWait(1); // the box lays out the lines it now shows
+    // The caret goes to a neighbour first, so that only the click can bring it to the line.
+    const int scrolled = memo1->verticalScrollBar()->value();
+    memo1->setTextCursor(QTextCursor(memo1->document()->findBlockByNumber(n > 0 ? n - 1 : n + 1)));
+    memo1->verticalScrollBar()->setValue(scrolled);
+    QTest::qWait(1);
+    const QRect place = memo1->cursorRect(cursor);
+    QTest::mouseClick(memo1->viewport(), Qt::LeftButton, {},
+                      QPoint(place.left() + 2, place.center().y()));
+}
+
+void RunBatch(TestForm& form, int games) {
+    Find<QSpinBox>(form, "GameCount")->setValue(games);
+    ClickButton(form, "AutoPlayBtn");
+}
+
+// Plays the user's moves in the first free cells until the game is over.
+void FinishGame(TestForm& form) {
+    for (int move = 0; move < 5 && !form.game.GameOver; ++move)
+        ClickCell(form, static_cast<int>(GridBoard(form).find('~')) + 1);
+}
+
+} // namespace
+
+class MatchboxViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void placeInTheColumn();
+    void accessibleLineFollowsTheListing();
+    void listingClicks();
+    void lastMoveOnTheRealBoard();
+    void chartAfterABatch();
+};
+
+void MatchboxViewTest::placeInTheColumn() {
+    QTemporaryDir folder;
+    TestForm form(folder.path());
+    const MatchboxView* view = View(form);
+    QCOMPARE(view->parentWidget(), form.centralWidget());
+    QCOMPARE(view->accessibleName(), QString("Matchbox view"));
+    QCOMPARE(view->focusPolicy(), Qt::NoFocus);
+    // Learning curve, matchbox view and machine panel stack down the column, apart, in order.
+    const QWidget* chart = Find<QWidget>(form, "LearningChart");
+    const QWidget* panel = Find<MachinePanel>(form, "MachinePanel");
+    QCOMPARE(panel->geometry(), MachinePanel::Place);
+    QVERIFY(chart->geometry().bottom() < view->geometry().top());
+    QVERIFY(view->geometry().bottom() < panel->geometry().top());
+    QVERIFY(view->geometry().left() >= 985);
+    QVERIFY(view->geometry().right() <= 1344);
+    // It covers no other control.
+    for (const QWidget* control :
+         form.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control != view)
+            QVERIFY2(!control->geometry().intersects(view->geometry()),
+                     qPrintable(control->objectName()));
+}
+
+// Start-up, a batch, Reset weights, the dialog's OK and the statistics reset: the view
+// shows the box it showed, with the counts its listing line shows.
+void MatchboxViewTest::accessibleLineFollowsTheListing() {
+    StartedForm started(61);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 0)));
+    QVERIFY(Description(form).startsWith("Box 0, move 1, position ~~~~~~~~~: cell 1 4 beads 11%"));
+    QCOMPARE(View(form)->Caption(), QString("Box 0, move 1"));
+
+    RunBatch(form, 300);
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 0)));
+    QVERIFY(ListingLine(form, 0) != "#  0: ~~~~~~~~~ (4,4,4,4,4,4,4,4,4) (4,4,4,4,4,4,4,4,4)");
+
+    ClickButton(form, "ResetWeightsBtn");
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 0)));
+    QVERIFY(Description(form).contains("cell 9 4 beads 11%"));
+
+    RunBatch(form, 50);
+    form.answerDialog = [](QDialog& dialog) {
+        Find<QSpinBox>(dialog, "Init1")->setValue(7);
+        return int(QDialog::Accepted);
+    };
+    ClickButton(form, "AdvancedBtn");
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 0)));
+    QVERIFY(Description(form).contains("cell 5 7 beads 11%"));
+
+    RunBatch(form, 50);
+    ClickButton(form, "ResetBtn");
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 0)));
+    QCOMPARE(View(form)->Picture().LastGame, 0);
+    for (const CellLine& line : View(form)->Picture().Lines)
+        QCOMPARE(line.Points.size(), size_t(1));
+}
+
+void MatchboxViewTest::listingClicks() {
+    StartedForm started(62);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "IntroBtn"); // uncovers the listing
+    auto* memo1 = Find<QPlainTextEdit>(form, "Memo1");
+    ClickListingLine(memo1, 17);
+    QCOMPARE(View(form)->Picture().Box, 17);
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 17)));
+
+    // The header above the listing and an empty line change nothing.
+    QTest::mouseClick(Find<QLabel>(form, "Label6"), Qt::LeftButton);
+    QCOMPARE(View(form)->Picture().Box, 17);
+    memo1->appendPlainText(QString());
+    ClickListingLine(memo1, memo1->document()->blockCount() - 1);
+    QCOMPARE(memo1->textCursor().blockNumber(), memo1->document()->blockCount() - 1);
+    QCOMPARE(View(form)->Picture().Box, 17);
+
+    // A batch keeps the box shown, with its new counts.
+    RunBatch(form, 400);
+    QCOMPARE(View(form)->Picture().Box, 17);
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 17)));
+
+    ClickListingLine(memo1, 303);
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 303)));
+}
+
+// The box of the machine's move is shown as on the board it was drawn for: for a transform
+// other than the identity the cells, the drawn cell and the counts follow the board.
+void MatchboxViewTest::lastMoveOnTheRealBoard() {
+    StartedForm started(63);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    MatchBox& first = *form.game.Positions[0].Box;
+    first.Beads = {1, 0, 0, 0, 0, 0, 0, 0, 0}; // move 1 in cell 1
+    bool checked = false;
+    for (int user = 2; user <= 9 && !checked; ++user) {
+        ClickButton(form, "StartBtn");
+        QCOMPARE(View(form)->Caption(), QString("Box 0, move 1, as on the board"));
+        QVERIFY(View(form)->Picture().Cells[0].Drawn);
+        ClickCell(form, user);
+        const int box = form.game.BoxesUsed[2];
+        const int t = form.game.Positions[box].Box->BoxTransform;
+        if (t == 0) {
+            FinishGame(form);
+            continue;
+        }
+        checked = true;
+        QCOMPARE(View(form)->Picture().Box, box);
+        QCOMPARE(View(form)->Caption(), QStringLiteral("Box %1, move 3, seen as %2 of the board")
+                                            .arg(box)
+                                            .arg(TransformNames[size_t(t)]));
+        const int machineCell = form.game.PlayKey[2] - '0';
+        std::string before = GridBoard(form);
+        before[size_t(machineCell - 1)] = '~';
+        QCOMPARE(QString::fromStdString(View(form)->Picture().Key), QString::fromStdString(before));
+        // Each free board cell holds the count of the box cell that the board's cell turns into.
+        const QStringList counts =
+            ListingLine(form, box).section(QLatin1Char('('), 2).chopped(1).split(QLatin1Char(','));
+        for (int c = 1; c <= 9; ++c) {
+            const BoxCellPicture& cell = View(form)->Picture().Cells[size_t(c - 1)];
+            QCOMPARE(cell.Drawn, c == machineCell);
+            if (!cell.Free) continue;
+            const int boxCell = Transforms[size_t(t)][size_t(c - 1)];
+            QCOMPARE(cell.Beads, counts[boxCell - 1].toInt());
+        }
+        QVERIFY(Description(form).contains(QStringLiteral("position %1:").arg(before.c_str())));
+
+        // The end of the game scores it: the view shows the new counts, still on the board.
+        FinishGame(form);
+        QVERIFY(form.game.GameOver);
+        QCOMPARE(View(form)->Picture().LastGame, form.game.TotalGames);
+        QVERIFY(View(form)->Caption().contains("the board"));
+    }
+    QVERIFY2(checked, "no reply to move 1 in cell 1 was found under a transform");
+}
+
+void MatchboxViewTest::chartAfterABatch() {
+    StartedForm started(64);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    RunBatch(form, 1000);
+    const BoxPicture& picture = View(form)->Picture();
+    QCOMPARE(picture.Box, 0);
+    QCOMPARE(picture.LastGame, 1000);
+    QCOMPARE(picture.Lines.size(), size_t(9)); // every cell of the empty board holds beads
+    const MatchBox& box = *form.game.Positions[0].Box;
+    for (const CellLine& line : picture.Lines) {
+        QVERIFY(line.Points.size() <= BeadRecord::MaxPoints);
+        QCOMPARE(line.Points.front().first, 0);
+        QCOMPARE(line.Points.back(),
+                 (std::pair<int32_t, int32_t>{1000, box.Beads[size_t(line.Cell - 1)]}));
+    }
+    // The view has been painted with it.
+    QVERIFY(!View(form)->grab().isNull());
+}
+
+QTEST_MAIN(MatchboxViewTest)
+#include "MatchboxViewTest.moc"
