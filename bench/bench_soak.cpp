@@ -1,6 +1,7 @@
 // Soak: a million games against every opponent with extreme rewards. Fails (exit 1) if a
 // bead count ever goes negative, a batch does not finish all its games, or the memory
-// grows with the number of games beyond the one-byte-per-game outcome record.
+// grows with the number of games beyond the one-byte-per-game outcome record and the bead
+// record, which stays within its bound (10 MB).
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -48,6 +49,7 @@ int main() {
         game.BuildBoxes();
 
         long firstPeak = 0;
+        size_t firstRecordBytes = 0;
         for (int chunk = 1; chunk <= Chunks; ++chunk) {
             const int before = game.TotalGames;
             game.AutoPlay(); // the outcome record keeps growing: no reset between chunks
@@ -59,14 +61,24 @@ int main() {
                 std::printf("level %d: a bead count went negative\n", level);
                 failed = true;
             }
-            if (chunk == 1) firstPeak = PeakKiB();
+            if (chunk == 1) {
+                firstPeak = PeakKiB();
+                firstRecordBytes = game.BeadHistory.Bytes();
+            }
         }
         const long peak = PeakKiB();
         // Beyond the first chunk only the outcome record may grow: one byte a game, and a
         // vector may hold up to twice what it uses.
-        const long allowedKiB = 2L * (Games - Games / Chunks) / 1024 + 1024;
+        // The bead record fills its boxes' points as they are used, up to its bound.
+        const size_t recordBytes = game.BeadHistory.Bytes();
+        const bool recordBounded = recordBytes <= size_t{10} << 20;
+        const long allowedKiB = 2L * (Games - Games / Chunks) / 1024 + 1024 +
+                                static_cast<long>((recordBytes - firstRecordBytes) / 1024);
         const bool flat = peak - firstPeak <= allowedKiB;
-        failed = failed || !flat;
+        failed = failed || !flat || !recordBounded;
+        std::printf("soak level %s: bead record %zu KiB after %d games (bound 10240 KiB): %s\n",
+                    level == PerfectLevel ? "perfect" : std::to_string(level + 1).c_str(),
+                    recordBytes / 1024, Games, recordBounded ? "within" : "OVER");
         std::printf("soak level %s: %d games, machine %d, opponent %d, draws %d; peak memory "
                     "%ld KiB after %d games, %ld KiB after %d (growth allowed %ld KiB): %s\n",
                     level == PerfectLevel ? "perfect" : std::to_string(level + 1).c_str(),

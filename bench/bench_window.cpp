@@ -1,6 +1,7 @@
 // Speed of the window on the offscreen platform: a batch of 10,000 games with its event
-// processing and history output, the box listing built with its widget update, and the
-// learning curve redrawn and painted after 10,000 and after 1,000,000 games.
+// processing and history output, what the bead record adds to such a batch, the box listing
+// built with its widget update, the learning curve redrawn and painted after 10,000 and
+// after 1,000,000 games, and the matchbox view drawn after a move.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -65,6 +66,27 @@ void BM_WindowBatch10000(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowBatch10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Batches with the bead record off and on, in turn: its share of a batch's time.
+void BM_WindowBatchBeadRecordCost(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    std::chrono::duration<double> with{}, without{};
+    for (auto _ : state) {
+        for (bool record : {false, true}) {
+            form.game.BeadHistory.Enabled = record;
+            const Clock::time_point start = Clock::now();
+            form.AutoPlayBtnClick();
+            (record ? with : without) += Clock::now() - start;
+        }
+    }
+    form.game.BeadHistory.Enabled = true;
+    const double cost = 100 * (with.count() / without.count() - 1);
+    char label[96];
+    std::snprintf(label, sizeof label, "record adds %.1f %% to a batch, goal < 10 %%: %s", cost,
+                  cost < 10 ? "met" : "NOT met");
+    state.SetLabel(label);
+}
+BENCHMARK(BM_WindowBatchBeadRecordCost)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_WindowBuildBoxes(benchmark::State& state) {
     BenchForm& form = StartedForm();
     const Clock::time_point start = Clock::now();
@@ -99,6 +121,20 @@ BENCHMARK(BM_WindowLearningCurve)
     ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// After a move: the box worked out from the game and its record, and the view painted.
+void BM_WindowMatchboxView(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    if (form.game.TotalGames < 10000) form.AutoPlayBtnClick();
+    auto* view = form.findChild<QWidget*>("MatchboxView");
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        form.ShowMatchbox(0, true);
+        view->repaint();
+    }
+    Label(state, start, 5, 1e-3, "ms");
+}
+BENCHMARK(BM_WindowMatchboxView)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -28,7 +28,7 @@ void BeadRecord::RecordAll(const Catalog& positions, int32_t game) {
 }
 
 void BeadRecord::Record(int box, int32_t game, const BeadCounts& beads, int drawn) {
-    if (box < 0 || box >= BoxCount()) return;
+    if (!Enabled || box < 0 || box >= BoxCount()) return;
     Track& track = tracks[static_cast<size_t>(box)];
     Add(track, game, beads);
     track.drawn = static_cast<uint8_t>(drawn);

@@ -25,6 +25,9 @@ public:
     // All boxes together stay below this many bytes of points, whatever the catalog.
     static constexpr size_t MaxBytes = 8u << 20;
 
+    // Off: games are not recorded (the window's benchmark weighs the record's cost so).
+    bool Enabled = true;
+
     // Forgets everything and starts every box of the catalog at game with its counts now.
     void Restart(const Catalog& positions, int32_t game);
     // Every box's counts at game (the boxes were refilled or rebuilt).
