@@ -1,6 +1,6 @@
 // Grabs the main window right after start-up to <folder>/main.png, the settings dialog to
-// <folder>/beads.png, and the window after a batch of 10,000 games, its learning curve drawn,
-// to <folder>/trained.png. The catalog files go to a temporary folder.
+// <folder>/beads.png, and the window after a batch of 10,000 games, its learning curve and the
+// matchbox view of the first box drawn, to <folder>/trained.png. The catalog files go to a temporary folder.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
