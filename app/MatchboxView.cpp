@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Controls.h"
 
@@ -87,7 +88,8 @@ void MatchboxView::PaintBoard(QPainter& painter, QRect board) const {
         const BoxCellPicture& cell = picture.Cells[static_cast<size_t>(c - 1)];
         const QRect place(board.left() + (c - 1) % 3 * CellSize,
                           board.top() + (c - 1) / 3 * CellSize, CellSize, CellSize);
-        painter.fillRect(place, cell.Free ? Blend(Paper, Likely, cell.Share) : Taken);
+        // The square root spreads the small chances of a full box apart, keeping their order.
+        painter.fillRect(place, cell.Free ? Blend(Paper, Likely, std::sqrt(cell.Share)) : Taken);
         painter.setPen(Frame);
         painter.drawRect(place);
         painter.setFont(smallFont);

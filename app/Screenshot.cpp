@@ -1,6 +1,8 @@
 // Grabs the main window right after start-up to <folder>/main.png, the settings dialog to
 // <folder>/beads.png, and the window after a batch of 10,000 games, its learning curve and the
-// matchbox view of the first box drawn, to <folder>/trained.png. The catalog files go to a temporary folder.
+// matchbox view of the first box drawn, to <folder>/trained.png; then the matchbox view alone
+// after the machine's second move of a manual game, to <folder>/matchbox.png. The catalog files go
+// to a temporary folder.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -65,5 +67,13 @@ int main(int argc, char* argv[]) {
     form.AutoPlayBtnClick();
     QCoreApplication::processEvents();
     ok = Save(form, folder, "trained.png") && ok;
+
+    // The user answers in the first free cell; the view turns the box to the board.
+    form.StartBtnClick();
+    const int free = static_cast<int>(form.game.Board.find('~'));
+    form.StringGrid1Click(free / 3, free % 3);
+    QCoreApplication::processEvents();
+    if (auto* view = form.findChild<QWidget*>(QStringLiteral("MatchboxView")))
+        ok = Save(*view, folder, "matchbox.png") && ok;
     return ok ? 0 : 1;
 }
