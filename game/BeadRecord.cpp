@@ -36,18 +36,24 @@ void BeadRecord::Record(int box, int32_t game, const BeadCounts& beads, int draw
 
 void BeadRecord::Add(Track& track, int32_t game, const BeadCounts& beads) {
     std::vector<BeadPoint>& points = track.points;
-    if (track.loose) points.pop_back();
-    bool keep = track.updates % track.stride == 0;
-    // Kept points stand at updates 0, stride, 2 stride, ...; one place stays free for the
-    // latest update.
+    // Kept points stand at updates 0, stride, 2 stride, ... (stride a power of two); the
+    // latest update, when it is not one of them, takes the one place left free.
+    bool keep = (track.updates & (track.stride - 1)) == 0;
+    if (keep && track.loose) {
+        points.pop_back();
+        track.loose = false;
+    }
     if (keep && points.size() + 1 >= capacity) {
         size_t kept = 0;
         for (size_t i = 0; i < points.size(); i += 2) points[kept++] = points[i];
         points.resize(kept);
         track.stride *= 2;
-        keep = track.updates % track.stride == 0;
+        keep = (track.updates & (track.stride - 1)) == 0;
     }
-    points.push_back({game, beads});
+    if (track.loose)
+        points.back() = {game, beads};
+    else
+        points.push_back({game, beads});
     track.loose = !keep;
     ++track.updates;
 }

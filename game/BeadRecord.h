@@ -25,7 +25,8 @@ public:
     // All boxes together stay below this many bytes of points, whatever the catalog.
     static constexpr size_t MaxBytes = 8u << 20;
 
-    // Off: games are not recorded (the window's benchmark weighs the record's cost so).
+    // Off: games are not recorded (the trainer shows no box; the window's benchmark weighs
+    // the record's cost so).
     bool Enabled = true;
 
     // Forgets everything and starts every box of the catalog at game with its counts now.
@@ -49,7 +50,7 @@ private:
     struct Track {
         std::vector<BeadPoint> points;
         int64_t updates = 0; // points offered since the restart
-        int64_t stride = 1;  // updates kept: every stride-th, counting from 0
+        int64_t stride = 1;  // updates kept: every stride-th, counting from 0; a power of two
         bool loose = false;  // the last point is the latest update, not a kept one
         uint8_t drawn = 0;
     };

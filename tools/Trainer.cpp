@@ -64,6 +64,7 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tall
     Game game(view, seed);
     view.abortBatch = &game.AbortBatch;
     game.SetCatalog(catalog);
+    game.BeadHistory.Enabled = false; // no box is shown: its counts over the games go unused
     game.BeadSettings = ReadBeadSettings(plan.beads);
     game.BuildBoxes();
 
