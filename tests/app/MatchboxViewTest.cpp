@@ -190,9 +190,13 @@ void MatchboxViewTest::lastMoveOnTheRealBoard() {
     for (int user = 2; user <= 9 && !checked; ++user) {
         ClickButton(form, "StartBtn");
         QCOMPARE(View(form)->Caption(), QString("Box 0, move 1, as on the board"));
-        // The counts the test gave box 0 (its listing line is rewritten only at a game's end).
-        QCOMPARE(Description(form),
-                 QString("Box 0, move 1, as on the board, position ~~~~~~~~~: cell 1 1 bead 100%"));
+        // Only cell 1 holds beads, whatever earlier games added (its listing line is
+        // rewritten only at a game's end).
+        QCOMPARE(
+            Description(form),
+            QStringLiteral("Box 0, move 1, as on the board, position ~~~~~~~~~: cell 1 %1 %2 100%")
+                .arg(first.Beads[0])
+                .arg(first.Beads[0] == 1 ? "bead" : "beads"));
         QVERIFY(View(form)->Picture().Cells[0].Drawn);
         ClickCell(form, user);
         const int box = form.game.BoxesUsed[2];
