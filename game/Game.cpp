@@ -108,6 +108,7 @@ void Game::BuildBoxes() {
         lines.push_back(ListingLine(i, entry.Key, box));
     }
     BeadHistory.RecordAll(Positions, TotalGames);
+    Trained = {};
     view.SetListing(lines);
 }
 
@@ -120,7 +121,30 @@ void Game::ResetWeights() {
         lines.emplace_back(i, ListingLine(i, entry.Key, *entry.Box));
     }
     BeadHistory.RecordAll(Positions, TotalGames);
+    Trained = {};
     view.ReplaceListingLines(lines);
+}
+
+Machine Game::TakeMachine() const {
+    return CaptureMachine(Positions, BeadSettings, Trained);
+}
+
+void Game::OpenMachine(const Machine& machine) {
+    BeadSettings = ReadBeadSettings(machine.Settings);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(Positions.Count()));
+    for (int i = 0; i < Positions.Count(); ++i) {
+        CatalogEntry& entry = Positions[i];
+        MatchBox& box = entry.Box ? *entry.Box : entry.Box.emplace();
+        const BoxCounts& counts = machine.Boxes[static_cast<size_t>(i)];
+        box.StartBeads = counts.StartBeads;
+        box.Beads = counts.Beads;
+        box.Chosen = 0; // a game under way scores none of the boxes it drew from
+        box.BoxMove = 2 * OpponentMarks(entry.Key) + 1;
+        lines.push_back(ListingLine(i, entry.Key, box));
+    }
+    Trained = machine.Games;
+    view.SetListing(lines);
 }
 
 void Game::ReportPositions() {
@@ -245,20 +269,24 @@ void Game::EndGame(char mark) {
         base = BeadSettings[4];
         last = int64_t{BeadSettings[4]} + BeadSettings[5];
         Outcomes.push_back(Outcome::MachineWin);
+        ++Trained.MachineWins;
     } else if (mark == OpponentMark) {
         outcome = "O wins";
         ++OpponentWins;
         base = BeadSettings[6];
         last = int64_t{BeadSettings[6]} + BeadSettings[7];
         Outcomes.push_back(Outcome::OpponentWin);
+        ++Trained.OpponentWins;
     } else {
         outcome = "A draw!";
         base = BeadSettings[8];
         last = 0;
         Outcomes.push_back(Outcome::Draw);
+        ++Trained.Draws;
     }
     if (!AutoMode) view.SetResult(outcome);
     ++TotalGames;
+    ++Trained.Games;
     for (int i = 1; i <= BoxCount; ++i) {
         MatchBox& box = *Positions[BoxesUsed[static_cast<size_t>(i)]].Box;
         if (box.Chosen == 0) continue; // rebuilt during the game: nothing of it was drawn

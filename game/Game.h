@@ -14,6 +14,7 @@
 
 #include "BeadRecord.h"
 #include "GameView.h"
+#include "MachineFile.h"
 #include "MatchBox.h"
 #include "Positions.h"
 #include "Random.h"
@@ -52,6 +53,7 @@ public:
     std::vector<Outcome> Outcomes;
     // Each box's bead counts over the games since the statistics reset.
     BeadRecord BeadHistory;
+    TrainedGames Trained;    // every game since the boxes were fresh, across statistics resets
     bool AbortBatch = false; // set when the window closes: a running batch stops
 
     // --- Board rules ---
@@ -66,6 +68,10 @@ public:
     void SetCatalog(const Catalog& catalog);
     void BuildBoxes();
     void ResetWeights();
+    // The machine as a file keeps it, and one from a file (checked against this catalog):
+    // its settings and counts replace the machine's, and the listing shows them.
+    Machine TakeMachine() const;
+    void OpenMachine(const Machine& machine);
     // The five start-up lines: positions per machine move.
     void ReportPositions();
 

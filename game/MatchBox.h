@@ -33,6 +33,8 @@ struct BeadValues {
     int32_t RewAdd = 2, LastWinBonus = 0, LastLossBonus = 0;
     int32_t LossSub = 1; // any value from -LossSubLimit to LossSubLimit, so negating it is safe
     int32_t TieAdd = 1;
+
+    bool operator==(const BeadValues&) const = default;
 };
 inline constexpr int32_t LossSubLimit = 2147483647;
 

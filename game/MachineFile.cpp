@@ -1,0 +1,461 @@
+// The machine file's writer and its checking reader (nlohmann-json), and the atomic write.
+#include "MachineFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <set>
+
+#include "Board.h"
+#include "Positions.h"
+
+const BeadSettingRange BeadSettingRanges[9] = {
+    {"Init1", &BeadValues::Init1, 1, 40},
+    {"Init3", &BeadValues::Init3, 1, 40},
+    {"Init5", &BeadValues::Init5, 1, 40},
+    {"Init7", &BeadValues::Init7, 1, 40},
+    {"RewAdd", &BeadValues::RewAdd, 1, 10},
+    {"LossSub", &BeadValues::LossSub, -LossSubLimit, LossSubLimit},
+    {"TieAdd", &BeadValues::TieAdd, 1, 10},
+    {"LastWinBonus", &BeadValues::LastWinBonus, 0, 10000},
+    {"LastLossBonus", &BeadValues::LastLossBonus, 0, 10000},
+};
+
+namespace {
+
+// Keys keep the order they were written in, so the file reads top to bottom.
+using Json = nlohmann::ordered_json;
+
+// A good file nests four levels (file, boxes, box, counts).
+constexpr int MaxNesting = 16;
+constexpr int64_t MaxCount = std::numeric_limits<int32_t>::max();
+constexpr int64_t MaxGames = std::numeric_limits<int64_t>::max();
+
+struct GameKey {
+    const char* name;
+    int64_t TrainedGames::*field;
+};
+constexpr GameKey GameKeys[] = {{"games", &TrainedGames::Games},
+                                {"machineWins", &TrainedGames::MachineWins},
+                                {"opponentWins", &TrainedGames::OpponentWins},
+                                {"draws", &TrainedGames::Draws}};
+
+std::string Prefix(const std::string& name) {
+    return "Cannot open the machine file \"" + name + "\": ";
+}
+
+// A value as a message shows it: short values as written, long ones cut.
+std::string Describe(const Json& value) {
+    if (value.is_object()) return "an object";
+    if (value.is_array()) return "a list of " + std::to_string(value.size());
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+// Collects the first problem of a file; every check after it still runs but says nothing.
+struct Check {
+    std::string problem;
+
+    bool Fail(const std::string& path, const std::string& what) {
+        if (problem.empty()) problem = path.empty() ? what : path + ": " + what;
+        return false;
+    }
+
+    bool Integer(const Json& value, const std::string& path, int64_t low, int64_t high,
+                 int64_t& out) {
+        if (!value.is_number_integer())
+            return Fail(path, Describe(value) + " is not a whole number");
+        const bool above =
+            value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(MaxGames);
+        const int64_t number = above ? MaxGames : value.get<int64_t>();
+        if (above || number < low || number > high)
+            return Fail(path, Describe(value) + " is outside " + std::to_string(low) + " to " +
+                                  std::to_string(high));
+        out = number;
+        return true;
+    }
+
+    bool Object(const Json& value, const std::string& path) {
+        return value.is_object() || Fail(path, Describe(value) + " is not an object");
+    }
+
+    // Every key of the object is one of known.
+    template <typename Names>
+    bool OnlyKeys(const Json& object, const Names& known, const std::string& path,
+                  const char* what) {
+        for (const auto& [key, value] : object.items()) {
+            bool found = false;
+            for (const auto& name : known) found = found || key == std::string_view(Name(name));
+            if (!found) return Fail(Join(path, key), what);
+        }
+        return true;
+    }
+
+    static const char* Name(const char* name) { return name; }
+    static const char* Name(const BeadSettingRange& range) { return range.Name; }
+    static const char* Name(const GameKey& key) { return key.name; }
+
+    static std::string Join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
+};
+
+// Deepest nesting of lists and objects, strings left out: measured before parsing, so that
+// no parser ever walks a file nested a million levels deep.
+int Nesting(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The parser keeps the last of two equal keys; this finds the first repeated one, with its
+// path, while the file is parsed.
+class DuplicateKeys {
+public:
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        using Event = Json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            frames.push_back({event == Event::array_start, 0, {}, {}});
+            break;
+        case Event::key: {
+            Frame& top = frames.back();
+            top.key = parsed.get<std::string>();
+            if (!top.keys.insert(top.key).second && found.empty()) found = Path();
+            break;
+        }
+        case Event::object_end:
+        case Event::array_end:
+            frames.pop_back();
+            [[fallthrough]];
+        case Event::value:
+            if (!frames.empty() && frames.back().array) ++frames.back().index;
+            break;
+        }
+        return true;
+    }
+
+    std::string found; // the path of the first repeated key, or empty
+
+private:
+    struct Frame {
+        bool array;
+        size_t index;
+        std::string key;
+        std::set<std::string> keys;
+    };
+
+    std::string Path() const {
+        std::string path;
+        for (const Frame& frame : frames) {
+            if (frame.array)
+                path += "[" + std::to_string(frame.index) + "]";
+            else
+                path = Check::Join(path, frame.key);
+        }
+        return path;
+    }
+
+    std::vector<Frame> frames;
+};
+
+bool ReadFormat(const Json& value, const Catalog&, Machine&, Check& check) {
+    return (value.is_string() && value.get<std::string>() == MachineFormat) ||
+           check.Fail("format", Describe(value) + " is not \"" + MachineFormat + "\"");
+}
+
+bool ReadVersion(const Json& value, const Catalog&, Machine&, Check& check) {
+    if (!value.is_number_integer())
+        return check.Fail("version", Describe(value) + " is not a whole number");
+    if (value < Json(1))
+        return check.Fail("version", Describe(value) + " is not a version of this format");
+    if (value > Json(MachineVersion))
+        return check.Fail("version", Describe(value) + " is newer than this program reads (" +
+                                         std::to_string(MachineVersion) + ")");
+    return true;
+}
+
+bool ReadSettings(const Json& value, const Catalog&, Machine& machine, Check& check) {
+    if (!check.Object(value, "settings")) return false;
+    for (const BeadSettingRange& range : BeadSettingRanges) {
+        const std::string path = std::string("settings.") + range.Name;
+        const auto it = value.find(range.Name);
+        int64_t number = 0;
+        if (it == value.end()) return check.Fail(path, "missing");
+        if (!check.Integer(*it, path, range.Low, range.High, number)) return false;
+        machine.Settings.*range.Field = static_cast<int32_t>(number);
+    }
+    return check.OnlyKeys(value, BeadSettingRanges, "settings", "not a setting");
+}
+
+bool ReadGames(const Json& value, const Catalog&, Machine& machine, Check& check) {
+    if (!check.Object(value, "games")) return false;
+    for (const GameKey& key : GameKeys) {
+        const std::string path = std::string("games.") + key.name;
+        const auto it = value.find(key.name);
+        if (it == value.end()) return check.Fail(path, "missing");
+        if (!check.Integer(*it, path, 0, MaxGames, machine.Games.*key.field)) return false;
+    }
+    const TrainedGames& g = machine.Games;
+    if (g.MachineWins > g.Games || g.OpponentWins > g.Games - g.MachineWins ||
+        g.Draws != g.Games - g.MachineWins - g.OpponentWins)
+        return check.Fail("games", "machine wins, opponent wins and draws do not add up to " +
+                                       std::to_string(g.Games) + " games");
+    return check.OnlyKeys(value, GameKeys, "games", "not a key of the games");
+}
+
+bool ReadCounts(const Json& value, const std::string& path, std::string_view position,
+                BeadCounts& counts, Check& check) {
+    if (!value.is_array() || value.size() != 9)
+        return check.Fail(path, Describe(value) + " is not a list of 9 counts");
+    for (int c = 1; c <= 9; ++c) {
+        const std::string cellPath = path + "[" + std::to_string(c - 1) + "]";
+        int64_t number = 0;
+        if (!check.Integer(value[static_cast<size_t>(c - 1)], cellPath, 0, MaxCount, number))
+            return false;
+        const char mark = Cell(position, c);
+        if (number != 0 && mark != EmptyMark)
+            return check.Fail(cellPath, std::to_string(number) + " beads on cell " +
+                                            std::to_string(c) + ", which holds " + mark);
+        counts[static_cast<size_t>(c - 1)] = static_cast<int32_t>(number);
+    }
+    return true;
+}
+
+bool ReadBox(const Json& value, const std::string& path, const Catalog& positions,
+             std::vector<int>& seenAt, int place, Machine& machine, Check& check) {
+    if (!check.Object(value, path)) return false;
+    const auto position = value.find("position");
+    if (position == value.end()) return check.Fail(path + ".position", "missing");
+    const int index = position->is_string() ? positions.IndexOf(position->get<std::string>()) : -1;
+    if (index < 0)
+        return check.Fail(path + ".position", Describe(*position) + " is not one of the " +
+                                                  std::to_string(positions.Count()) +
+                                                  " positions of the machine");
+    int& seen = seenAt[static_cast<size_t>(index)];
+    if (seen >= 0)
+        return check.Fail(path + ".position", Describe(*position) +
+                                                  " has a box already, at boxes[" +
+                                                  std::to_string(seen) + "]");
+    seen = place;
+    BoxCounts& box = machine.Boxes[static_cast<size_t>(index)];
+    const std::string_view key = positions[index].Key;
+    for (const auto& [name, counts] :
+         {std::pair{"start", &box.StartBeads}, std::pair{"beads", &box.Beads}}) {
+        const auto it = value.find(name);
+        if (it == value.end()) return check.Fail(path + "." + name, "missing");
+        if (!ReadCounts(*it, path + "." + name, key, *counts, check)) return false;
+    }
+    int64_t startBeads = 0;
+    for (int32_t count : box.StartBeads) startBeads += count;
+    // A box without starting beads could not refill itself when its beads run out.
+    if (startBeads == 0) return check.Fail(path + ".start", "no beads on any free cell");
+    static const char* const known[] = {"position", "start", "beads"};
+    return check.OnlyKeys(value, known, path, "not a key of a box");
+}
+
+bool ReadBoxes(const Json& value, const Catalog& positions, Machine& machine, Check& check) {
+    if (!value.is_array()) return check.Fail("boxes", Describe(value) + " is not a list");
+    machine.Boxes.assign(static_cast<size_t>(positions.Count()), BoxCounts{});
+    std::vector<int> seenAt(static_cast<size_t>(positions.Count()), -1);
+    for (size_t i = 0; i < value.size(); ++i)
+        if (!ReadBox(value[i], "boxes[" + std::to_string(i) + "]", positions, seenAt,
+                     static_cast<int>(i), machine, check))
+            return false;
+    for (int index = 0; index < positions.Count(); ++index)
+        if (seenAt[static_cast<size_t>(index)] < 0)
+            return check.Fail("boxes", "no box for position \"" + positions[index].Key + "\" (" +
+                                           std::to_string(value.size()) + " boxes of " +
+                                           std::to_string(positions.Count()) + ")");
+    return true;
+}
+
+// The keys of the file, in the order they are checked. A key that is not required may be
+// left out; any key not listed makes the file one this program cannot read whole.
+struct FileKey {
+    const char* name;
+    bool required;
+    bool (*read)(const Json&, const Catalog&, Machine&, Check&);
+};
+constexpr FileKey FileKeys[] = {{"format", true, ReadFormat},
+                                {"version", true, ReadVersion},
+                                {"settings", true, ReadSettings},
+                                {"games", true, ReadGames},
+                                {"boxes", true, ReadBoxes}};
+
+bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, Check& check) {
+    if (!root.is_object())
+        return check.Fail("", "the file holds " + Describe(root) +
+                                  ", not the object of a machine file");
+    for (const FileKey& key : FileKeys) {
+        const auto it = root.find(key.name);
+        if (it == root.end()) {
+            if (key.required) return check.Fail(key.name, "missing");
+            continue;
+        }
+        if (!key.read(*it, positions, machine, check)) return false;
+    }
+    for (const auto& [name, value] : root.items()) {
+        bool known = false;
+        for (const FileKey& key : FileKeys) known = known || name == key.name;
+        if (!known) return check.Fail(name, "not a key of a machine file");
+    }
+    return true;
+}
+
+std::string Reason(int error) {
+    return std::strerror(error);
+}
+
+} // namespace
+
+Machine CaptureMachine(const Catalog& positions, const BeadParameters& settings,
+                       const TrainedGames& games) {
+    Machine machine{ToBeadValues(settings), games, {}};
+    machine.Boxes.reserve(static_cast<size_t>(positions.Count()));
+    for (const CatalogEntry& entry : positions) {
+        BoxCounts counts;
+        if (entry.Box) counts = {entry.Box->StartBeads, entry.Box->Beads};
+        machine.Boxes.push_back(counts);
+    }
+    return machine;
+}
+
+std::string MachineText(const Machine& machine, const Catalog& positions) {
+    Json settings = Json::object(), games = Json::object();
+    for (const BeadSettingRange& range : BeadSettingRanges)
+        settings[range.Name] = machine.Settings.*range.Field;
+    for (const GameKey& key : GameKeys) games[key.name] = machine.Games.*key.field;
+    // One box a line: a file of 304 boxes stays easy to read and to compare.
+    std::string text = "{\n  \"format\": " + Json(MachineFormat).dump() +
+                       ",\n  \"version\": " + std::to_string(MachineVersion) +
+                       ",\n  \"settings\": " + settings.dump() + ",\n  \"games\": " + games.dump() +
+                       ",\n  \"boxes\": [";
+    for (int i = 0; i < positions.Count(); ++i) {
+        const BoxCounts& counts = machine.Boxes[static_cast<size_t>(i)];
+        Json box = Json::object();
+        box["position"] = positions[i].Key;
+        box["start"] = counts.StartBeads;
+        box["beads"] = counts.Beads;
+        text += (i == 0 ? "\n    " : ",\n    ") + box.dump();
+    }
+    return text + "\n  ]\n}\n";
+}
+
+MachineRead ReadMachineText(std::string_view text, const Catalog& positions,
+                            const std::string& name) {
+    const auto failed = [&](const std::string& problem) {
+        return MachineRead{std::nullopt, Prefix(name) + problem};
+    };
+    if (text.size() > MachineFileLimit)
+        return failed("it is " + std::to_string(text.size()) +
+                      " bytes long; a machine file has at most " +
+                      std::to_string(MachineFileLimit));
+    if (Nesting(text) > MaxNesting)
+        return failed("it nests lists and objects more than " + std::to_string(MaxNesting) +
+                      " levels deep");
+    DuplicateKeys duplicates;
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end(), std::ref(duplicates));
+    } catch (const Json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+        std::string what = e.what();
+        const size_t at = what.find(" at ");
+        return failed("not JSON:" + (at == std::string::npos ? " " + what : what.substr(at)));
+    }
+    if (!duplicates.found.empty()) return failed(duplicates.found + ": the key appears twice");
+    Machine machine;
+    Check check;
+    if (!ReadMachine(root, positions, machine, check)) return failed(check.problem);
+    return {std::move(machine), {}};
+}
+
+MachineRead ReadMachineFile(const std::string& path, const Catalog& positions) {
+    namespace fs = std::filesystem;
+    const auto failed = [&](const std::string& problem) {
+        return MachineRead{std::nullopt, Prefix(path) + problem};
+    };
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error) return failed(error.message());
+    if (!fs::is_regular_file(status)) return failed("it is not a regular file");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return failed(Reason(errno));
+    // One byte more than the limit tells a file that is too large, however it grew.
+    std::string text(MachineFileLimit + 1, '\0');
+    const size_t n = std::fread(text.data(), 1, text.size(), file);
+    const bool readError = std::ferror(file);
+    const int savedErrno = errno;
+    std::fclose(file);
+    if (readError) return failed(Reason(savedErrno));
+    if (n > MachineFileLimit)
+        return failed("it is larger than " + std::to_string(MachineFileLimit) +
+                      " bytes, more than a machine file holds");
+    text.resize(n);
+    return ReadMachineText(text, positions, path);
+}
+
+std::string WriteMachineFile(const std::string& path, const Machine& machine,
+                             const Catalog& positions) {
+    return WriteFileAtomically(path, MachineText(machine, positions));
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view text) {
+    namespace fs = std::filesystem;
+    const auto failed = [&](int error) {
+        return "Cannot write \"" + path + "\": " + Reason(error);
+    };
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const auto salt = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string temp;
+    std::FILE* file = nullptr;
+    for (unsigned attempt = 0; attempt < 100 && !file; ++attempt) {
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".tmp" + std::to_string((salt + attempt * 7919) % 1000000);
+        temp = (folder / name).string();
+        file = std::fopen(temp.c_str(), "wbx"); // never an existing file or link
+        if (!file && errno != EEXIST) return failed(errno);
+    }
+    if (!file) return failed(EEXIST);
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    int savedErrno = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    // rename replaces whatever has the name, a link included, and never follows it.
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok) return {};
+    std::remove(temp.c_str());
+    return failed(savedErrno);
+}

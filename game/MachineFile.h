@@ -1,0 +1,83 @@
+// The machine file: a trained machine (its bead settings, what it was trained on and every
+// box's counts) as JSON, with a reader that checks the whole file before anything changes.
+//
+// {"format": "beadlore-machine", "version": 1,
+//  "settings": {"Init1": 4, ..., "LastLossBonus": 0},
+//  "games": {"games": 0, "machineWins": 0, "opponentWins": 0, "draws": 0},
+//  "boxes": [{"position": "~~~~~~~~~", "start": [4, ...], "beads": [4, ...]}, ...]}
+//
+// Boxes are keyed by their position, so a file does not depend on the catalog's order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MatchBox.h"
+
+class Catalog;
+
+inline constexpr const char* MachineFormat = "beadlore-machine";
+inline constexpr int MachineVersion = 1;
+// A file of 304 boxes takes about 60 KB; anything much larger is not a machine file.
+inline constexpr std::uintmax_t MachineFileLimit = 1 << 20;
+
+// The games a machine was trained on since it was fresh (informative only).
+struct TrainedGames {
+    int64_t Games = 0;
+    int64_t MachineWins = 0;
+    int64_t OpponentWins = 0;
+    int64_t Draws = 0;
+
+    bool operator==(const TrainedGames&) const = default;
+};
+
+struct BoxCounts {
+    BeadCounts StartBeads{};
+    BeadCounts Beads{};
+
+    bool operator==(const BoxCounts&) const = default;
+};
+
+struct Machine {
+    BeadValues Settings;
+    TrainedGames Games;
+    std::vector<BoxCounts> Boxes; // one per catalog entry, in catalog order
+
+    bool operator==(const Machine&) const = default;
+};
+
+// The nine settings by the names of the dialog's boxes, with the dialog's ranges.
+struct BeadSettingRange {
+    const char* Name;
+    int32_t BeadValues::*Field;
+    int32_t Low, High;
+};
+extern const BeadSettingRange BeadSettingRanges[9];
+
+// The machine of a catalog whose entries all carry boxes.
+Machine CaptureMachine(const Catalog& positions, const BeadParameters& settings,
+                       const TrainedGames& games);
+
+// The file's text for a machine of this catalog.
+std::string MachineText(const Machine& machine, const Catalog& positions);
+
+struct MachineRead {
+    std::optional<Machine> machine; // set when the whole file is good
+    std::string error;              // otherwise the one message, naming the file
+};
+// Checks text against the catalog; name is the file's name for the message.
+MachineRead ReadMachineText(std::string_view text, const Catalog& positions,
+                            const std::string& name);
+// The same for a regular file of at most MachineFileLimit bytes.
+MachineRead ReadMachineFile(const std::string& path, const Catalog& positions);
+// Writes the file atomically; returns an empty text or the message naming the file.
+std::string WriteMachineFile(const std::string& path, const Machine& machine,
+                             const Catalog& positions);
+
+// Writes text to a temporary file beside path and renames it into place, so that readers
+// see the old file or the new one, never a part; a link in path's place is replaced, not
+// followed. Returns an empty text or "Cannot write ..." with the system's reason.
+std::string WriteFileAtomically(const std::string& path, std::string_view text);

@@ -1,0 +1,350 @@
+// The machine file: a trained machine written and read back whole, the bad files the reader
+// refuses (each with its one message), and the atomic write.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include "FakeView.h"
+#include "MachineFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A game on the generated catalog, trained for some games against the random opponent.
+struct TrainedGame {
+    FakeView view;
+    Game game{view, 11};
+
+    explicit TrainedGame(int games) {
+        game.SetCatalog(GenerateCatalog());
+        game.BuildBoxes();
+        view.gameCount = games;
+        if (games > 0) game.AutoPlay();
+    }
+};
+
+const Catalog& Positions() {
+    static const Catalog catalog = GenerateCatalog();
+    return catalog;
+}
+
+const std::string& GoodText() {
+    static const std::string text = [] {
+        TrainedGame trained(300);
+        return MachineText(trained.game.TakeMachine(), trained.game.Positions);
+    }();
+    return text;
+}
+
+std::vector<std::string> AllListingLines(const Game& game) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < game.Positions.Count(); ++i)
+        lines.push_back(ListingLine(i, game.Positions[i].Key, *game.Positions[i].Box));
+    return lines;
+}
+
+// Cell index 0..8 of the first free or occupied cell of a catalog entry.
+int FirstCell(int entry, bool free) {
+    const std::string& key = Positions()[entry].Key;
+    for (int c = 0; c < 9; ++c)
+        if ((key[static_cast<size_t>(c)] == EmptyMark) == free) return c;
+    return -1;
+}
+
+TEST(MachineFile, RoundTripKeepsEveryCountAndTheListing) {
+    TrainedGame trained(500);
+    const Machine saved = trained.game.TakeMachine();
+    EXPECT_EQ(saved.Games,
+              (TrainedGames{500, trained.game.MachineWins, trained.game.OpponentWins,
+                            500 - trained.game.MachineWins - trained.game.OpponentWins}));
+    TempFolder folder;
+    const std::string path = (folder.path / "trained.beadlore").string();
+    ASSERT_EQ(WriteMachineFile(path, saved, trained.game.Positions), "");
+
+    TrainedGame fresh(0);
+    fresh.view.listing.clear();
+    const MachineRead read = ReadMachineFile(path, fresh.game.Positions);
+    ASSERT_TRUE(read.machine) << read.error;
+    EXPECT_EQ(*read.machine, saved);
+    fresh.game.OpenMachine(*read.machine);
+    EXPECT_EQ(fresh.view.listing, AllListingLines(trained.game));
+    EXPECT_EQ(fresh.game.BeadSettings, trained.game.BeadSettings);
+    EXPECT_EQ(fresh.game.Trained, saved.Games);
+}
+
+TEST(MachineFile, OpenedMachineGoesOnLearningLikeTheOriginal) {
+    TrainedGame original(200);
+    TrainedGame copy(0);
+    copy.game.OpenMachine(original.game.TakeMachine());
+    for (TrainedGame* t : {&original, &copy}) {
+        t->game.Rng.Seed(99);
+        t->view.gameCount = 300;
+        t->game.AutoPlay();
+    }
+    EXPECT_EQ(copy.game.TakeMachine(), original.game.TakeMachine());
+    EXPECT_EQ(copy.game.Trained.Games, 500);
+}
+
+TEST(MachineFile, ResetsAndRebuildsMakeAFreshMachine) {
+    TrainedGame trained(50);
+    trained.game.ResetStats();
+    EXPECT_EQ(trained.game.Trained.Games, 50) << "the statistics reset leaves the boxes trained";
+    trained.game.ResetWeights();
+    EXPECT_EQ(trained.game.Trained, TrainedGames{});
+}
+
+TEST(MachineFile, FixtureIsTheFormatAsWritten) {
+    const std::string fixture = ReadBytes(fs::path(BEADLORE_FIXTURES) / "trained.beadlore");
+    const MachineRead read = ReadMachineText(fixture, Positions(), "trained.beadlore");
+    ASSERT_TRUE(read.machine) << read.error;
+    EXPECT_EQ(MachineText(*read.machine, Positions()), fixture);
+    EXPECT_GT(read.machine->Games.Games, 0);
+}
+
+TEST(MachineFile, BoxesMayComeInAnyOrder) {
+    Json file = Json::parse(GoodText());
+    std::reverse(file["boxes"].begin(), file["boxes"].end());
+    const MachineRead read = ReadMachineText(file.dump(), Positions(), "m");
+    ASSERT_TRUE(read.machine) << read.error;
+    EXPECT_EQ(MachineText(*read.machine, Positions()), GoodText());
+}
+
+struct BadFile {
+    const char* name;
+    std::function<std::string()> text;
+    std::string problem; // the message after "Cannot open the machine file "m": "
+    bool prefixOnly = false;
+};
+
+std::string Edited(const std::function<void(Json&)>& edit) {
+    Json file = Json::parse(GoodText());
+    edit(file);
+    return file.dump(1);
+}
+
+std::string Replaced(const std::string& from, const std::string& to) {
+    std::string text = GoodText();
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+std::string Box(int i) {
+    return "boxes[" + std::to_string(i) + "]";
+}
+
+std::vector<BadFile> BadFiles() {
+    const std::string last = Positions()[Positions().Count() - 1].Key;
+    const int free17 = FirstCell(17, true), taken17 = FirstCell(17, false);
+    const std::string beads17 = Box(17) + ".beads[" + std::to_string(free17) + "]";
+    const std::string taken = Box(17) + ".beads[" + std::to_string(taken17) + "]";
+    const char takenMark = Positions()[17].Key[static_cast<size_t>(taken17)];
+    return {
+        {"empty", [] { return std::string(); }, "not JSON: at line 1, column 1", true},
+        {"cut short", [] { return GoodText().substr(0, 200); }, "not JSON: at line", true},
+        {"a list", [] { return std::string("[1, 2]"); },
+         "the file holds a list of 2, not the object of a machine file"},
+        {"repeated key",
+         [] { return Replaced("\"version\": 1,", "\"version\": 1, \"version\": 1,"); },
+         "version: the key appears twice"},
+        {"repeated key in a box",
+         [] { return Replaced("{\"position\"", "{\"start\":[],\"position\""); },
+         Box(0) + ".start: the key appears twice"},
+        {"other format", [] { return Edited([](Json& f) { f["format"] = "chess"; }); },
+         "format: \"chess\" is not \"beadlore-machine\""},
+        {"no format", [] { return Edited([](Json& f) { f.erase("format"); }); }, "format: missing"},
+        {"newer version", [] { return Edited([](Json& f) { f["version"] = 2; }); },
+         "version: 2 is newer than this program reads (1)"},
+        {"version 0", [] { return Edited([](Json& f) { f["version"] = 0; }); },
+         "version: 0 is not a version of this format"},
+        {"version text", [] { return Edited([](Json& f) { f["version"] = "1"; }); },
+         "version: \"1\" is not a whole number"},
+        {"unknown key", [] { return Edited([](Json& f) { f["notes"] = "x"; }); },
+         "notes: not a key of a machine file"},
+        {"settings not an object", [] { return Edited([](Json& f) { f["settings"] = 4; }); },
+         "settings: 4 is not an object"},
+        {"initial beads above range",
+         [] { return Edited([](Json& f) { f["settings"]["Init1"] = 41; }); },
+         "settings.Init1: 41 is outside 1 to 40"},
+        {"bonus below range",
+         [] { return Edited([](Json& f) { f["settings"]["LastWinBonus"] = -1; }); },
+         "settings.LastWinBonus: -1 is outside 0 to 10000"},
+        {"loss past its limit",
+         [] { return Edited([](Json& f) { f["settings"]["LossSub"] = -2147483648LL; }); },
+         "settings.LossSub: -2147483648 is outside -2147483647 to 2147483647"},
+        {"fraction", [] { return Edited([](Json& f) { f["settings"]["RewAdd"] = 2.5; }); },
+         "settings.RewAdd: 2.5 is not a whole number"},
+        {"setting missing", [] { return Edited([](Json& f) { f["settings"].erase("TieAdd"); }); },
+         "settings.TieAdd: missing"},
+        {"unknown setting", [] { return Edited([](Json& f) { f["settings"]["Speed"] = 1; }); },
+         "settings.Speed: not a setting"},
+        {"games that do not add up",
+         [] {
+             return Edited(
+                 [](Json& f) { f["games"]["draws"] = f["games"]["draws"].get<int>() + 1; });
+         },
+         "games: machine wins, opponent wins and draws do not add up to 300 games"},
+        {"negative games", [] { return Edited([](Json& f) { f["games"]["games"] = -1; }); },
+         "games.games: -1 is outside 0 to 9223372036854775807"},
+        {"boxes not a list", [] { return Edited([](Json& f) { f["boxes"] = Json::object(); }); },
+         "boxes: an object is not a list"},
+        {"missing box", [] { return Edited([](Json& f) { f["boxes"].erase(303); }); },
+         "boxes: no box for position \"" + last + "\" (303 boxes of 304)"},
+        {"extra box", [] { return Edited([](Json& f) { f["boxes"].push_back(f["boxes"][0]); }); },
+         Box(304) + ".position: \"~~~~~~~~~\" has a box already, at boxes[0]"},
+        {"position of no box",
+         [] { return Edited([](Json& f) { f["boxes"][17]["position"] = "X~~~~~~~~"; }); },
+         Box(17) + ".position: \"X~~~~~~~~\" is not one of the 304 positions of the machine"},
+        {"position not a board",
+         [] { return Edited([](Json& f) { f["boxes"][17]["position"] = std::string(60, '['); }); },
+         Box(17) + ".position: \"" + std::string(36, '[') +
+             "... is not one of the 304 positions of the machine"},
+        {"box without position",
+         [] { return Edited([](Json& f) { f["boxes"][17].erase("position"); }); },
+         Box(17) + ".position: missing"},
+        {"count below 0",
+         [=] { return Edited([=](Json& f) { f["boxes"][17]["beads"][free17] = -1; }); },
+         beads17 + ": -1 is outside 0 to 2147483647"},
+        {"count above the largest",
+         [=] { return Edited([=](Json& f) { f["boxes"][17]["beads"][free17] = 2147483648LL; }); },
+         beads17 + ": 2147483648 is outside 0 to 2147483647"},
+        {"count far above",
+         [=] {
+             return Edited(
+                 [=](Json& f) { f["boxes"][17]["beads"][free17] = 18446744073709551615ULL; });
+         },
+         beads17 + ": 18446744073709551615 is outside 0 to 2147483647"},
+        {"eight counts", [] { return Edited([](Json& f) { f["boxes"][17]["start"].erase(8); }); },
+         Box(17) + ".start: a list of 8 is not a list of 9 counts"},
+        {"beads on an occupied cell",
+         [=] { return Edited([=](Json& f) { f["boxes"][17]["beads"][taken17] = 3; }); },
+         taken + ": 3 beads on cell " + std::to_string(taken17 + 1) + ", which holds " + takenMark},
+        {"no starting beads",
+         [] { return Edited([](Json& f) { f["boxes"][0]["start"] = std::vector<int>(9, 0); }); },
+         Box(0) + ".start: no beads on any free cell"},
+        {"unknown key in a box",
+         [] { return Edited([](Json& f) { f["boxes"][5]["colour"] = 1; }); },
+         Box(5) + ".colour: not a key of a box"},
+        {"deep nesting", [] { return std::string(100000, '['); },
+         "it nests lists and objects more than 16 levels deep"},
+        {"several megabytes", [] { return GoodText() + std::string(3 << 20, ' '); },
+         "it is " + std::to_string(GoodText().size() + (3 << 20)) +
+             " bytes long; a machine file has at most 1048576"},
+    };
+}
+
+TEST(MachineFile, BadFilesGiveTheirFirstProblem) {
+    for (const BadFile& bad : BadFiles()) {
+        SCOPED_TRACE(bad.name);
+        const MachineRead read = ReadMachineText(bad.text(), Positions(), "m");
+        EXPECT_FALSE(read.machine);
+        const std::string expected = "Cannot open the machine file \"m\": " + bad.problem;
+        if (bad.prefixOnly)
+            EXPECT_EQ(read.error.substr(0, expected.size()), expected) << read.error;
+        else
+            EXPECT_EQ(read.error, expected);
+    }
+}
+
+TEST(MachineFile, BadFileLeavesTheMachineInUse) {
+    TrainedGame trained(100);
+    const Machine before = trained.game.TakeMachine();
+    TempFolder folder;
+    const fs::path path = folder.path / "bad.beadlore";
+    WriteBytes(path, Edited([](Json& f) { f["boxes"][300]["beads"][0] = -5; }));
+    const MachineRead read = ReadMachineFile(path.string(), trained.game.Positions);
+    ASSERT_FALSE(read.machine);
+    EXPECT_NE(read.error.find(path.string()), std::string::npos) << read.error;
+    EXPECT_EQ(trained.game.TakeMachine(), before);
+}
+
+TEST(MachineFile, FilesThatCannotBeRead) {
+    TempFolder folder;
+    const fs::path big = folder.path / "big.beadlore";
+    WriteBytes(big, GoodText() + std::string(2 << 20, ' '));
+    const struct {
+        fs::path path;
+        std::string problem;
+    } cases[] = {
+        {folder.path / "none.beadlore", "No such file or directory"},
+        {folder.path, "it is not a regular file"},
+        {big, "it is larger than 1048576 bytes, more than a machine file holds"},
+    };
+    for (const auto& c : cases) {
+        const MachineRead read = ReadMachineFile(c.path.string(), Positions());
+        EXPECT_FALSE(read.machine);
+        EXPECT_EQ(read.error,
+                  "Cannot open the machine file \"" + c.path.string() + "\": " + c.problem);
+    }
+}
+
+// --- The atomic write ---
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AtomicWrite, ReplacesTheFileWholeAndLeavesNothingBeside) {
+    TempFolder folder;
+    const fs::path path = folder.path / "m.beadlore";
+    WriteBytes(path, std::string(5000, 'x'));
+    ASSERT_EQ(WriteFileAtomically(path.string(), "new"), "");
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(Names(folder.path), std::vector<std::string>{"m.beadlore"});
+}
+
+TEST(AtomicWrite, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
+    TempFolder folder;
+    const fs::path target = folder.path / "elsewhere.txt", link = folder.path / "m.beadlore";
+    WriteBytes(target, "keep me");
+    fs::create_symlink(target, link);
+    ASSERT_EQ(WriteMachineFile(link.string(), TrainedGame(0).game.TakeMachine(), Positions()), "");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), "keep me");
+    EXPECT_TRUE(ReadMachineFile(link.string(), Positions()).machine);
+}
+
+TEST(AtomicWrite, FailuresNameTheFileAndKeepTheOldOne) {
+    TempFolder folder;
+    WriteBytes(folder.path / "plain", "a file, not a folder");
+    fs::create_directory(folder.path / "folder.beadlore");
+    const struct {
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {folder.path / "plain" / "m.beadlore", "Not a directory"},
+        {folder.path / "folder.beadlore", "Is a directory"},
+        {folder.path / "missing" / "m.beadlore", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteFileAtomically(c.path.string(), "text"),
+                  "Cannot write \"" + c.path.string() + "\": " + c.reason);
+    }
+    EXPECT_EQ(Names(folder.path), (std::vector<std::string>{"folder.beadlore", "plain"}));
+    EXPECT_TRUE(fs::is_empty(folder.path / "folder.beadlore"));
+}
+
+TEST(AtomicWrite, ReadOnlyFolder) {
+    TempFolder folder;
+    const fs::path path = folder.path / "m.beadlore";
+    WriteBytes(path, "old");
+    fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool canWrite = access(folder.path.c_str(), W_OK) == 0;
+    const std::string error = WriteFileAtomically(path.string(), "new");
+    fs::permissions(folder.path, fs::perms::owner_all);
+    if (canWrite) GTEST_SKIP() << "this user writes into read-only folders (root)";
+    EXPECT_EQ(error, "Cannot write \"" + path.string() + "\": Permission denied");
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(Names(folder.path), std::vector<std::string>{"m.beadlore"});
+}
+
+} // namespace
