@@ -60,6 +60,23 @@ std::optional<std::array<int32_t, 4>> ReadInit(const std::string& text) {
     return values;
 }
 
+// The bead options that set one value each.
+const struct {
+    const char* name;
+    int32_t BeadValues::*field;
+    int32_t low, high;
+    const char* help;
+} BeadOptions[] = {
+    {"--win", &BeadValues::RewAdd, 1, 10, "Beads added for a win, default 2"},
+    {"--loss", &BeadValues::LossSub, -LossSubLimit, LossSubLimit,
+     "Beads taken for a loss, default 1"},
+    {"--draw", &BeadValues::TieAdd, 1, 10, "Beads added for a draw, default 1"},
+    {"--win-bonus", &BeadValues::LastWinBonus, 0, 10000,
+     "Extra beads for the winning move, default 0"},
+    {"--loss-bonus", &BeadValues::LastLossBonus, 0, 10000,
+     "Extra beads taken for the losing move, default 0"},
+};
+
 CLI::Option* AddInt(CLI::App& app, const std::string& name, int32_t& target, int32_t low,
                     int32_t high, const std::string& help) {
     return app
@@ -71,6 +88,15 @@ CLI::Option* AddInt(CLI::App& app, const std::string& name, int32_t& target, int
 
 } // namespace
 
+BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options) {
+    BeadValues beads = loaded;
+    for (const auto& option : BeadOptions)
+        if (std::find(options.beadOptions.begin(), options.beadOptions.end(), option.name) !=
+            options.beadOptions.end())
+            beads.*option.field = options.plan.beads.*option.field;
+    return beads;
+}
+
 int CoreLevel(const std::string& levelName) {
     return levelName == "perfect" ? PerfectLevel : std::stoi(levelName) - 1;
 }
@@ -78,7 +104,8 @@ int CoreLevel(const std::string& levelName) {
 ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned cores) {
     TrainOptions options;
     TrainPlan& plan = options.plan;
-    CLI::App app{"Trains fresh matchbox machines against the program's opponent, without a "
+    CLI::App app{"Trains matchbox machines (fresh, or from a machine file) against the program's "
+                 "opponent, without a "
                  "window, and reports how they learn.",
                  "beadlore-train"};
     app.get_formatter()->column_width(26);
@@ -112,14 +139,8 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
                 return ReadInit(text) ? "" : text + " is not four numbers from 1 to 40";
             },
             ""));
-    AddInt(app, "--win", beads.RewAdd, 1, 10, "Beads added for a win, default 2");
-    AddInt(app, "--loss", beads.LossSub, -LossSubLimit, LossSubLimit,
-           "Beads taken for a loss, default 1");
-    AddInt(app, "--draw", beads.TieAdd, 1, 10, "Beads added for a draw, default 1");
-    AddInt(app, "--win-bonus", beads.LastWinBonus, 0, 10000,
-           "Extra beads for the winning move, default 0");
-    AddInt(app, "--loss-bonus", beads.LastLossBonus, 0, 10000,
-           "Extra beads taken for the losing move, default 0");
+    for (const auto& option : BeadOptions)
+        AddInt(app, option.name, beads.*option.field, option.low, option.high, option.help);
 
     app.add_option("--report", plan.report, "A row every K games, default none")
         ->type_name("K")
@@ -128,6 +149,14 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
         ->type_name("FILE");
     app.add_option("--catalog", options.catalogPath,
                    "Read the catalog from FILE instead of generating it")
+        ->type_name("FILE");
+    app.add_option("--load", options.loadPath,
+                   "Start every run from the machine in FILE (its settings unless options give "
+                   "others)")
+        ->type_name("FILE");
+    app.add_option("--save", options.savePath,
+                   "Write the trained machine to FILE; with R above 1, {run} in FILE becomes "
+                   "each run's seed")
         ->type_name("FILE");
     app.add_flag("--quiet", options.quiet, "Only the seed and the summary line");
 
@@ -144,6 +173,17 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
         return {std::nullopt, 2,
                 "beadlore-train: --report: " + std::to_string(plan.report) + " gives more than " +
                     std::to_string(MaxRows) + " rows for " + std::to_string(plan.games) + " games"};
+    if (plan.runs > 1 && !options.savePath.empty() &&
+        options.savePath.find("{run}") == std::string::npos)
+        return {std::nullopt, 2,
+                "beadlore-train: --save: " + options.savePath + " would hold each of the " +
+                    std::to_string(plan.runs) + " runs in turn; put {run} in it for the seed"};
+    if (!init.empty() && !options.loadPath.empty())
+        return {std::nullopt, 2,
+                "beadlore-train: --init: the boxes of a machine from --load have their beads "
+                "already"};
+    for (const auto& option : BeadOptions)
+        if (app.count(option.name) > 0) options.beadOptions.push_back(option.name);
     if (const auto values = ReadInit(init)) {
         beads.Init1 = (*values)[0];
         beads.Init3 = (*values)[1];

@@ -8,11 +8,14 @@
 #include "Trainer.h"
 
 struct TrainOptions {
-    TrainPlan plan;              // seed from the clock and one job per core unless given
-    std::string levelName = "1"; // as typed: "1".."5" or "perfect"
-    std::string csvPath;         // empty: no CSV
-    std::string catalogPath;     // empty: the catalog is generated
-    bool quiet = false;          // no report rows and no progress bar on the terminal
+    TrainPlan plan;                       // seed from the clock and one job per core unless given
+    std::string levelName = "1";          // as typed: "1".."5" or "perfect"
+    std::string csvPath;                  // empty: no CSV
+    std::string catalogPath;              // empty: the catalog is generated
+    std::string loadPath;                 // empty: every run starts from fresh boxes
+    std::string savePath;                 // empty: no machine file; "{run}" becomes the run's seed
+    std::vector<std::string> beadOptions; // the bead options given ("--win", ...)
+    bool quiet = false;                   // no report rows and no progress bar on the terminal
 };
 
 struct ParsedOptions {
@@ -24,6 +27,9 @@ struct ParsedOptions {
 // args are the command line's arguments without the program name. cores is the number of
 // jobs when --jobs is not given; jobs never exceed the runs.
 ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned cores);
+
+// The settings of a loaded machine with the bead options given on the command line on top.
+BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options);
 
 // The opponent level of the core for a --level value: "1".."5" are 0..4, "perfect" is
 // PerfectLevel.

@@ -11,6 +11,15 @@ template <typename... Args> std::string Format(const char* format, Args... args)
 }
 } // namespace
 
+std::string StartLine(uint64_t seed, const std::string& loadPath,
+                      const std::vector<std::string>& beadOptions) {
+    std::string line = "seed=" + std::to_string(seed);
+    if (loadPath.empty()) return line;
+    line += " load=" + loadPath + " settings=file";
+    for (const std::string& option : beadOptions) line += "," + option;
+    return line;
+}
+
 double PercentOf(int64_t part, int64_t whole) {
     return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }

@@ -7,6 +7,11 @@
 
 #include "Trainer.h"
 
+// The first line: "seed=S", and with a loaded machine where its settings come from,
+// "seed=S load=FILE settings=file" or "... settings=file,--win,--loss".
+std::string StartLine(uint64_t seed, const std::string& loadPath,
+                      const std::vector<std::string>& beadOptions);
+
 // Percent of part in whole, 0 when whole is 0.
 double PercentOf(int64_t part, int64_t whole);
 

@@ -65,8 +65,10 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tall
     view.abortBatch = &game.AbortBatch;
     game.SetCatalog(catalog);
     game.BeadHistory.Enabled = false; // no box is shown: its counts over the games go unused
+    if (plan.start) game.OpenMachine(*plan.start);
+    // After the opening: the plan's settings are the file's with the options on top.
     game.BeadSettings = ReadBeadSettings(plan.beads);
-    game.BuildBoxes();
+    if (!plan.start) game.BuildBoxes();
 
     // Report rows come from the outcome record, so that batches stay long whatever the
     // report size: each batch's wind-up and the history of its last games cost time.
@@ -88,9 +90,22 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tall
             return;
         }
     }
+    if (plan.savePath.empty()) return;
+    const std::string path = RunFilePath(plan.savePath, seed);
+    if (const std::string error = WriteMachineFile(path, game.TakeMachine(), game.Positions);
+        !error.empty())
+        tally.failures.emplace_back(run, "run " + std::to_string(run + 1) + " (seed " +
+                                             std::to_string(seed) + "): " + OneLine(error));
 }
 
 } // namespace
+
+std::string RunFilePath(std::string path, uint64_t seed) {
+    const std::string mark = "{run}", number = std::to_string(seed);
+    for (size_t at = 0; (at = path.find(mark, at)) != std::string::npos; at += number.size())
+        path.replace(at, mark.size(), number);
+    return path;
+}
 
 GameCounts& GameCounts::operator+=(const GameCounts& other) {
     games += other.games;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MachineFile.h"
 #include "MatchBox.h"
 #include "Positions.h"
 
@@ -19,7 +20,12 @@ struct TrainPlan {
     BeadValues beads;
     int64_t report = 0;     // games per report row; 0: no rows
     int64_t batch = 100000; // most games per autoplay batch; does not change the games played
+    const Machine* start = nullptr; // every run's boxes at the start; fresh ones when null
+    std::string savePath;           // where each run's machine goes; empty: nowhere
 };
+
+// The machine file of a run: every "{run}" in path replaced by the run's seed.
+std::string RunFilePath(std::string path, uint64_t seed);
 
 struct GameCounts {
     int64_t games = 0;

@@ -1,4 +1,4 @@
-// beadlore-train: trains fresh matchbox machines without a window and prints how they learn.
+// beadlore-train: trains matchbox machines without a window and prints how they learn.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "MachineFile.h"
 #include "Positions.h"
 #include "TrainOptions.h"
 #include "TrainReport.h"
@@ -120,11 +122,24 @@ int main(int argc, char** argv) {
     }
     Catalog catalog;
     if (!LoadCatalog(options.catalogPath, catalog)) return 2;
+    TrainPlan plan = options.plan;
+    std::optional<Machine> loaded;
+    if (!options.loadPath.empty()) {
+        MachineRead read = ReadMachineFile(options.loadPath, catalog);
+        if (!read.machine) {
+            Error(read.error);
+            return 2;
+        }
+        loaded = std::move(read.machine);
+        plan.beads = WithGivenBeads(loaded->Settings, options);
+        plan.start = &*loaded;
+    }
+    plan.savePath = options.savePath;
 
-    std::cout << "seed=" << options.plan.seed << std::endl;
+    std::cout << StartLine(plan.seed, options.loadPath, options.beadOptions) << std::endl;
     const auto start = Clock::now();
     const TrainResult result =
-        TrainWithProgress(catalog, options.plan, !options.quiet && isatty(STDERR_FILENO));
+        TrainWithProgress(catalog, plan, !options.quiet && isatty(STDERR_FILENO));
     const std::chrono::duration<double> seconds = Clock::now() - start;
 
     if (!options.quiet && !result.rows.empty()) {

@@ -45,20 +45,33 @@ const GoodLine GoodLines[] = {
     {"--win 10 --draw 10 --win-bonus 10000 --loss-bonus 0",
      [](TrainOptions& o) {
          o.plan.beads.RewAdd = 10, o.plan.beads.TieAdd = 10, o.plan.beads.LastWinBonus = 10000;
+         o.beadOptions = {"--win", "--draw", "--win-bonus", "--loss-bonus"};
      }},
     {"--win 1 --draw 1 --loss-bonus 10000",
      [](TrainOptions& o) {
          o.plan.beads.RewAdd = 1, o.plan.beads.TieAdd = 1, o.plan.beads.LastLossBonus = 10000;
+         o.beadOptions = {"--win", "--draw", "--loss-bonus"};
      }},
-    {"--loss -2147483647", [](TrainOptions& o) { o.plan.beads.LossSub = -2147483647; }},
-    {"--loss 2147483647", [](TrainOptions& o) { o.plan.beads.LossSub = 2147483647; }},
-    {"--loss 0", [](TrainOptions& o) { o.plan.beads.LossSub = 0; }},
+    {"--loss -2147483647",
+     [](TrainOptions& o) { o.plan.beads.LossSub = -2147483647, o.beadOptions = {"--loss"}; }},
+    {"--loss 2147483647",
+     [](TrainOptions& o) { o.plan.beads.LossSub = 2147483647, o.beadOptions = {"--loss"}; }},
+    {"--loss 0", [](TrainOptions& o) { o.plan.beads.LossSub = 0, o.beadOptions = {"--loss"}; }},
     {"--seed 18446744073709551615", [](TrainOptions& o) { o.plan.seed = UINT64_MAX; }},
     {"--report 500 --csv rows.csv --catalog Positions.str --quiet",
      [](TrainOptions& o) {
          o.plan.report = 500, o.csvPath = "rows.csv", o.catalogPath = "Positions.str",
          o.quiet = true;
      }},
+    {"--load m.beadlore --loss-bonus 7 --save out.beadlore --win 5",
+     [](TrainOptions& o) {
+         o.loadPath = "m.beadlore", o.savePath = "out.beadlore";
+         o.plan.beads.RewAdd = 5, o.plan.beads.LastLossBonus = 7;
+         o.beadOptions = {"--win", "--loss-bonus"};
+     }},
+    {"--runs 3 --save m-{run}.beadlore",
+     [](TrainOptions& o) { o.plan.runs = 3, o.plan.jobs = 3, o.savePath = "m-{run}.beadlore"; }},
+    {"--runs 1 --save m.beadlore", [](TrainOptions& o) { o.savePath = "m.beadlore"; }},
 };
 
 void PrintTo(const GoodLine& good, std::ostream* out) {
@@ -92,6 +105,9 @@ TEST_P(GoodCommandLine, SetsItsOptionsAndLeavesTheRestAtTheirDefaults) {
     EXPECT_EQ(got.csvPath, expected.csvPath);
     EXPECT_EQ(got.catalogPath, expected.catalogPath);
     EXPECT_EQ(got.quiet, expected.quiet);
+    EXPECT_EQ(got.loadPath, expected.loadPath);
+    EXPECT_EQ(got.savePath, expected.savePath);
+    EXPECT_EQ(got.beadOptions, expected.beadOptions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine, testing::ValuesIn(GoodLines));
@@ -137,6 +153,8 @@ const BadLine BadLines[] = {
     {"--loss -2147483648", "--loss"},
     {"--report 0", "--report"},
     {"--games 2000001 --report 2", "--report"}, // over a million rows
+    {"--runs 2 --save m.beadlore", "{run}"},
+    {"--load m.beadlore --init 4,3,2,1", "--init"},
     {"--bogus", "--bogus"},
     {"stray", "stray"},
 };
@@ -162,9 +180,9 @@ TEST(TrainOptions, HelpListsEveryOptionWithStatus0) {
     const ParsedOptions parsed = ParseTrainOptions({"--help"}, Cores);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.exitCode, 0);
-    for (const char* name :
-         {"--games", "--level", "--seed", "--runs", "--jobs", "--init", "--win", "--loss", "--draw",
-          "--win-bonus", "--loss-bonus", "--report", "--csv", "--catalog", "--quiet"})
+    for (const char* name : {"--games", "--level", "--seed", "--runs", "--jobs", "--init", "--win",
+                             "--loss", "--draw", "--win-bonus", "--loss-bonus", "--report", "--csv",
+                             "--catalog", "--load", "--save", "--quiet"})
         EXPECT_NE(parsed.text.find(name), std::string::npos) << name;
 }
 
@@ -174,6 +192,17 @@ TEST(TrainOptions, SeedComesFromTheClockWhenNotGiven) {
     const ParsedOptions second = ParseTrainOptions({}, Cores);
     ASSERT_TRUE(first.options && second.options);
     EXPECT_NE(first.options->plan.seed, second.options->plan.seed);
+}
+
+TEST(TrainOptions, GivenBeadOptionsGoOnTopOfALoadedMachinesSettings) {
+    const ParsedOptions parsed =
+        ParseTrainOptions(Words("--load m.beadlore --loss -3 --draw 1 --seed 1"), Cores);
+    ASSERT_TRUE(parsed.options) << parsed.text;
+    BeadValues loaded;
+    loaded.Init5 = 9, loaded.RewAdd = 7, loaded.LossSub = 4, loaded.TieAdd = 6;
+    BeadValues expected = loaded;
+    expected.LossSub = -3, expected.TieAdd = 1; // --draw 1 is given, even at its default
+    EXPECT_EQ(WithGivenBeads(loaded, *parsed.options), expected);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Game.h"
+#include "MachineFile.h"
 #include "TrainReport.h"
 #include "Trainer.h"
 
@@ -159,6 +161,7 @@ TEST_P(TrainProgramFails, WithOneErrorLineAndItsStatus) {
     WriteFile("NoMove7.str", text);
     WriteFile("Empty.str", "\r\n");
     fs::create_directory(folder / "Folder.str");
+    WriteFile("Bad.beadlore", "{\"format\": \"beadlore-machine\"}");
 
     std::string args = GetParam().args;
     for (size_t at; (at = args.find("FOLDER")) != std::string::npos;)
@@ -185,9 +188,73 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CatalogIsAFolder", "--catalog FOLDER/Folder.str", 2, "Folder.str"},
         FailureCase{"CatalogWithoutPositions", "--catalog FOLDER/Empty.str", 2, "Empty.str"},
         FailureCase{"UnwritableCsv", "--csv FOLDER/None/rows.csv", 2, "rows.csv"},
+        FailureCase{"MissingMachine", "--load FOLDER/None.beadlore", 2, "None.beadlore"},
+        FailureCase{"BadMachine", "--load FOLDER/Bad.beadlore", 2, "Bad.beadlore\": version"},
+        FailureCase{"OneFileForManyRuns", "--runs 2 --save FOLDER/m.beadlore", 2, "{run}"},
+        FailureCase{"UnwritableMachine", "--games 10 --seed 4 --save FOLDER/None/m.beadlore", 1,
+                    "run 1 (seed 4): Cannot write"},
         FailureCase{"CatalogMissingMove7", "--games 200 --seed 1 --catalog FOLDER/NoMove7.str", 1,
                     "run 1 (seed 1) stopped"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The machine of one run as the core plays it: fresh boxes, then batches of the given sizes,
+// each batch with its own seed.
+Machine PlayedMachine(const std::vector<std::pair<uint64_t, int>>& batches) {
+    SilentView view;
+    Game game(view);
+    game.SetCatalog(GenerateCatalog());
+    game.BuildBoxes();
+    for (const auto& [seed, games] : batches) {
+        game.Rng.Seed(seed);
+        view.count = games;
+        game.AutoPlay();
+        game.ResetStats();
+    }
+    return game.TakeMachine();
+}
+
+Machine ReadMachine(const std::string& path) {
+    const MachineRead read = ReadMachineFile(path, GenerateCatalog());
+    EXPECT_TRUE(read.machine) << read.error;
+    return read.machine.value_or(Machine{});
+}
+
+TEST_F(TrainProgram, ASavedMachineLoadedAgainContinuesFromTheSameCounts) {
+    const Outcome first = Run("--games 400 --seed 3 --quiet --save '" + Path("a.beadlore") + "'");
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.out.front(), "seed=3");
+    const Outcome second = Run("--games 300 --seed 9 --quiet --load '" + Path("a.beadlore") +
+                               "' --save '" + Path("b.beadlore") + "'");
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(second.out.front(), "seed=9 load=" + Path("a.beadlore") + " settings=file");
+
+    EXPECT_EQ(ReadMachine(Path("a.beadlore")), PlayedMachine({{3, 400}}));
+    const Machine continued = ReadMachine(Path("b.beadlore"));
+    EXPECT_EQ(continued, PlayedMachine({{3, 400}, {9, 300}}));
+    EXPECT_EQ(continued.Games.Games, 700);
+}
+
+TEST_F(TrainProgram, ALoadedMachineKeepsItsSettingsUnlessOptionsGiveOthers) {
+    ASSERT_EQ(Run("--games 50 --win 5 --loss-bonus 3 --save '" + Path("a.beadlore") + "'").status,
+              0);
+    const Outcome run = Run("--games 50 --seed 2 --loss-bonus 9 --load '" + Path("a.beadlore") +
+                            "' --save '" + Path("b.beadlore") + "'");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.front(), "seed=2 load=" + Path("a.beadlore") + " settings=file,--loss-bonus");
+    BeadValues expected;
+    expected.RewAdd = 5, expected.LastLossBonus = 9;
+    EXPECT_EQ(ReadMachine(Path("b.beadlore")).Settings, expected);
+}
+
+TEST_F(TrainProgram, EveryRunSavesItsOwnMachineNamedByItsSeed) {
+    const Outcome run =
+        Run("--games 100 --runs 3 --seed 20 --quiet --save '" + Path("m-{run}.beadlore") + "'");
+    ASSERT_EQ(run.status, 0);
+    for (uint64_t seed : {20, 21, 22})
+        EXPECT_EQ(ReadMachine(Path("m-" + std::to_string(seed) + ".beadlore")),
+                  PlayedMachine({{seed, 100}}))
+            << seed;
+}
 
 TEST_F(TrainProgram, HelpGoesToStandardOutputWithStatus0) {
     const Outcome run = Run("--help");
