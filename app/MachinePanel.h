@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+class QLayout;
+class QPushButton;
 class QVBoxLayout;
 
 class MachinePanel : public QFrame {
@@ -15,6 +17,14 @@ public:
     // Its place in the window's client area, below the learning curve and the matchbox view.
     static constexpr QRect Place{985, 630, 359, 170};
 
+    // The machine file row: "Save machine..." (Ctrl+S) and "Open machine..." (Ctrl+O).
+    QPushButton* SaveMachineBtn = nullptr;
+    QPushButton* OpenMachineBtn = nullptr;
+
 private:
+    // Rows stack from the top, above the stretch that takes the rest of the panel.
+    void AddRow(QLayout* row);
+    void BuildFileRow();
+
     QVBoxLayout* rows = nullptr;
 };

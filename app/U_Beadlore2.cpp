@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -31,6 +33,7 @@
 #include "Icon.h"
 #include "KarvUtils.h"
 #include "LearningChart.h"
+#include "MachineFile.h"
 #include "MachinePanel.h"
 #include "MatchBox.h"
 #include "MatchboxView.h"
@@ -38,6 +41,12 @@
 #include "UBeadsDlg.h"
 
 namespace {
+
+const QString WindowTitle = QStringLiteral("Beadlore V2.0");
+const QString MachineFilter = QStringLiteral("Beadlore machines (*.beadlore)");
+const QString HistoryIntro =
+    QStringLiteral("Information about the last 100 games played by \"AutoPlay\" \n"
+                   "button clicks will display here.");
 
 const QString SansSerif = QStringLiteral("MS Sans Serif");
 const QString Arial = QStringLiteral("Arial");
@@ -203,7 +212,7 @@ QString TForm1::CatalogFolderFor(const QString& executableFolder, bool writable)
 
 void TForm1::BuildWindow() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Beadlore V2.0"));
+    setWindowTitle(WindowTitle);
     setWindowIcon(BeadloreIcon());
     setFont(PixelFont(SansSerif, 11));
     auto* client = new QWidget(this);
@@ -376,9 +385,7 @@ void TForm1::BuildDebugPanel(QWidget* client) {
     SetBackground(ui.Memo5, Cream, QPalette::Base);
 
     ui.Memo3 = Place(new ClickMemo(ui.DebugPanel), "Memo3", 1, 119, 375, 305);
-    SetUpMemo(ui.Memo3,
-              QStringLiteral("Information about the last 100 games played by \"AutoPlay\" \n"
-                             "button clicks will display here."));
+    SetUpMemo(ui.Memo3, HistoryIntro);
     ui.Memo3->setFont(PixelFont(Arial, 13));
     ui.Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -412,6 +419,8 @@ void TForm1::ConnectHandlers() {
     connect(ui.Memo3, &ClickMemo::clicked, this, &TForm1::Memo3Click);
     connect(ui.Memo1, &ClickMemo::clicked, this, &TForm1::Memo1Click);
     connect(ui.StaticText1, &ClickLabel::clicked, this, &TForm1::StaticText1Click);
+    connect(ui.Machine->SaveMachineBtn, &QPushButton::clicked, this, &TForm1::SaveMachineBtnClick);
+    connect(ui.Machine->OpenMachineBtn, &QPushButton::clicked, this, &TForm1::OpenMachineBtnClick);
 }
 
 // --- Window events ---
@@ -447,6 +456,18 @@ int TForm1::ExecDialog(QDialog& dialog) {
     return dialog.exec();
 }
 
+QString TForm1::AskMachineFile(bool saving) {
+    QFileDialog dialog(this,
+                       saving ? QStringLiteral("Save machine") : QStringLiteral("Open machine"),
+                       QString(), MachineFilter);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("beadlore"));
+    if (!machineFile.isEmpty()) dialog.selectFile(machineFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 // --- Handlers ---
 
 void TForm1::FormActivate() {
@@ -465,6 +486,8 @@ void TForm1::FormActivate() {
     game.BuildBoxes();
     game.ReportPositions();
     ShowMatchbox(0, false);
+    // A bad file named on the command line leaves the fresh machine after its message.
+    if (!startupMachine.isEmpty()) OpenMachineFile(startupMachine);
     startupDone = true;
 }
 
@@ -522,6 +545,7 @@ void TForm1::ResetWeightsBtnClick() {
     if (!startupDone) return;
     game.ResetWeights();
     ShowMatchbox();
+    ShowMachineFile({});
 }
 
 void TForm1::AdvancedBtnClick() {
@@ -530,6 +554,7 @@ void TForm1::AdvancedBtnClick() {
         game.BeadSettings = ReadBeadSettings(beadsDlg->Values());
         game.BuildBoxes();
         ShowMatchbox();
+        ShowMachineFile({});
     } else {
         beadsDlg->SetValues(ToBeadValues(game.BeadSettings));
     }
@@ -615,6 +640,58 @@ void TForm1::ReplayPause() {
     QTimer::singleShot(ReplayWait, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     pauseLoop = nullptr;
+}
+
+// Saving and opening wait, like Start, until a running move or batch is over: the machine
+// is then whole, its last game scored.
+void TForm1::SaveMachineBtnClick() {
+    if (startupDone) RunWhenNoMoveRuns(&TForm1::SaveMachine);
+}
+
+void TForm1::OpenMachineBtnClick() {
+    if (startupDone) RunWhenNoMoveRuns(&TForm1::OpenMachine);
+}
+
+void TForm1::SaveMachine() {
+    const QString path = AskMachineFile(true);
+    if (path.isEmpty()) return;
+    const std::string error =
+        WriteMachineFile(QFile::encodeName(path).toStdString(), game.TakeMachine(), game.Positions);
+    if (!error.empty())
+        ShowMessage(error);
+    else
+        ShowMachineFile(path);
+}
+
+void TForm1::OpenMachine() {
+    const QString path = AskMachineFile(false);
+    if (!path.isEmpty()) OpenMachineFile(path);
+}
+
+bool TForm1::OpenMachineFile(const QString& path) {
+    const MachineRead read = ReadMachineFile(QFile::encodeName(path).toStdString(), game.Positions);
+    if (!read.machine) {
+        ShowMessage(read.error);
+        return false;
+    }
+    game.OpenMachine(*read.machine);
+    beadsDlg->SetValues(read.machine->Settings);
+    // The statistics and the history told of the machine before. Right after start-up they
+    // tell of nothing yet, and the start-up report stays.
+    if (startupDone) {
+        game.ResetStats();
+        ui.Memo3->setPlainText(HistoryIntro);
+    }
+    ShowMatchbox();
+    ShowMachineFile(path);
+    return true;
+}
+
+void TForm1::ShowMachineFile(const QString& path) {
+    machineFile = path;
+    setWindowTitle(path.isEmpty()
+                       ? WindowTitle
+                       : WindowTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
 }
 
 void TForm1::StaticText1Click() {

@@ -49,6 +49,8 @@ public:
     int ReplayWait = 1000;
 
     TBeadsDlg& BeadsDlg() const { return *beadsDlg; }
+    // A machine file to open once start-up is over (the program's command line).
+    void OpenAtStartup(const QString& path) { startupMachine = path; }
     bool StartupDone() const { return startupDone; }
 
     // --- Handlers ---
@@ -64,6 +66,11 @@ public:
     // A click on the box listing shows the clicked line's box in the matchbox view.
     void Memo1Click();
     void StaticText1Click();
+    void SaveMachineBtnClick();
+    void OpenMachineBtnClick();
+    // Replaces the machine by the one in the file; on a bad file shows its message and
+    // changes nothing.
+    bool OpenMachineFile(const QString& path);
     void NumberGrid(const QString& mark);
     // Redraws the learning curve from the game's outcome record.
     void ShowLearningCurve();
@@ -91,6 +98,8 @@ public:
 protected:
     // Shows a modal dialog and returns its result; tests answer it without a person.
     virtual int ExecDialog(QDialog& dialog);
+    // Asks for a machine file to save to or to open; empty when the user cancelled.
+    virtual QString AskMachineFile(bool saving);
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +124,10 @@ private:
     void RunDeferred();
     void StartGame();
     void PlayBatch();
+    void SaveMachine();
+    void OpenMachine();
+    // The window's title names the file the machine was opened from or saved to, if any.
+    void ShowMachineFile(const QString& path);
     void ReplayPause();
     void FlushHistory();
 
@@ -155,6 +168,8 @@ private:
 
     TBeadsDlg* beadsDlg = nullptr;
     QString catalogFolder;
+    QString startupMachine;
+    QString machineFile; // the file the machine in use came from or went to
     bool startupQueued = false;
     bool startupBegun = false;
     bool startupDone = false;

@@ -144,6 +144,7 @@ void Game::OpenMachine(const Machine& machine) {
         lines.push_back(ListingLine(i, entry.Key, box));
     }
     Trained = machine.Games;
+    BeadHistory.RecordAll(Positions, TotalGames);
     view.SetListing(lines);
 }
 

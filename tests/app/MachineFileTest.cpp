@@ -1,0 +1,318 @@
+// Saving and opening a machine through the window: the panel's two buttons and their keys,
+// the round trip, bad files that change nothing, the title, the command-line file and the
+// wait for a running batch. The file dialog is answered by the test.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "MachineFile.h"
+#include "MachinePanel.h"
+#include "Stats.h"
+#include "TestForm.h"
+#include "UBeadsDlg.h"
+
+namespace {
+
+const QString Title = QStringLiteral("Beadlore V2.0");
+
+// A form whose file dialog answers with a set path ("" is Cancel) and counts its questions.
+class MachineForm : public TestForm {
+public:
+    using TestForm::TestForm;
+    QString answer;
+    std::vector<bool> asked; // saving?, per question
+
+protected:
+    QString AskMachineFile(bool saving) override {
+        asked.push_back(saving);
+        return answer;
+    }
+};
+
+// A window in its own folder, with an optional machine file to open at start-up.
+struct Window {
+    QTemporaryDir folder;
+    std::unique_ptr<MachineForm> form;
+
+    explicit Window(const QString& startupFile = {}, uint64_t seed = 1)
+        : form(std::make_unique<MachineForm>(folder.path())) {
+        if (!startupFile.isEmpty()) form->OpenAtStartup(startupFile);
+        form->show();
+        if (QTest::qWaitFor([this] { return form->StartupDone(); }, 30000))
+            form->game.Rng.Seed(seed);
+    }
+    bool ok() const { return folder.isValid() && form->StartupDone(); }
+    MachineForm* operator->() const { return form.get(); }
+    MachineForm& operator*() const { return *form; }
+    QString Path(const char* name) const { return folder.filePath(QLatin1String(name)); }
+};
+
+void RunBatch(TForm1& form, int games) {
+    Find<QSpinBox>(form, "GameCount")->setValue(games);
+    ClickButton(form, "AutoPlayBtn");
+}
+
+// Every box's listing line as the game holds it now.
+QStringList CurrentListing(const Game& game) {
+    QStringList lines;
+    for (int i = 0; i < game.Positions.Count(); ++i)
+        lines << QString::fromStdString(
+            ListingLine(i, game.Positions[i].Key, *game.Positions[i].Box));
+    return lines;
+}
+
+QStringList ToQt(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines) list << QString::fromStdString(line);
+    return list;
+}
+
+// What the window shows of its machine and its games.
+struct Shown {
+    QStringList listing, stats, history;
+    BeadParameters settings;
+    BeadValues dialog;
+    QString title;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownBy(const TForm1& form) {
+    return {Lines(form, "Memo1"),   Lines(form, "Memo2"),     Lines(form, "Memo3"),
+            form.game.BeadSettings, form.BeadsDlg().Values(), form.windowTitle()};
+}
+
+void WriteText(const QString& path, const std::string& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+} // namespace
+
+class MachineFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void panelRow();
+    void fileSettingsHaveTheDialogsRanges();
+    void savedMachineOpensIdentically();
+    void keysSaveAndOpen();
+    void cancelDoesNothing();
+    void badFilesChangeNothing_data();
+    void badFilesChangeNothing();
+    void unwritableFileKeepsTheTitle();
+    void freshMachineRestoresTheTitle();
+    void commandLineFile();
+    void badCommandLineFileStartsFresh();
+    void saveAndOpenDuringABatchWaitForItsEnd();
+};
+
+void MachineFileTest::panelRow() {
+    Window window;
+    QVERIFY(window.ok());
+    const auto* panel = Find<MachinePanel>(*window, "MachinePanel");
+    const struct {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+    } buttons[] = {{"SaveMachineBtn", "Save machine...", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                   {"OpenMachineBtn", "Open machine...", QKeySequence(Qt::CTRL | Qt::Key_O)}};
+    for (const auto& b : buttons) {
+        const auto* button = Find<QPushButton>(*panel, b.name);
+        QCOMPARE(button->text(), QString(b.caption));
+        QCOMPARE(button->shortcut(), b.key);
+        QVERIFY(button->isVisible());
+        QVERIFY(QRect(QPoint(), panel->size()).contains(button->geometry()));
+    }
+}
+
+void MachineFileTest::fileSettingsHaveTheDialogsRanges() {
+    TBeadsDlg dialog;
+    for (const BeadSettingRange& range : BeadSettingRanges) {
+        const auto* box = Find<QSpinBox>(dialog, range.Name);
+        QCOMPARE(box->minimum(), range.Low);
+        QCOMPARE(box->maximum(), range.High);
+    }
+}
+
+void MachineFileTest::savedMachineOpensIdentically() {
+    Window trainer;
+    QVERIFY(trainer.ok());
+    trainer->answerDialog = [](QDialog& dialog) {
+        Find<QSpinBox>(dialog, "RewAdd")->setValue(3);
+        Find<QSpinBox>(dialog, "LastLossBonus")->setValue(50);
+        return int(QDialog::Accepted);
+    };
+    ClickButton(*trainer, "AdvancedBtn");
+    RunBatch(*trainer, 500);
+    const QString path = trainer.Path("trained.beadlore");
+    trainer->answer = path;
+    ClickButton(*trainer, "SaveMachineBtn");
+    QVERIFY(trainer->messages.empty());
+    QCOMPARE(trainer->asked, std::vector<bool>{true});
+    QCOMPARE(trainer->windowTitle(), Title + " - trained.beadlore");
+
+    Window pupil;
+    QVERIFY(pupil.ok());
+    RunBatch(*pupil, 20);            // statistics and history of another machine
+    ClickButton(*pupil, "StartBtn"); // and a game under way
+    ClickCell(*pupil, GridBoard(*pupil).find('~') + 1);
+    pupil->answer = path;
+    ClickButton(*pupil, "OpenMachineBtn");
+    QVERIFY(pupil->messages.empty());
+    QCOMPARE(pupil->asked, std::vector<bool>{false});
+    const Shown shown = ShownBy(*pupil);
+    QCOMPARE(shown.listing, CurrentListing(trainer->game));
+    QCOMPARE(shown.settings, trainer->game.BeadSettings);
+    QCOMPARE(shown.dialog, trainer->BeadsDlg().Values());
+    QCOMPARE(shown.stats, ToQt(StatsLines({})));
+    QCOMPARE(shown.history, (QStringList{"Information about the last 100 games played by "
+                                         "\"AutoPlay\" ",
+                                         "button clicks will display here."}));
+    QCOMPARE(shown.title, Title + " - trained.beadlore");
+    QCOMPARE(pupil->game.Trained.Games, 500);
+}
+
+void MachineFileTest::keysSaveAndOpen() {
+    Window window;
+    QVERIFY(window.ok());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+    window->answer = window.Path("keys.beadlore");
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    // A button's key clicks it a moment later, as the button is seen going down and up.
+    QTRY_VERIFY(QFile::exists(window->answer));
+    QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(window->asked, (std::vector<bool>{true, false}));
+    QVERIFY(window->messages.empty());
+}
+
+void MachineFileTest::cancelDoesNothing() {
+    Window window;
+    QVERIFY(window.ok());
+    RunBatch(*window, 30);
+    const Shown before = ShownBy(*window);
+    ClickButton(*window, "SaveMachineBtn");
+    ClickButton(*window, "OpenMachineBtn");
+    QCOMPARE(window->asked.size(), size_t(2));
+    QVERIFY(ShownBy(*window) == before);
+    QVERIFY(window->messages.empty());
+    QVERIFY(QDir(window.folder.path()).entryList({"*.beadlore"}).isEmpty());
+}
+
+void MachineFileTest::badFilesChangeNothing_data() {
+    QTest::addColumn<QByteArray>("text");
+    SilentView view;
+    Game fresh(view);
+    fresh.SetCatalog(GenerateCatalog());
+    fresh.BuildBoxes();
+    const std::string good = MachineText(fresh.TakeMachine(), fresh.Positions);
+    QTest::newRow("not JSON") << QByteArray("beads!");
+    std::string negative = good;
+    negative.replace(negative.find("[4,4,4,4,4,4,4,4,4]}"), 19, "[4,4,4,-1,4,4,4,4,4]");
+    QTest::newRow("a count below 0") << QByteArray::fromStdString(negative);
+    QTest::newRow("missing file") << QByteArray();
+}
+
+void MachineFileTest::badFilesChangeNothing() {
+    QFETCH(QByteArray, text);
+    Window window;
+    QVERIFY(window.ok());
+    RunBatch(*window, 40);
+    const QString path = window.Path("bad.beadlore");
+    if (!text.isEmpty()) WriteText(path, text.toStdString());
+    const Machine machine = window->game.TakeMachine();
+    const Shown before = ShownBy(*window);
+    window->answer = path;
+    ClickButton(*window, "OpenMachineBtn");
+    const std::string expected =
+        ReadMachineFile(QFile::encodeName(path).toStdString(), window->game.Positions).error;
+    QCOMPARE(window->messages, std::vector<std::string>{expected});
+    QVERIFY(expected.find(path.toStdString()) != std::string::npos);
+    QVERIFY(window->game.TakeMachine() == machine);
+    QVERIFY(ShownBy(*window) == before);
+}
+
+void MachineFileTest::unwritableFileKeepsTheTitle() {
+    Window window;
+    QVERIFY(window.ok());
+    window->answer = window.Path("no folder/m.beadlore");
+    ClickButton(*window, "SaveMachineBtn");
+    QCOMPARE(window->messages.size(), size_t(1));
+    QVERIFY(window->messages[0].starts_with("Cannot write \"" + window->answer.toStdString()));
+    QCOMPARE(window->windowTitle(), Title);
+}
+
+void MachineFileTest::freshMachineRestoresTheTitle() {
+    Window window;
+    QVERIFY(window.ok());
+    window->answer = window.Path("m.beadlore");
+    ClickButton(*window, "SaveMachineBtn");
+    ClickButton(*window, "OpenMachineBtn");
+    QCOMPARE(window->windowTitle(), Title + " - m.beadlore");
+    ClickButton(*window, "ResetWeightsBtn");
+    QCOMPARE(window->windowTitle(), Title);
+
+    ClickButton(*window, "OpenMachineBtn");
+    ClickButton(*window, "AdvancedBtn"); // Cancel: the machine stays the file's
+    QCOMPARE(window->windowTitle(), Title + " - m.beadlore");
+    window->answerDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    ClickButton(*window, "AdvancedBtn");
+    QCOMPARE(window->windowTitle(), Title);
+}
+
+void MachineFileTest::commandLineFile() {
+    const QString fixture = QStringLiteral(BEADLORE_FIXTURES "/trained.beadlore");
+    const MachineRead read = ReadMachineFile(fixture.toStdString(), GenerateCatalog());
+    QVERIFY(read.machine);
+    Window window(fixture);
+    QVERIFY(window.ok());
+    QVERIFY(window->messages.empty());
+    QCOMPARE(window->windowTitle(), Title + " - trained.beadlore");
+    QVERIFY(window->game.TakeMachine() == *read.machine);
+    QCOMPARE(Lines(*window, "Memo1"), CurrentListing(window->game));
+    QCOMPARE(Lines(*window, "Memo2"), ToQt(StartupReportLines(1, 12, 108, 183)));
+}
+
+void MachineFileTest::badCommandLineFileStartsFresh() {
+    Window fresh;
+    QVERIFY(fresh.ok());
+    const QString path = fresh.Path("none.beadlore");
+    Window window(path);
+    QVERIFY(window.ok());
+    QCOMPARE(window->messages.size(), size_t(1));
+    QVERIFY(window->messages[0].find(path.toStdString()) != std::string::npos);
+    QCOMPARE(window->windowTitle(), Title);
+    QCOMPARE(Lines(*window, "Memo1"), Lines(*fresh, "Memo1"));
+    QCOMPARE(window->game.BeadSettings, DefaultBeadSettings());
+}
+
+void MachineFileTest::saveAndOpenDuringABatchWaitForItsEnd() {
+    Window window;
+    QVERIFY(window.ok());
+    const QString saved = window.Path("during.beadlore");
+    window->answer = saved;
+    size_t askedDuringBatch = 0;
+    bool clicked = false;
+    window->duringMessages = [&] {
+        if (!clicked && window->game.TotalGames >= 5) {
+            clicked = true;
+            ClickButton(*window, "SaveMachineBtn");
+            ClickButton(*window, "OpenMachineBtn");
+            askedDuringBatch = window->asked.size();
+        }
+    };
+    RunBatch(*window, 60);
+    window->duringMessages = nullptr;
+    QVERIFY(clicked);
+    QCOMPARE(askedDuringBatch, size_t(0));
+    QCOMPARE(window->asked, (std::vector<bool>{true, false}));
+    const MachineRead read = ReadMachineFile(saved.toStdString(), window->game.Positions);
+    QVERIFY(read.machine);
+    QCOMPARE(read.machine->Games.Games, int64_t(60));        // the whole batch, then the save
+    QCOMPARE(Lines(*window, "Memo2"), ToQt(StatsLines({}))); // then the opening
+}
+
+QTEST_MAIN(MachineFileTest)
+#include "MachineFileTest.moc"
