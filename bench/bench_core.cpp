@@ -1,4 +1,5 @@
-// Speed of the core without a window: the catalog, one lookup, one game at each level.
+// Speed of the core without a window: the catalog, one lookup, one game at each level, and
+// the check of a machine file.
 // Each goal is printed beside its measurement as the benchmark's label.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "MachineFile.h"
 #include "Positions.h"
 #include "Transforms.h"
 
@@ -107,6 +109,21 @@ void BM_Game(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_Game)->DenseRange(0, 4)->Arg(PerfectLevel)->Unit(benchmark::kMicrosecond);
+
+// Checking a trained machine's file, as opening it does: quick enough to feel instant.
+void BM_ReadMachine(benchmark::State& state) {
+    SilentView view;
+    view.count = 5000;
+    Game game(view, 1);
+    game.SetCatalog(SharedCatalog());
+    game.BuildBoxes();
+    game.AutoPlay();
+    const std::string text = MachineText(game.TakeMachine(), game.Positions);
+    LoopTimer timing(state);
+    for (auto _ : state) benchmark::DoNotOptimize(ReadMachineText(text, game.Positions, "m"));
+    timing.GoalBelow(10, 1e-3, "ms");
+}
+BENCHMARK(BM_ReadMachine)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
