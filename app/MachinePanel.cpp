@@ -18,6 +18,18 @@ MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
     BuildFileRow();
 }
 
+std::vector<QWidget*> MachinePanel::FocusOrder() const {
+    std::vector<QWidget*> order;
+    for (int i = 0; i < rows->count(); ++i) {
+        const QLayout* row = rows->itemAt(i)->layout();
+        for (int j = 0; row && j < row->count(); ++j)
+            if (QWidget* control = row->itemAt(j)->widget();
+                control && (control->focusPolicy() & Qt::TabFocus))
+                order.push_back(control);
+    }
+    return order;
+}
+
 void MachinePanel::AddRow(QLayout* row) {
     rows->insertLayout(rows->count() - 1, row);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <vector>
 
 class QLayout;
 class QPushButton;
@@ -20,6 +21,9 @@ public:
     // The machine file row: "Save machine..." (Ctrl+S) and "Open machine..." (Ctrl+O).
     QPushButton* SaveMachineBtn = nullptr;
     QPushButton* OpenMachineBtn = nullptr;
+
+    // The panel's controls that take the keyboard's focus, row by row.
+    std::vector<QWidget*> FocusOrder() const;
 
 private:
     // Rows stack from the top, above the stretch that takes the rest of the panel.

@@ -392,7 +392,7 @@ void TForm1::BuildDebugPanel(QWidget* client) {
 }
 
 // The column right of the game history: the learning curve, the matchbox view and the
-// machine panel, top to bottom. None takes the focus, so the tab order is the layout's.
+// machine panel, top to bottom.
 void TForm1::BuildRightColumn(QWidget* client) {
     ui.Chart = new LearningChart(client);
     ui.Matchbox = new MatchboxView(client);
@@ -405,6 +405,9 @@ void TForm1::SetTabOrder() {
                                    ui.AdvancedBtn, ui.Memo2,    ui.StringGrid1,     ui.Memo1};
     for (QAbstractButton* item : ui.AutoItems->buttons()) order.push_back(item);
     order.insert(order.end(), {ui.GameCount, ui.AutoPlayBtn, ui.Verbose});
+    // The right-hand column's own controls come after the layout's.
+    const std::vector<QWidget*> panel = ui.Machine->FocusOrder();
+    order.insert(order.end(), panel.begin(), panel.end());
     for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
