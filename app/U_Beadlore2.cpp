@@ -197,12 +197,16 @@ TForm1::TForm1(const QString& catalogFolder, QWidget* parent)
 TForm1::~TForm1() = default;
 
 QString TForm1::DefaultCatalogFolder() {
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    return CatalogFolderFor(executableFolder, QFileInfo(executableFolder).isWritable());
+    return CatalogFolderFor(QCoreApplication::applicationDirPath());
 }
 
-QString TForm1::CatalogFolderFor(const QString& executableFolder, bool writable) {
-    if (writable) return executableFolder;
+QString TForm1::InstallMark(const QString& executableFolder) {
+    return QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral(BEADLORE_INSTALL_MARK)));
+}
+
+QString TForm1::CatalogFolderFor(const QString& executableFolder) {
+    const bool installed = QFileInfo::exists(InstallMark(executableFolder));
+    if (!installed && QFileInfo(executableFolder).isWritable()) return executableFolder;
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dataFolder);
     return dataFolder;

@@ -39,10 +39,14 @@ public:
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The executable's folder when it is writable, else the user's application data folder.
+    // The folder of the running program's catalog files: CatalogFolderFor its own folder.
     static QString DefaultCatalogFolder();
-    // That choice for a given executable folder; the data folder is created when chosen.
-    static QString CatalogFolderFor(const QString& executableFolder, bool writable);
+    // An installed program (one with InstallMark beside it) keeps its files in the user's
+    // data folder, never in its bin folder; a copy run from a build folder keeps them beside
+    // itself, unless that folder may not be written. The data folder is created when chosen.
+    static QString CatalogFolderFor(const QString& executableFolder);
+    // The desktop entry that the install step lays out for a program in executableFolder.
+    static QString InstallMark(const QString& executableFolder);
 
     Game game{*this};
     // Pause after each replayed move, in milliseconds.

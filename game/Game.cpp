@@ -1,9 +1,8 @@
 // The game's rules on its state: catalog and boxes, moves, scoring, statistics, autoplay.
 #include "Game.h"
 
-#include <filesystem>
-
 #include "Board.h"
+#include "CatalogFile.h"
 #include "History.h"
 #include "Opponent.h"
 #include "Stats.h"
@@ -47,33 +46,14 @@ bool Game::CheckPlayKey() {
 
 std::vector<std::string> Game::LoadCatalog(const std::string& folder) {
     std::vector<std::string> messages;
-    Positions.Clear();
     Board = EmptyKey();
     const std::string path = InFolder(folder, CatalogFile);
-    std::error_code ignored;
-    bool generate = !std::filesystem::exists(path, ignored);
-    bool writeGenerated = generate;
-    if (!generate) {
-        const CatalogRead read = ReadCatalogFile(path, Positions);
-        if (!read.ok) {
-            messages.push_back(read.error + "\nThe positions are generated for this run instead.");
-            generate = true;
-        } else {
-            if (read.badLines > 0)
-                messages.push_back("\"" + path + "\": passed over " +
-                                   std::to_string(read.badLines) +
-                                   " line(s) that are not board positions; the first is line " +
-                                   std::to_string(read.firstBadLine) + ".");
-            if (Positions.Count() == 0) {
-                messages.push_back("\"" + path + "\" holds no board position." +
-                                   "\nThe positions are generated for this run instead.");
-                generate = true;
-            }
-        }
-    }
-    if (generate) Positions.Generate(Board, &view);
+    const CatalogCheck check = CheckCatalogFile(path, Positions);
+    if (std::string message = StartupMessage(check); !message.empty())
+        messages.push_back(std::move(message));
+    if (!UsesFile(check.state)) Positions.Generate(Board, &view);
     bool writeSorted = true;
-    if (writeGenerated) {
+    if (WritesGenerated(check.state)) {
         if (std::string error = WriteCatalogFile(path, Positions); !error.empty()) {
             messages.push_back(error);
             writeSorted = false;

@@ -62,7 +62,9 @@ public:
 
     // --- Catalog and boxes ---
     // Reads "Positions.str" in folder, or generates the catalog and writes it there; then
-    // writes "Positionssorted.str". Returns the messages to show (empty when all went well).
+    // writes "Positionssorted.str". A broken file gives one message and, unless it is wholly
+    // usable, the generated catalog for this run (see CatalogFile.h). Returns the messages
+    // to show (empty when all went well).
     std::vector<std::string> LoadCatalog(const std::string& folder);
     // Takes a catalog built elsewhere (the trainer shares one between its runs).
     void SetCatalog(const Catalog& catalog);

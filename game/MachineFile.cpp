@@ -1,16 +1,16 @@
-// The machine file's writer and its checking reader (nlohmann-json), and the atomic write.
+// The machine file's writer and its checking reader (nlohmann-json).
 #include "MachineFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <set>
 
+#include "AtomicFile.h"
 #include "Board.h"
 #include "Positions.h"
 
@@ -422,40 +422,4 @@ MachineRead ReadMachineFile(const std::string& path, const Catalog& positions) {
 std::string WriteMachineFile(const std::string& path, const Machine& machine,
                              const Catalog& positions) {
     return WriteFileAtomically(path, MachineText(machine, positions));
-}
-
-std::string WriteFileAtomically(const std::string& path, std::string_view text) {
-    namespace fs = std::filesystem;
-    const auto failed = [&](int error) {
-        return "Cannot write \"" + path + "\": " + Reason(error);
-    };
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const auto salt = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    std::string temp;
-    std::FILE* file = nullptr;
-    for (unsigned attempt = 0; attempt < 100 && !file; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".tmp" + std::to_string((salt + attempt * 7919) % 1000000);
-        temp = (folder / name).string();
-        file = std::fopen(temp.c_str(), "wbx"); // never an existing file or link
-        if (!file && errno != EEXIST) return failed(errno);
-    }
-    if (!file) return failed(EEXIST);
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    int savedErrno = errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    // rename replaces whatever has the name, a link included, and never follows it.
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok) return {};
-    std::remove(temp.c_str());
-    return failed(savedErrno);
 }

@@ -73,11 +73,7 @@ MachineRead ReadMachineText(std::string_view text, const Catalog& positions,
                             const std::string& name);
 // The same for a regular file of at most MachineFileLimit bytes.
 MachineRead ReadMachineFile(const std::string& path, const Catalog& positions);
-// Writes the file atomically; returns an empty text or the message naming the file.
+// Writes the file through WriteFileAtomically; returns an empty text or the message naming
+// the file.
 std::string WriteMachineFile(const std::string& path, const Machine& machine,
                              const Catalog& positions);
-
-// Writes text to a temporary file beside path and renames it into place, so that readers
-// see the old file or the new one, never a part; a link in path's place is replaced, not
-// followed. Returns an empty text or "Cannot write ..." with the system's reason.
-std::string WriteFileAtomically(const std::string& path, std::string_view text);

@@ -1,10 +1,7 @@
-// The sorted position catalog, its generation, the symmetric lookup and the catalog files.
+// The sorted position catalog, its generation and the symmetric lookup.
 #include "Positions.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "Board.h"
 #include "GameView.h"
@@ -123,61 +120,4 @@ Catalog GenerateCatalog() {
     catalog.Generate(board, nullptr);
     catalog.BuildLookupTable();
     return catalog;
-}
-
-CatalogRead ReadCatalogText(std::string_view text, Catalog& positions) {
-    CatalogRead result;
-    result.ok = true;
-    positions.Clear();
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        ++lineNumber;
-        if (IsValidKey(line)) {
-            positions.Add(line);
-        } else if (!line.empty()) {
-            if (result.badLines++ == 0) result.firstBadLine = lineNumber;
-        }
-        const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
-        start = end + (crLf ? 2 : 1);
-    }
-    return result;
-}
-
-CatalogRead ReadCatalogFile(const std::string& path, Catalog& positions) {
-    positions.Clear();
-    CatalogRead failed;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::string text;
-    if (file) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-        const bool readError = std::ferror(file);
-        const int savedErrno = errno;
-        std::fclose(file);
-        if (!readError) return ReadCatalogText(text, positions);
-        errno = savedErrno;
-    }
-    failed.error = "Cannot read \"" + path + "\": " + std::strerror(errno);
-    return failed;
-}
-
-std::string WriteCatalogFile(const std::string& path, const Catalog& positions) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file != nullptr;
-    for (const CatalogEntry& entry : positions) {
-        if (!ok) break;
-        ok = std::fputs(entry.Key.c_str(), file) >= 0 && std::fputs("\r\n", file) >= 0;
-    }
-    int savedErrno = errno;
-    if (file && std::fclose(file) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok) return {};
-    return "Cannot write \"" + path + "\": " + std::strerror(savedErrno);
 }

@@ -1,5 +1,5 @@
-// The position catalog: canonical keys in key order, each with its matchbox, the lookup of
-// any board under the eight symmetries, and the two catalog files.
+// The position catalog: canonical keys in key order, each with its matchbox, and the lookup
+// of any board under the eight symmetries. Its files are in CatalogFile.h.
 #pragma once
 
 #include <cstdint>
@@ -62,17 +62,3 @@ private:
 
 // The catalog generated in memory, with its lookup table: no window, no files.
 Catalog GenerateCatalog();
-
-// Reading and writing a catalog file. Lines end at CR LF, CR or LF; a last line without an
-// end counts. Lines that are not keys of nine marks never reach the catalog.
-struct CatalogRead {
-    bool ok = false;
-    std::string error;    // "cannot read ..." with the system's reason, when !ok
-    int badLines = 0;     // non-empty lines passed over
-    int firstBadLine = 0; // 1-based line number of the first of them
-};
-CatalogRead ReadCatalogFile(const std::string& path, Catalog& positions);
-// Returns an empty text, or the error naming the file and the system's reason.
-std::string WriteCatalogFile(const std::string& path, const Catalog& positions);
-// The catalog read from text, with the same rules (used by the file reader and the fuzzer).
-CatalogRead ReadCatalogText(std::string_view text, Catalog& positions);

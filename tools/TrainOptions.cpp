@@ -1,10 +1,15 @@
+// The trainer's command line: options, their ranges, and the checks made before a run.
 #include "TrainOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "Game.h"
@@ -169,6 +174,8 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
         return {std::nullopt, 2, std::string("beadlore-train: ") + e.what()};
     }
 
+    if (app.count("--csv") > 0 && options.csvPath.empty())
+        return {std::nullopt, 2, "beadlore-train: --csv: the file name is empty"};
     if (plan.report > 0 && (plan.games + plan.report - 1) / plan.report > MaxRows)
         return {std::nullopt, 2,
                 "beadlore-train: --report: " + std::to_string(plan.report) + " gives more than " +
@@ -194,4 +201,28 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
     plan.seed = seed ? *seed : Random::ClockSeed();
     plan.jobs = std::min(jobs ? *jobs : static_cast<int>(std::max(cores, 1u)), plan.runs);
     return {std::move(options), 0, {}};
+}
+
+std::string CsvRefusal(const TrainOptions& options) {
+    namespace fs = std::filesystem;
+    if (options.csvPath.empty()) return {};
+    const fs::path csv(options.csvPath);
+    const auto cannot = [&](const std::string& reason) {
+        return "Cannot write \"" + options.csvPath + "\": " + reason;
+    };
+    if (!options.catalogPath.empty()) {
+        const fs::path catalog(options.catalogPath);
+        // The same file under another name or through a link, or one not made yet.
+        std::error_code ec;
+        const fs::path a = fs::weakly_canonical(csv, ec), b = fs::weakly_canonical(catalog, ec);
+        if (fs::equivalent(csv, catalog, ec) || (!a.empty() && a == b))
+            return cannot("it is the catalog file (--catalog); the rows would replace it");
+    }
+    std::error_code ec;
+    if (fs::is_directory(csv, ec)) return cannot(std::strerror(EISDIR));
+    // The rows go to a new file in the same folder, which is renamed over the old one.
+    const fs::path parent = csv.has_parent_path() ? csv.parent_path() : fs::path(".");
+    if (access(parent.c_str(), W_OK | X_OK) != 0) return cannot(std::strerror(errno));
+    if (!fs::is_directory(parent, ec)) return cannot(std::strerror(ENOTDIR));
+    return {};
 }

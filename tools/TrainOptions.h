@@ -31,6 +31,11 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
 // The settings of a loaded machine with the bead options given on the command line on top.
 BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options);
 
+// Why --csv cannot be written, checked before anything is trained or written: it names the
+// catalog file, a folder, or a folder that does not exist or may not be written. Empty when
+// it can be written.
+std::string CsvRefusal(const TrainOptions& options);
+
 // The opponent level of the core for a --level value: "1".."5" are 0..4, "perfect" is
 // PerfectLevel.
 int CoreLevel(const std::string& levelName);

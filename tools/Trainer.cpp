@@ -1,7 +1,9 @@
+// Training on several threads, with the report rows summed across the runs as they are played.
 #include "Trainer.h"
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "Game.h"
@@ -29,7 +31,6 @@ public:
 
 // One thread's sums over the runs it played; adding them up in any order gives the same totals.
 struct Tally {
-    std::vector<GameCounts> rows;
     GameCounts totals;
     std::vector<std::pair<int, std::string>> failures; // run, line
 };
@@ -56,8 +57,26 @@ void AddToRows(const std::vector<Outcome>& outcomes, int64_t first, int64_t repo
     }
 }
 
+// The report rows of all runs in one table: each batch adds its games as it ends, so memory
+// holds one report whatever the number of runs. Sums do not depend on the order of adding.
+class SharedRows {
+public:
+    SharedRows(size_t count, int64_t report) : rows(count), report(report) {}
+    void Add(const std::vector<Outcome>& outcomes, int64_t first) {
+        if (report == 0) return;
+        const std::lock_guard lock(mutex);
+        AddToRows(outcomes, first, report, rows);
+    }
+    std::vector<GameCounts> Take() { return std::move(rows); }
+
+private:
+    std::mutex mutex;
+    std::vector<GameCounts> rows;
+    const int64_t report;
+};
+
 void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tally,
-             std::atomic<int64_t>* gamesDone) {
+             SharedRows& rows, std::atomic<int64_t>* gamesDone) {
     TrainerView view;
     view.level = plan.level;
     const uint64_t seed = plan.seed + static_cast<uint64_t>(run);
@@ -77,7 +96,7 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tall
         view.count = batch;
         game.AutoPlay();
         const GameCounts counts{game.TotalGames, game.MachineWins, game.OpponentWins};
-        if (plan.report > 0) AddToRows(game.Outcomes, played, plan.report, tally.rows);
+        rows.Add(game.Outcomes, played);
         game.ResetStats(); // keeps the 32-bit counters and the outcome record small
         tally.totals += counts;
         played += counts.games;
@@ -119,25 +138,37 @@ TrainResult Train(const Catalog& catalog, const TrainPlan& plan, std::atomic<int
         plan.report > 0 ? static_cast<size_t>((plan.games + plan.report - 1) / plan.report) : 0;
     const int jobs = std::clamp(plan.jobs, 1, std::max(plan.runs, 1));
     std::vector<Tally> tallies(static_cast<size_t>(jobs));
+    SharedRows rows(rowCount, plan.report);
     std::atomic<int> nextRun{0};
     auto work = [&](Tally& tally) {
-        tally.rows.resize(rowCount);
         for (int run = nextRun++; run < plan.runs; run = nextRun++)
-            PlayRun(catalog, plan, run, tally, gamesDone);
+            PlayRun(catalog, plan, run, tally, rows, gamesDone);
     };
+    TrainResult result;
+    result.jobsStarted = jobs;
     {
         std::vector<std::jthread> threads;
-        for (int j = 1; j < jobs; ++j) threads.emplace_back(work, std::ref(tallies[j]));
+        for (int j = 1; j < jobs; ++j) {
+            // Runs are handed out one by one, so the threads that did start play them all.
+            try {
+                threads.emplace_back(work, std::ref(tallies[static_cast<size_t>(j)]));
+            } catch (const std::system_error& e) {
+                result.jobsStarted = j;
+                result.threadError = e.code().message();
+                break;
+            }
+        }
         work(tallies[0]);
     }
 
-    TrainResult result;
+    const std::vector<GameCounts> sums = rows.Take();
     result.rows.resize(rowCount);
-    for (size_t row = 0; row < rowCount; ++row)
+    for (size_t row = 0; row < rowCount; ++row) {
         result.rows[row].game = std::min(static_cast<int64_t>(row + 1) * plan.report, plan.games);
+        result.rows[row].counts = sums[row];
+    }
     std::vector<std::pair<int, std::string>> failures;
     for (const Tally& tally : tallies) {
-        for (size_t row = 0; row < rowCount; ++row) result.rows[row].counts += tally.rows[row];
         result.totals += tally.totals;
         failures.insert(failures.end(), tally.failures.begin(), tally.failures.end());
     }

@@ -1,5 +1,8 @@
 // beadlore-train: trains matchbox machines without a window and prints how they learn.
+#include <pthread.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -7,15 +10,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "AtomicFile.h"
+#include "CatalogFile.h"
 #include "MachineFile.h"
-#include "Positions.h"
 #include "TrainOptions.h"
 #include "TrainReport.h"
 #include "Trainer.h"
@@ -28,29 +33,60 @@ void Error(const std::string& text) {
     std::cerr << "beadlore-train: " << text << '\n';
 }
 
-// Reads --catalog FILE, or generates the catalog; false after the error line.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// Reads --catalog FILE, or generates the catalog; false after the error line. A file that
+// lacks positions the machine can meet is a warning: the generated catalog is played.
 bool LoadCatalog(const std::string& path, Catalog& catalog) {
     if (path.empty()) {
         catalog = GenerateCatalog();
         return true;
     }
-    const CatalogRead read = ReadCatalogFile(path, catalog);
-    if (!read.ok) {
-        std::string message = read.error.empty() ? "cannot read " + path : read.error;
-        if (message.find(path) == std::string::npos) message = path + ": " + message;
-        Error(message);
-        return false;
+    const CatalogCheck check = CheckCatalogFile(path, catalog);
+    switch (check.state) {
+    case CatalogState::Missing:
+    case CatalogState::Unreadable:
+    case CatalogState::NoPositions: Error(OneLine(check.finding)); return false;
+    case CatalogState::LacksPositions:
+        Error("warning: " + OneLine(check.finding) +
+              " The positions are generated for this run instead.");
+        catalog = GenerateCatalog();
+        return true;
+    case CatalogState::BadLines: Error("warning: " + check.finding); break;
+    case CatalogState::Fine: break;
     }
-    if (catalog.Count() == 0) {
-        Error(path + ": holds no board position");
-        return false;
-    }
-    if (read.badLines > 0)
-        Error("warning: " + path + ": passed over " + std::to_string(read.badLines) +
-              " line(s) that are not board positions; the first is line " +
-              std::to_string(read.firstBadLine));
     catalog.BuildLookupTable();
     return true;
+}
+
+// Writes to standard output, flushed when asked. A failed write (a full disk, say) gives one
+// error line with the system's reason; later calls then write nothing and return false.
+bool Out(const std::string& text, bool flush = false) {
+    if (!std::cout) return false;
+    errno = 0;
+    std::cout << text;
+    if (flush) std::cout.flush();
+    if (std::cout) return true;
+    Error(std::string("cannot write standard output: ") +
+          (errno != 0 ? std::strerror(errno) : "write error"));
+    return false;
+}
+
+// The CSV replaces the old file in one step; Ctrl-C or SIGTERM waits until it has.
+std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& rows) {
+    std::ostringstream text;
+    WriteCsv(text, rows);
+    sigset_t stop, old;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, &old);
+    std::string error = WriteFileAtomically(path, text.str());
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return error;
 }
 
 // Draws a bar on standard error once the work has lasted a second; erases it at the end.
@@ -84,10 +120,15 @@ TrainResult TrainWithProgress(const Catalog& catalog, const TrainPlan& plan, boo
     std::atomic<int64_t> gamesDone{0};
     std::atomic<bool> finished{false};
     TrainResult result;
-    std::thread worker([&] {
-        result = Train(catalog, plan, &gamesDone);
-        finished = true;
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            result = Train(catalog, plan, &gamesDone);
+            finished = true;
+        });
+    } catch (const std::system_error&) {
+        return Train(catalog, plan); // no thread for the work: train here, without the bar
+    }
     {
         ProgressBar bar(plan.games * plan.runs);
         while (!finished) {
@@ -111,14 +152,9 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const TrainOptions& options = *parsed.options;
-
-    std::ofstream csv;
-    if (!options.csvPath.empty()) {
-        csv.open(options.csvPath, std::ios::binary);
-        if (!csv) {
-            Error("cannot write " + options.csvPath + ": " + std::strerror(errno));
-            return 2;
-        }
+    if (const std::string refusal = CsvRefusal(options); !refusal.empty()) {
+        Error(refusal);
+        return 2;
     }
     Catalog catalog;
     if (!LoadCatalog(options.catalogPath, catalog)) return 2;
@@ -136,27 +172,33 @@ int main(int argc, char** argv) {
     }
     plan.savePath = options.savePath;
 
-    std::cout << StartLine(plan.seed, options.loadPath, options.beadOptions) << std::endl;
+    if (!Out(StartLine(plan.seed, options.loadPath, options.beadOptions) + "\n", true)) return 1;
     const auto start = Clock::now();
     const TrainResult result =
         TrainWithProgress(catalog, plan, !options.quiet && isatty(STDERR_FILENO));
     const std::chrono::duration<double> seconds = Clock::now() - start;
 
+    if (!result.threadError.empty())
+        Error("warning: started " + std::to_string(result.jobsStarted) + " of " +
+              std::to_string(options.plan.jobs) + " jobs (" + result.threadError +
+              "); they played all the runs");
     if (!options.quiet && !result.rows.empty()) {
-        std::cout << ReportHeader() << '\n';
-        for (const ReportRow& row : result.rows) std::cout << ReportLine(row) << '\n';
-    }
-    int status = 0;
-    if (csv.is_open()) {
-        WriteCsv(csv, result.rows);
-        csv.close();
-        if (!csv) {
-            Error("cannot write " + options.csvPath);
-            status = 1;
-        }
+        Out(ReportHeader() + '\n');
+        for (const ReportRow& row : result.rows)
+            if (!Out(ReportLine(row) + '\n')) break;
     }
     for (const std::string& failure : result.failures) Error(failure);
-    if (!result.failures.empty()) status = 1;
-    std::cout << SummaryLine(result.totals, seconds.count()) << std::endl;
-    return status;
+    Out(SummaryLine(result.totals, seconds.count()) + '\n', true);
+    const bool ok = result.failures.empty() && std::cout;
+    if (!options.csvPath.empty()) {
+        if (!ok) {
+            Error(options.csvPath + " is left as it was, since the training failed");
+            return 1;
+        }
+        if (const std::string error = WriteCsvFile(options.csvPath, result.rows); !error.empty()) {
+            Error(error);
+            return 1;
+        }
+    }
+    return ok ? 0 : 1;
 }

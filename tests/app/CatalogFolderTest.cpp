@@ -1,5 +1,6 @@
-// Where the catalog files go: beside the program when its folder can be written, else in the
-// user's data folder (an installed program's folder usually cannot be).
+// Where the catalog files go: an installed program (its desktop entry laid out by the install
+// step) keeps them in the user's data folder even when its bin folder could be written; a
+// copy run from a build folder keeps them beside itself.
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -10,23 +11,32 @@
 class CatalogFolderTest : public QObject {
     Q_OBJECT
 private slots:
-    void writableExecutableFolderHoldsTheCatalog();
-    void otherwiseTheUsersDataFolderHoldsIt();
+    void buildFolderCopyKeepsThemBesideItself();
+    void installedCopyKeepsThemInTheUsersDataFolder();
 };
 
-void CatalogFolderTest::writableExecutableFolderHoldsTheCatalog() {
+void CatalogFolderTest::buildFolderCopyKeepsThemBesideItself() {
     QTemporaryDir executableFolder;
-    QCOMPARE(TForm1::CatalogFolderFor(executableFolder.path(), true), executableFolder.path());
+    QVERIFY(executableFolder.isValid());
+    QCOMPARE(TForm1::CatalogFolderFor(executableFolder.path()), executableFolder.path());
 }
 
-void CatalogFolderTest::otherwiseTheUsersDataFolderHoldsIt() {
-    QTemporaryDir executableFolder, dataHome;
-    QVERIFY(executableFolder.isValid() && dataHome.isValid());
+void CatalogFolderTest::installedCopyKeepsThemInTheUsersDataFolder() {
+    QTemporaryDir prefix, dataHome;
+    QVERIFY(prefix.isValid() && dataHome.isValid());
+    const QString bin = QDir(prefix.path()).filePath("bin");
+    const QString mark = TForm1::InstallMark(bin);
+    QVERIFY(mark.startsWith(prefix.path() + "/") && !mark.startsWith(bin + "/"));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(QFileInfo(mark).path()));
+    QFile entry(mark);
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.close();
+    QVERIFY(QFileInfo(bin).isWritable()); // as ~/.local/bin is: writable, and still not used
+
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     const QString expected = QDir(dataHome.path()).filePath(QCoreApplication::applicationName());
     QVERIFY(!QFileInfo::exists(expected));
-
-    const QString folder = TForm1::CatalogFolderFor(executableFolder.path(), false);
+    const QString folder = TForm1::CatalogFolderFor(bin);
     QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QCOMPARE(folder, expected);
     QVERIFY(QFileInfo(folder).isDir()); // created, so that start-up can write into it
@@ -37,7 +47,7 @@ void CatalogFolderTest::otherwiseTheUsersDataFolderHoldsIt() {
     QVERIFY(form.messages.empty());
     QVERIFY(QFileInfo::exists(QDir(folder).filePath("Positions.str")));
     QVERIFY(QFileInfo::exists(QDir(folder).filePath("Positionssorted.str")));
-    QVERIFY(QDir(executableFolder.path()).isEmpty());
+    QVERIFY(QDir(bin).isEmpty());
 }
 
 QTEST_MAIN(CatalogFolderTest)

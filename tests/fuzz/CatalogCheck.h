@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Board.h"
-#include "Positions.h"
+#include "CatalogFile.h"
 
 // Empty when the reader kept its promise, else what went wrong.
 inline std::string CatalogTextProblem(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "Board.h"
 #include "FakeView.h"
+#include "CatalogFile.h"
 #include "Positions.h"
 #include "Transforms.h"
 
@@ -228,7 +229,7 @@ struct TextCase {
     const char* name;
     std::string text;
     std::vector<std::string> keys;
-    int badLines, firstBadLine;
+    int64_t badLines, firstBadLine;
 };
 
 TEST(ReadCatalogTextTest, LineEndsAndBadLines) {
@@ -247,6 +248,9 @@ TEST(ReadCatalogTextTest, LineEndsAndBadLines) {
         {"other characters", "\r\n" + a + "\r\n\r\nabcdefghi\r\n~~~~ ~~~~\r\n" + c, {a, c}, 2, 4},
         {"LF CR is two ends", a + "\n\rxx\r\n", {a}, 1, 3},
         {"lowercase marks", "x~~~~~~~~\n" + b + "\n", {b}, 1, 1},
+        {"byte-order mark of an editor", "\xEF\xBB\xBF" + a + "\r\n" + b, {a, b}, 0, 0},
+        {"the mark anywhere else is a bad line", a + "\r\n\xEF\xBB\xBF" + b, {a}, 1, 2},
+        {"half a mark", "\xEF\xBB" + a + "\r\n" + b, {b}, 1, 1},
     };
     for (const auto& t : cases) {
         Catalog catalog;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CatalogFile.h"
 #include "Game.h"
 #include "MachineFile.h"
 #include "TrainReport.h"

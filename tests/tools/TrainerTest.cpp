@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogFile.h"
 #include "Game.h"
 #include "MatchBox.h"
 #include "Trainer.h"

@@ -1,0 +1,67 @@
+// The atomic file write: a temporary file beside the target, renamed over it when complete.
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Creates a file that did not exist ("x": never opens a file, link or folder already there).
+// The plain name comes first; when it is taken (a write that was killed, another program's
+// write under way, a folder) a few names with a random part are tried.
+std::FILE* CreateTemporary(const fs::path& target, fs::path& temp, int& error) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = target;
+        if (attempt > 0) {
+            temp += ".";
+            temp += std::to_string(random() % 1000000);
+        }
+        temp += ".tmp";
+        errno = 0;
+        if (std::FILE* file = std::fopen(temp.c_str(), "wbx")) return file;
+        error = errno;
+        if (error != EEXIST) break;
+    }
+    return nullptr;
+}
+
+std::string Failure(const std::string& path, int error) {
+    return "Cannot write \"" + path + "\": " + std::strerror(error);
+}
+
+} // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::string_view text) {
+    const fs::path target(path);
+    fs::path temp;
+    int error = 0;
+    std::FILE* file = CreateTemporary(target, temp, error);
+    if (!file) return Failure(path, error);
+
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fflush(file) == 0 && ok;
+    if (!ok) error = errno ? errno : EIO;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    std::error_code ec;
+    if (ok) {
+        // A file that is replaced keeps who may read and write it.
+        const fs::file_status old = fs::symlink_status(target, ec);
+        if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
+        ec.clear();
+        fs::rename(temp, target, ec);
+        if (!ec) return {};
+        error = ec.value();
+    }
+    fs::remove(temp, ec);
+    return Failure(path, error);
+}
