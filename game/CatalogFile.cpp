@@ -113,7 +113,8 @@ CatalogCheck CheckCatalogFile(const std::string& path, Catalog& positions) {
         return {CatalogState::Missing, Unread(path, ec.message()).error};
     const CatalogRead read = ReadCatalogFile(path, positions);
     if (!read.ok) return {CatalogState::Unreadable, read.error};
-    if (positions.Count() == 0) return {CatalogState::NoPositions, Quoted(path) + " holds no board position."};
+    if (positions.Count() == 0)
+        return {CatalogState::NoPositions, Quoted(path) + " holds no board position."};
 
     std::string finding;
     if (read.badLines > 0)
@@ -132,14 +133,16 @@ CatalogCheck CheckCatalogFile(const std::string& path, Catalog& positions) {
 std::string StartupMessage(const CatalogCheck& check) {
     switch (check.state) {
     case CatalogState::Missing:
-    case CatalogState::Fine: return {};
+    case CatalogState::Fine:
+        return {};
     case CatalogState::Unreadable:
         return check.finding + "\n" + GeneratedInstead + " The file is left as it is.";
     case CatalogState::NoPositions:
         return check.finding + "\nIt is replaced by the generated positions.";
     case CatalogState::LacksPositions:
         return check.finding + "\n" + GeneratedInstead + "\n" + KeptAsItIs;
-    case CatalogState::BadLines: return check.finding + "\n" + KeptAsItIs;
+    case CatalogState::BadLines:
+        return check.finding + "\n" + KeptAsItIs;
     }
     return {};
 }

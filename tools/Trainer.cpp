@@ -75,8 +75,8 @@ private:
     const int64_t report;
 };
 
-void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tally,
-             SharedRows& rows, std::atomic<int64_t>* gamesDone) {
+void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tally, SharedRows& rows,
+             std::atomic<int64_t>* gamesDone) {
     TrainerView view;
     view.level = plan.level;
     const uint64_t seed = plan.seed + static_cast<uint64_t>(run);

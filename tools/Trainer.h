@@ -49,8 +49,8 @@ struct TrainResult {
     std::vector<ReportRow> rows; // empty without report
     GameCounts totals;
     std::vector<std::string> failures; // one line per stopped run, in run order
-    int jobsStarted = 0;     // threads that played, the calling one included
-    std::string threadError; // why the others could not start; empty when all did
+    int jobsStarted = 0;               // threads that played, the calling one included
+    std::string threadError;           // why the others could not start; empty when all did
 };
 
 // Runs the plan on a catalog whose lookup table is built. gamesDone, when given, grows by

@@ -49,14 +49,19 @@ bool LoadCatalog(const std::string& path, Catalog& catalog) {
     switch (check.state) {
     case CatalogState::Missing:
     case CatalogState::Unreadable:
-    case CatalogState::NoPositions: Error(OneLine(check.finding)); return false;
+    case CatalogState::NoPositions:
+        Error(OneLine(check.finding));
+        return false;
     case CatalogState::LacksPositions:
         Error("warning: " + OneLine(check.finding) +
               " The positions are generated for this run instead.");
         catalog = GenerateCatalog();
         return true;
-    case CatalogState::BadLines: Error("warning: " + check.finding); break;
-    case CatalogState::Fine: break;
+    case CatalogState::BadLines:
+        Error("warning: " + check.finding);
+        break;
+    case CatalogState::Fine:
+        break;
     }
     catalog.BuildLookupTable();
     return true;

@@ -1,10 +1,14 @@
-// Every kind of broken "Positions.str" a user can produce: the documented message, and a
-// program that plays on with a full catalog.
+// Every kind of broken "Positions.str" a user, an editor or a killed program can leave: its
+// one message, the catalog played with, the file afterwards (replaced by the generated
+// catalog, or left exactly as it was), and a program that plays on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "CatalogFile.h"
 #include "FakeView.h"
 #include "Game.h"
 #include "Random.h"
@@ -14,14 +18,16 @@ using namespace std::string_literals;
 
 namespace {
 
-// The catalog file the program writes: 304 keys, each ended by CR LF.
-std::string CatalogText(const char* lineEnd = "\r\n") {
-    std::string text;
-    for (const CatalogEntry& entry : GeneratedCatalog()) text += entry.Key + lineEnd;
-    return text;
+const std::string Keys = CatalogText(GeneratedCatalog());
+// A valid key that generation never adds (three in a row): it shows the file's own catalog
+// is the one played with.
+const std::string Extra = "XXXOO~~~~\r\n";
+
+std::string FirstLines(int count) {
+    return Keys.substr(0, static_cast<size_t>(count) * 11);
 }
 
-// Random bytes, NUL included, on one line.
+// Random bytes, NUL included, without a single line end.
 std::string Junk(size_t size) {
     Random random(99);
     std::string bytes(size, '\0');
@@ -31,27 +37,95 @@ std::string Junk(size_t size) {
     return bytes;
 }
 
-std::string BadLinesMessage(const fs::path& file, int count, int first) {
-    return "\"" + file.string() + "\": passed over " + std::to_string(count) +
-           " line(s) that are not board positions; the first is line " + std::to_string(first) +
-           ".";
+// Valid keys (and empty lines after them) filling exactly size bytes.
+std::string OfSize(size_t size) {
+    std::string text = Extra;
+    while (text.size() + Keys.size() <= size) text += Keys;
+    text.resize(size, '\n');
+    return text;
 }
+
+// What lies at path, without opening a FIFO or following a link.
+std::string Snapshot(const fs::path& path) {
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
+    if (fs::is_fifo(status)) return "FIFO";
+    if (fs::is_directory(status)) return "folder";
+    if (fs::is_regular_file(status)) return "file: " + ReadBytes(path);
+    return "nothing";
+}
+
+enum class Played { File, Generated };
+enum class After { Unchanged, Replaced };
 
 struct BrokenFile {
     const char* name;
-    std::string bytes;
-    int badLines; // lines passed over, reported with the first one's number
-    int firstBad;
-    bool nothingUsable; // the file yields no position: the catalog is generated instead
+    std::function<void(const fs::path&)> make;
+    std::string message; // {file} stands for the file's path in quotes; empty: no message
+    Played played;
+    After after;
+};
+
+std::function<void(const fs::path&)> Bytes(std::string bytes) {
+    return [bytes](const fs::path& path) { WriteBytes(path, bytes); };
+}
+
+std::function<void(const fs::path&)> LinkTo(std::string target) {
+    return [target](const fs::path& path) { fs::create_symlink(target, path); };
+}
+
+const std::string Instead = "\nThe positions are generated for this run instead.";
+const std::string LeftAlone = Instead + " The file is left as it is.";
+const std::string Kept = "\nThe file is kept as it is, so this message comes back at each "
+                         "start until the file is mended or removed.";
+const std::string Replaced = "{file} holds no board position.\nIt is replaced by the generated "
+                             "positions.";
+
+const BrokenFile Cases[] = {
+    {"Fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+     "Cannot read {file}: not a regular file" + LeftAlone, Played::Generated, After::Unchanged},
+    {"LinkToDevZero", LinkTo("/dev/zero"), "Cannot read {file}: not a regular file" + LeftAlone,
+     Played::Generated, After::Unchanged},
+    {"Folder", [](const fs::path& p) { fs::create_directory(p); },
+     "Cannot read {file}: Is a directory" + LeftAlone, Played::Generated, After::Unchanged},
+    // A regular file that even root cannot read.
+    {"Unreadable", LinkTo("/proc/self/mem"), "Cannot read {file}: Input/output error" + LeftAlone,
+     Played::Generated, After::Unchanged},
+    {"OneByteOverTheLimit", Bytes(OfSize(CatalogSizeLimit + 1)),
+     "Cannot read {file}: larger than 1 MiB, so not a catalog" + LeftAlone, Played::Generated,
+     After::Unchanged},
+    {"TenMegabyteLine", Bytes(Keys + std::string(10'000'000, 'X')),
+     "Cannot read {file}: larger than 1 MiB, so not a catalog" + LeftAlone, Played::Generated,
+     After::Unchanged},
+    {"AtTheLimit", Bytes(OfSize(CatalogSizeLimit)), "", Played::File, After::Unchanged},
+    {"ByteOrderMark", Bytes("\xEF\xBB\xBF" + Extra + Keys), "", Played::File, After::Unchanged},
+    {"CutTo100Lines", Bytes(FirstLines(100)),
+     "{file} lacks 204 of the 304 positions the machine can meet." + Instead + Kept,
+     Played::Generated, After::Unchanged},
+    {"CutAndBadLines", Bytes(FirstLines(100) + "junk\r\n"),
+     "{file}: passed over 1 line(s) that are not board positions; the first is line 101.\n"
+     "{file} lacks 204 of the 304 positions the machine can meet." +
+         Instead + Kept,
+     Played::Generated, After::Unchanged},
+    {"BadLinesNextToPositions", Bytes("~~~~\0~~~~\r\n"s + Keys + Extra + "x~o~~~~~~\r\n"),
+     "{file}: passed over 2 line(s) that are not board positions; the first is line 1." + Kept,
+     Played::File, After::Unchanged},
+    {"Garbage", Bytes(Junk(4096)), Replaced, Played::Generated, After::Replaced},
+    {"JunkLines", Bytes("xxo~~~~~~\r\nooo~~~~~~\r\n\r\nabc"), Replaced, Played::Generated,
+     After::Replaced},
+    {"Empty", Bytes(""), Replaced, Played::Generated, After::Replaced},
+    // A link to nowhere is no file: it is replaced, and nothing is made where it pointed.
+    {"DanglingLink", LinkTo("nowhere/Positions.str"), "", Played::Generated, After::Replaced},
 };
 
 class BrokenCatalogTest : public ::testing::TestWithParam<BrokenFile> {};
 
-TEST_P(BrokenCatalogTest, ReportsItAndPlaysOn) {
+TEST_P(BrokenCatalogTest, OneMessageThePlayedCatalogAndTheFileAfterwards) {
     const BrokenFile& file = GetParam();
     TempFolder folder;
     const fs::path path = folder.path / "Positions.str";
-    WriteBytes(path, file.bytes);
+    file.make(path);
+    const std::string before = Snapshot(path);
     FakeView view;
     view.level = 4;
     view.gameCount = 200;
@@ -59,15 +133,22 @@ TEST_P(BrokenCatalogTest, ReportsItAndPlaysOn) {
     const std::vector<std::string> messages = game.LoadCatalog(folder.path.string());
 
     std::vector<std::string> expected;
-    if (file.badLines > 0) expected.push_back(BadLinesMessage(path, file.badLines, file.firstBad));
-    if (file.nothingUsable)
-        expected.push_back("\"" + path.string() +
-                           "\" holds no board position.\nThe positions are generated for this "
-                           "run instead.");
+    if (!file.message.empty()) {
+        std::string message = file.message;
+        const std::string quoted = "\"" + path.string() + "\"";
+        for (size_t at; (at = message.find("{file}")) != std::string::npos;)
+            message.replace(at, 6, quoted);
+        expected.push_back(message);
+    }
     EXPECT_EQ(messages, expected);
-    EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog()));
-    EXPECT_EQ(ReadBytes(path), file.bytes) << "the user's file must stay as it was";
-    EXPECT_EQ(ReadBytes(folder.path / "Positionssorted.str"), CatalogText());
+    if (file.played == Played::Generated) {
+        EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog()));
+    } else {
+        EXPECT_EQ(game.Positions.Count(), 305) << "the file's own catalog, with its extra key";
+    }
+    EXPECT_EQ(Snapshot(path), file.after == After::Replaced ? "file: " + Keys : before);
+    EXPECT_EQ(ReadBytes(folder.path / "Positionssorted.str"), CatalogText(game.Positions));
+    EXPECT_FALSE(fs::exists(folder.path / "nowhere"));
 
     game.BuildBoxes();
     game.AutoPlay();
@@ -75,40 +156,19 @@ TEST_P(BrokenCatalogTest, ReportsItAndPlaysOn) {
     EXPECT_TRUE(view.messages.empty()) << view.messages.front();
 }
 
-const std::string Keys = CatalogText();
+INSTANTIATE_TEST_SUITE_P(Files, BrokenCatalogTest, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BrokenCatalogTest,
-    ::testing::Values(
-        BrokenFile{"BinaryJunk", Junk(4096), 1, 1, true},
-        BrokenFile{"NulBytes", "~~~~\0~~~~\r\n"s + Keys + "~O~~X~~\0~\r\n"s, 2, 1, false},
-        BrokenFile{"TenMegabytesOfRepeats",
-                   [] {
-                       std::string big;
-                       while (big.size() < 10'000'000) big += Keys;
-                       return big;
-                   }(),
-                   0, 0, false},
-        BrokenFile{"TenMegabyteLine", Keys + std::string(10'000'000, 'X') + "\r\n", 1, 305, false},
-        BrokenFile{"EightAndTenCharacters", Keys + "~~~~~~~~\r\n~~~~~~~~~~\r\n", 2, 305, false},
-        BrokenFile{"LowercaseMarks", "x~o~~~~~~\r\n" + Keys, 1, 1, false},
-        BrokenFile{"CrOnly", CatalogText("\r"), 0, 0, false},
-        BrokenFile{"OnlyLowercase", "xxo~~~~~~\r\nooo~~~~~~\r\n", 2, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(BrokenCatalogTest, FolderInPlaceOfTheFileIsReportedWithTheSystemsReason) {
+// A replaced file reads back cleanly: the next start says nothing.
+TEST(BrokenCatalogTest, NextStartAfterARepairIsClean) {
     TempFolder folder;
-    const fs::path path = folder.path / "Positions.str";
-    fs::create_directory(path);
+    WriteBytes(folder.path / "Positions.str", "");
     FakeView view;
-    Game game(view, 7);
-    const std::vector<std::string> messages = game.LoadCatalog(folder.path.string());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Cannot read \"" + path.string() +
-                               "\": Is a directory\nThe positions are generated for this run "
-                               "instead.");
-    EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog()));
-    EXPECT_TRUE(fs::is_directory(path));
+    Game first(view);
+    ASSERT_EQ(first.LoadCatalog(folder.path.string()).size(), 1u);
+    Game second(view);
+    EXPECT_TRUE(second.LoadCatalog(folder.path.string()).empty());
+    EXPECT_EQ(KeysOf(second.Positions), KeysOf(GeneratedCatalog()));
 }
 
 } // namespace

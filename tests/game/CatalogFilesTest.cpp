@@ -157,8 +157,8 @@ TEST(CatalogFilesTest, BadLinesArePassedOverWithOneMessage) {
 }
 
 // A file that yields no position at all would leave the machine without a single box:
-// the program says so and plays with the generated catalog, leaving the file as it was.
-TEST(CatalogFilesTest, FileWithoutPositionsIsReportedAndTheCatalogGenerated) {
+// the program says so, plays with the generated catalog and writes it over the file.
+TEST(CatalogFilesTest, FileWithoutPositionsIsReportedAndReplaced) {
     const struct {
         const char* name;
         std::string bytes;
@@ -173,7 +173,7 @@ TEST(CatalogFilesTest, FileWithoutPositionsIsReportedAndTheCatalogGenerated) {
         ASSERT_FALSE(start.messages.empty());
         EXPECT_NE(start.messages.back().find(mainFile), std::string::npos) << start.messages.back();
         EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog()));
-        EXPECT_EQ(ReadBytes(folder.path / mainFile), c.bytes);
+        EXPECT_EQ(ReadBytes(folder.path / mainFile), Canonical());
         EXPECT_EQ(ReadBytes(folder.path / sortedFile), Canonical());
     }
 }

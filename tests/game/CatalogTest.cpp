@@ -7,8 +7,8 @@
 #include <set>
 
 #include "Board.h"
-#include "FakeView.h"
 #include "CatalogFile.h"
+#include "FakeView.h"
 #include "Positions.h"
 #include "Transforms.h"
 
