@@ -39,6 +39,12 @@ std::string Failure(const std::string& path, int error) {
 
 std::string WriteFileAtomically(const std::string& path, std::string_view text) {
     const fs::path target(path);
+    // A device or a FIFO is no file to replace (renaming over /dev/null would remove it).
+    std::error_code ec;
+    const fs::file_status node = fs::symlink_status(target, ec);
+    if (fs::is_block_file(node) || fs::is_character_file(node) || fs::is_fifo(node) ||
+        fs::is_socket(node))
+        return "Cannot write \"" + path + "\": not a regular file";
     fs::path temp;
     int error = 0;
     std::FILE* file = CreateTemporary(target, temp, error);
@@ -52,7 +58,6 @@ std::string WriteFileAtomically(const std::string& path, std::string_view text) 
         ok = false;
         error = errno;
     }
-    std::error_code ec;
     if (ok) {
         // A file that is replaced keeps who may read and write it.
         const fs::file_status old = fs::symlink_status(target, ec);

@@ -222,7 +222,9 @@ std::string CsvRefusal(const TrainOptions& options) {
     if (fs::is_directory(csv, ec)) return cannot(std::strerror(EISDIR));
     // The rows go to a new file in the same folder, which is renamed over the old one.
     const fs::path parent = csv.has_parent_path() ? csv.parent_path() : fs::path(".");
+    const fs::file_status folder = fs::status(parent, ec);
+    if (ec) return cannot(ec.message());
+    if (!fs::is_directory(folder)) return cannot(std::strerror(ENOTDIR));
     if (access(parent.c_str(), W_OK | X_OK) != 0) return cannot(std::strerror(errno));
-    if (!fs::is_directory(parent, ec)) return cannot(std::strerror(ENOTDIR));
     return {};
 }

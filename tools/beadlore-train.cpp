@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -80,10 +82,20 @@ bool Out(const std::string& text, bool flush = false) {
     return false;
 }
 
-// The CSV replaces the old file in one step; Ctrl-C or SIGTERM waits until it has.
+// The CSV replaces the old file in one step; Ctrl-C or SIGTERM waits until it has. A device
+// or a pipe (/dev/stdout, a FIFO) has no old file to keep: the rows are written into it.
 std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& rows) {
     std::ostringstream text;
     WriteCsv(text, rows);
+    std::error_code ec;
+    const std::filesystem::file_status target = std::filesystem::status(path, ec);
+    if (!ec && !std::filesystem::is_regular_file(target)) {
+        std::ofstream out(path, std::ios::binary);
+        errno = 0;
+        out << text.str() << std::flush;
+        if (out) return {};
+        return "Cannot write \"" + path + "\": " + (errno != 0 ? std::strerror(errno) : "write error");
+    }
     sigset_t stop, old;
     sigemptyset(&stop);
     sigaddset(&stop, SIGINT);

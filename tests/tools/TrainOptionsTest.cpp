@@ -1,6 +1,9 @@
 // The trainer's command line: what each good line sets, and one error line for each bad one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -155,6 +158,7 @@ const BadLine BadLines[] = {
     {"--games 2000001 --report 2", "--report"}, // over a million rows
     {"--runs 2 --save m.beadlore", "{run}"},
     {"--load m.beadlore --init 4,3,2,1", "--init"},
+    {"--csv=", "--csv"}, // an empty file name
     {"--bogus", "--bogus"},
     {"stray", "stray"},
 };
@@ -203,6 +207,50 @@ TEST(TrainOptions, GivenBeadOptionsGoOnTopOfALoadedMachinesSettings) {
     BeadValues expected = loaded;
     expected.LossSub = -3, expected.TieAdd = 1; // --draw 1 is given, even at its default
     EXPECT_EQ(WithGivenBeads(loaded, *parsed.options), expected);
+}
+
+} // namespace
+
+namespace {
+
+// --csv that cannot be written is refused before the run, naming the file and why.
+TEST(CsvRefusal, NamesTheFileAndWhyBeforeAnythingIsWritten) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("beadlore-csv-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "Positions.str") << "~~~~~~~~~\r\n";
+    fs::create_symlink("Positions.str", folder / "link.str");
+    const std::string f = folder.string();
+    const struct {
+        std::string csv, catalog;
+        std::string reason; // empty: accepted
+    } cases[] = {
+        {f + "/rows.csv", "", ""},
+        {f + "/rows.csv", f + "/Positions.str", ""},
+        {f + "/Positions.str", f + "/Positions.str", "it is the catalog file"},
+        {f + "/sub/../Positions.str", f + "/Positions.str", "it is the catalog file"},
+        {f + "/link.str", f + "/Positions.str", "it is the catalog file"},
+        {f + "/new.csv", f + "/sub/../new.csv", "it is the catalog file"},
+        {f + "/sub", "", "Is a directory"},
+        {f + "/none/rows.csv", "", "No such file or directory"},
+        {f + "/Positions.str/rows.csv", "", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        TrainOptions options;
+        options.csvPath = c.csv;
+        options.catalogPath = c.catalog;
+        const std::string refusal = CsvRefusal(options);
+        if (c.reason.empty()) {
+            EXPECT_EQ(refusal, "") << c.csv;
+        } else {
+            EXPECT_EQ(refusal.rfind("Cannot write \"" + c.csv + "\": " + c.reason, 0), 0u)
+                << c.csv << ": " << refusal;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder / "rows.csv"));
+    EXPECT_FALSE(fs::exists(folder / "new.csv"));
+    fs::remove_all(folder);
 }
 
 } // namespace

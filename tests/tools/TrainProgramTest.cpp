@@ -1,16 +1,20 @@
 // The beadlore-train program as a user runs it: its output, exit status and files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "CatalogFile.h"
@@ -48,12 +52,34 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    Outcome Run(const std::string& args) const {
+    // Runs the trainer through the shell; env goes before the command, stdout is where its
+    // standard output goes (the test's file unless given).
+    Outcome Run(const std::string& args, const std::string& stdoutTo = "",
+                const std::string& env = "") const {
         const fs::path out = folder / "stdout", err = folder / "stderr";
-        const std::string command = std::string("'") + TRAINER_PROGRAM + "' " + args + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const std::string command = env + " '" + TRAINER_PROGRAM + "' " + args + " >'" +
+                                    (stdoutTo.empty() ? out.string() : stdoutTo) + "' 2>'" +
+                                    err.string() + "' </dev/null";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Lines(out), Lines(err)};
+    }
+
+    // Starts the trainer without a shell, so that a signal reaches it and nothing else.
+    pid_t Start(const std::vector<std::string>& args) const {
+        const std::string out = (folder / "stdout").string(), err = (folder / "stderr").string();
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGINT, SIG_DFL); // a test runner may start us with it ignored
+            std::signal(SIGTERM, SIG_DFL);
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+            std::vector<char*> argv{const_cast<char*>(TRAINER_PROGRAM)};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(TRAINER_PROGRAM, argv.data());
+            _exit(127);
+        }
+        return child;
     }
 
     void WriteFile(const std::string& name, const std::string& text) const {
@@ -178,6 +204,7 @@ TEST_P(TrainProgramFails, WithOneErrorLineAndItsStatus) {
         ASSERT_FALSE(run.out.empty());
         EXPECT_TRUE(Matches(run.out.back(), SummaryPattern)) << run.out.back();
     }
+    EXPECT_EQ(Lines(folder / "NoMove7.str").size(), 121u) << "the catalog was changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,8 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OneFileForManyRuns", "--runs 2 --save FOLDER/m.beadlore", 2, "{run}"},
         FailureCase{"UnwritableMachine", "--games 10 --seed 4 --save FOLDER/None/m.beadlore", 1,
                     "run 1 (seed 4): Cannot write"},
-        FailureCase{"CatalogMissingMove7", "--games 200 --seed 1 --catalog FOLDER/NoMove7.str", 1,
-                    "run 1 (seed 1) stopped"}),
+        FailureCase{"CsvIsTheCatalog", "--catalog FOLDER/NoMove7.str --csv FOLDER/NoMove7.str", 2,
+                    "the catalog file"},
+        FailureCase{"EmptyCsvName", "--csv ''", 2, "--csv"},
+        FailureCase{"CsvIsAFolder", "--csv FOLDER/Folder.str", 2, "Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The machine of one run as the core plays it: fresh boxes, then batches of the given sizes,
@@ -255,6 +284,114 @@ TEST_F(TrainProgram, EveryRunSavesItsOwnMachineNamedByItsSeed) {
         EXPECT_EQ(ReadMachine(Path("m-" + std::to_string(seed) + ".beadlore")),
                   PlayedMachine({{seed, 100}}))
             << seed;
+}
+
+// A catalog without the positions before move 7: a warning, and the generated catalog's games.
+TEST_F(TrainProgram, ACatalogLackingPositionsIsAWarningAndTheGeneratedOneIsPlayed) {
+    std::string text;
+    for (const CatalogEntry& entry : GenerateCatalog())
+        if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\r\n";
+    WriteFile("NoMove7.str", text);
+    const Outcome run = Run("--games 300 --seed 4 --catalog '" + Path("NoMove7.str") + "'");
+    const Outcome generated = Run("--games 300 --seed 4");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.err.size(), 1u);
+    EXPECT_EQ(run.err[0], "beadlore-train: warning: \"" + Path("NoMove7.str") +
+                              "\" lacks 183 of the 304 positions the machine can meet. The "
+                              "positions are generated for this run instead.");
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(generated.out.back()));
+}
+
+// The old CSV stays as it was unless a run finishes well: refused, failed or stopped.
+TEST_F(TrainProgram, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
+    const std::string old = "game,machine_win_pct,draw_pct,opponent_win_pct\n1,2,3,4\n";
+    const std::string csv = Path("rows.csv");
+    const struct {
+        const char* name;
+        std::string args, stdoutTo;
+    } refusedOrFailed[] = {
+        {"refused: the catalog", "--catalog '" + csv + "' --csv '" + csv + "'", ""},
+        {"refused: a bad value", "--report 10 --win 99 --csv '" + csv + "'", ""},
+        {"failed: standard output", "--games 500 --report 100 --csv '" + csv + "'", "/dev/full"},
+    };
+    for (const auto& c : refusedOrFailed) {
+        WriteFile("rows.csv", old);
+        const Outcome run = Run(c.args, c.stdoutTo);
+        EXPECT_NE(run.status, 0) << c.name;
+        EXPECT_EQ(Lines(csv), Lines(folder / "rows.csv")) << c.name;
+        std::ifstream in(csv, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << c.name;
+    }
+    for (const int signal : {SIGINT, SIGTERM}) {
+        WriteFile("rows.csv", old);
+        const pid_t trainer = Start({"--games", "1000000000", "--report", "1000", "--csv", csv});
+        ASSERT_GT(trainer, 0);
+        // Once the seed line is out, the training is under way.
+        for (int i = 0; i < 500 && Lines(folder / "stdout").empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(trainer, signal);
+        int status = 0;
+        waitpid(trainer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        std::ifstream in(csv, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << signal;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"rows.csv", "stderr", "stdout"}))
+        << "a temporary file is left";
+}
+
+TEST_F(TrainProgram, AFailedWriteToStandardOutputIsAFailure) {
+    const Outcome run = Run("--games 1000 --report 100", "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::vector<std::string>{
+                           "beadlore-train: cannot write standard output: No space left on device"});
+}
+
+TEST_F(TrainProgram, AFailedCsvWriteSaysWhyAndADeviceStaysADevice) {
+    const Outcome run = Run("--games 200 --report 100 --csv /dev/full");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.back(),
+              "beadlore-train: Cannot write \"/dev/full\": No space left on device");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    const Outcome intoPipe = Run("--games 200 --report 100 --csv /dev/null");
+    EXPECT_EQ(intoPipe.status, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(TrainProgram, ATakenTemporaryNameIsPassedOver) {
+    fs::create_directory(folder / "rows.csv.tmp");
+    const Outcome run = Run("--games 200 --report 100 --csv '" + Path("rows.csv") + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Lines(folder / "rows.csv").size(), 3u);
+    EXPECT_TRUE(fs::is_directory(folder / "rows.csv.tmp"));
+}
+
+// Threads that cannot be started (as under ulimit -u) leave the work to those that did.
+TEST_F(TrainProgram, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
+    const std::string args = "--games 2000 --runs 6 --jobs 4 --seed 9 --report 500";
+    const Outcome all = Run(args);
+    ASSERT_EQ(all.status, 0);
+    for (const int allowed : {1, 0}) {
+        const Outcome run =
+            Run(args, "",
+                std::string("ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 LD_PRELOAD=") +
+                    FAIL_THREADS_LIBRARY + " BEADLORE_THREADS_ALLOWED=" + std::to_string(allowed));
+        EXPECT_EQ(run.status, 0) << allowed;
+        ASSERT_EQ(run.err.size(), 1u) << allowed;
+        EXPECT_EQ(run.err[0], "beadlore-train: warning: started " + std::to_string(allowed + 1) +
+                                  " of 4 jobs (Resource temporarily unavailable); they played "
+                                  "all the runs");
+        ASSERT_EQ(run.out.size(), all.out.size()) << allowed;
+        for (size_t i = 0; i + 1 < all.out.size(); ++i) EXPECT_EQ(run.out[i], all.out[i]);
+        EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(all.out.back()));
+    }
 }
 
 TEST_F(TrainProgram, HelpGoesToStandardOutputWithStatus0) {
