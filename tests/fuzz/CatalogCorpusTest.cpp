@@ -19,6 +19,7 @@ TEST(CatalogCorpus, EveryStoredInputReadsSafely) {
             std::ifstream in(file.path(), std::ios::binary);
             const std::string bytes{std::istreambuf_iterator<char>(in), {}};
             EXPECT_EQ(CatalogTextProblem(bytes), "") << file.path();
+            EXPECT_EQ(CatalogFileProblem(bytes), "") << file.path();
             ++inputs;
         }
     }

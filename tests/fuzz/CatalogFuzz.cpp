@@ -1,4 +1,5 @@
-// libFuzzer entry: arbitrary bytes as the content of "Positions.str".
+// libFuzzer entry: arbitrary bytes as the content of "Positions.str", read as text and from
+// a file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -6,8 +7,9 @@
 #include "CatalogCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string problem =
-        CatalogTextProblem(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string problem = CatalogTextProblem(bytes);
+    if (problem.empty()) problem = CatalogFileProblem(bytes);
     if (!problem.empty()) {
         std::fprintf(stderr, "catalog reader: %s\n", problem.c_str());
         std::abort();
