@@ -2,6 +2,7 @@
 // never a mix; links are replaced, not followed; a failure leaves nothing behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,11 +98,16 @@ TEST(AtomicFileTest, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
         {folder.path / "Folder.str", "Is a directory"},
         {folder.path / "no" / "such" / "rows.csv", "No such file or directory"},
     };
+    ASSERT_EQ(mkfifo((folder.path / "fifo").c_str(), 0600), 0);
     for (const auto& c : cases) {
         EXPECT_EQ(WriteFileAtomically(c.path.string(), "text"),
                   "Cannot write \"" + c.path.string() + "\": " + c.reason);
     }
-    EXPECT_EQ(Names(folder.path), std::set<std::string>{"Folder.str"});
+    // Renaming over a device or a FIFO would remove it (as root, even /dev/null).
+    EXPECT_EQ(WriteFileAtomically((folder.path / "fifo").string(), "text"),
+              "Cannot write \"" + (folder.path / "fifo").string() + "\": not a regular file");
+    EXPECT_TRUE(fs::is_fifo(folder.path / "fifo"));
+    EXPECT_EQ(Names(folder.path), (std::set<std::string>{"Folder.str", "fifo"}));
     EXPECT_EQ(ReadBytes(folder.path / "Folder.str" / "inside"), "x");
 }
 
