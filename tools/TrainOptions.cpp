@@ -220,6 +220,7 @@ std::string CsvRefusal(const TrainOptions& options) {
     }
     std::error_code ec;
     if (fs::is_directory(csv, ec)) return cannot(std::strerror(EISDIR));
+    if (IsWrittenInto(options.csvPath)) return {};
     // The rows go to a new file in the same folder, which is renamed over the old one.
     const fs::path parent = csv.has_parent_path() ? csv.parent_path() : fs::path(".");
     const fs::file_status folder = fs::status(parent, ec);
@@ -227,4 +228,15 @@ std::string CsvRefusal(const TrainOptions& options) {
     if (!fs::is_directory(folder)) return cannot(std::strerror(ENOTDIR));
     if (access(parent.c_str(), W_OK | X_OK) != 0) return cannot(std::strerror(errno));
     return {};
+}
+
+bool IsWrittenInto(const std::string& path) {
+    // /dev/stdout or /proc/self/fd/1 may lead to a regular file (standard output sent to
+    // one): names of open descriptors are written through, never replaced.
+    for (const char* descriptors : {"/dev/std", "/dev/fd/", "/proc/"})
+        if (path.starts_with(descriptors)) return true;
+    std::error_code ec;
+    const std::filesystem::file_status target = std::filesystem::status(path, ec);
+    return !ec && !std::filesystem::is_regular_file(target) &&
+           !std::filesystem::is_directory(target);
 }

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -87,10 +86,9 @@ bool Out(const std::string& text, bool flush = false) {
 std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& rows) {
     std::ostringstream text;
     WriteCsv(text, rows);
-    std::error_code ec;
-    const std::filesystem::file_status target = std::filesystem::status(path, ec);
-    if (!ec && !std::filesystem::is_regular_file(target)) {
-        std::ofstream out(path, std::ios::binary);
+    if (IsWrittenInto(path)) {
+        // Appended: /dev/stdout sent to a file must not cut what was printed before.
+        std::ofstream out(path, std::ios::binary | std::ios::app);
         errno = 0;
         out << text.str() << std::flush;
         if (out) return {};
@@ -163,9 +161,10 @@ int main(int argc, char** argv) {
     const ParsedOptions parsed = ParseTrainOptions(std::vector<std::string>(argv + 1, argv + argc),
                                                    std::thread::hardware_concurrency());
     if (!parsed.options) {
-        std::ostream& out = parsed.exitCode == 0 ? std::cout : std::cerr;
-        out << parsed.text;
-        if (!parsed.text.ends_with('\n')) out << '\n';
+        std::string text = parsed.text;
+        if (!text.ends_with('\n')) text += '\n';
+        if (parsed.exitCode == 0) return Out(text, true) ? 0 : 1; // --help
+        std::cerr << text;
         return parsed.exitCode;
     }
     const TrainOptions& options = *parsed.options;
@@ -209,7 +208,7 @@ int main(int argc, char** argv) {
     const bool ok = result.failures.empty() && std::cout;
     if (!options.csvPath.empty()) {
         if (!ok) {
-            Error(options.csvPath + " is left as it was, since the training failed");
+            Error("\"" + options.csvPath + "\" is left as it was, since the run failed");
             return 1;
         }
         if (const std::string error = WriteCsvFile(options.csvPath, result.rows); !error.empty()) {

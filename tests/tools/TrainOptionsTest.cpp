@@ -1,5 +1,7 @@
 // The trainer's command line: what each good line sets, and one error line for each bad one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -213,19 +215,60 @@ TEST(TrainOptions, GivenBeadOptionsGoOnTopOfALoadedMachinesSettings) {
 
 namespace {
 
-// --csv that cannot be written is refused before the run, naming the file and why.
+namespace fs = std::filesystem;
+
+struct CsvCase {
+    std::string csv, catalog;
+    std::string reason; // empty: accepted
+};
+
+// CsvRefusal for each case as a user without privileges (root may write every folder), in a
+// child process: the texts come back through a pipe, each ended by a NUL.
+std::vector<std::string> RefusalsAsUser(const std::vector<CsvCase>& cases) {
+    int channel[2];
+    if (pipe(channel) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+        for (const CsvCase& c : cases) {
+            TrainOptions options;
+            options.csvPath = c.csv;
+            options.catalogPath = c.catalog;
+            const std::string refusal = CsvRefusal(options);
+            if (write(channel[1], refusal.c_str(), refusal.size() + 1) < 0) _exit(1);
+        }
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) all.append(buffer, n);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<std::string> refusals;
+    for (size_t start = 0, end; (end = all.find('\0', start)) != std::string::npos; start = end + 1)
+        refusals.push_back(all.substr(start, end - start));
+    return refusals;
+}
+
+// --csv that cannot be written is refused before the run, naming the file and why; a device
+// or a pipe is written into, wherever it lies.
 TEST(CsvRefusal, NamesTheFileAndWhyBeforeAnythingIsWritten) {
-    namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("beadlore-csv-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "sub");
+    fs::create_directories(folder / "locked");
     std::ofstream(folder / "Positions.str") << "~~~~~~~~~\r\n";
     fs::create_symlink("Positions.str", folder / "link.str");
+    ASSERT_EQ(mkfifo((folder / "locked" / "pipe").c_str(), 0666), 0);
+    fs::permissions(folder, fs::perms::all); // the unprivileged user makes files here...
+    fs::permissions(folder / "locked", fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec); // ...but not here
     const std::string f = folder.string();
-    const struct {
-        std::string csv, catalog;
-        std::string reason; // empty: accepted
-    } cases[] = {
+    const std::vector<CsvCase> cases = {
         {f + "/rows.csv", "", ""},
         {f + "/rows.csv", f + "/Positions.str", ""},
         {f + "/Positions.str", f + "/Positions.str", "it is the catalog file"},
@@ -235,21 +278,25 @@ TEST(CsvRefusal, NamesTheFileAndWhyBeforeAnythingIsWritten) {
         {f + "/sub", "", "Is a directory"},
         {f + "/none/rows.csv", "", "No such file or directory"},
         {f + "/Positions.str/rows.csv", "", "Not a directory"},
+        {f + "/locked/rows.csv", "", "Permission denied"},
+        {f + "/locked/pipe", "", ""},
+        {"/dev/null", "", ""},
+        {"/dev/stdout", "", ""},
     };
-    for (const auto& c : cases) {
-        TrainOptions options;
-        options.csvPath = c.csv;
-        options.catalogPath = c.catalog;
-        const std::string refusal = CsvRefusal(options);
+    const std::vector<std::string> refusals = RefusalsAsUser(cases);
+    ASSERT_EQ(refusals.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const CsvCase& c = cases[i];
         if (c.reason.empty()) {
-            EXPECT_EQ(refusal, "") << c.csv;
+            EXPECT_EQ(refusals[i], "") << c.csv;
         } else {
-            EXPECT_EQ(refusal.rfind("Cannot write \"" + c.csv + "\": " + c.reason, 0), 0u)
-                << c.csv << ": " << refusal;
+            EXPECT_EQ(refusals[i].rfind("Cannot write \"" + c.csv + "\": " + c.reason, 0), 0u)
+                << c.csv << ": " << refusals[i];
         }
     }
     EXPECT_FALSE(fs::exists(folder / "rows.csv"));
     EXPECT_FALSE(fs::exists(folder / "new.csv"));
+    EXPECT_TRUE(fs::is_fifo(folder / "locked" / "pipe"));
     fs::remove_all(folder);
 }
 

@@ -319,9 +319,26 @@ TEST_F(TrainProgram, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
         WriteFile("rows.csv", old);
         const Outcome run = Run(c.args, c.stdoutTo);
         EXPECT_NE(run.status, 0) << c.name;
-        EXPECT_EQ(Lines(csv), Lines(folder / "rows.csv")) << c.name;
         std::ifstream in(csv, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << c.name;
+    }
+    // Standard output that breaks under way (its reader leaves after the seed line, and
+    // SIGPIPE is ignored, as some shells and services start programs).
+    {
+        WriteFile("rows.csv", old);
+        const std::string command = "trap '' PIPE; { '" + std::string(TRAINER_PROGRAM) +
+                                    "' --games 100000 --report 1 --csv '" + csv + "' 2>'" +
+                                    Path("stderr") + "'; echo $? >'" + Path("status") +
+                                    "'; } | head -n 1 >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(Lines(folder / "status"), std::vector<std::string>{"1"});
+        EXPECT_EQ(Lines(folder / "stderr"),
+                  (std::vector<std::string>{
+                      "beadlore-train: cannot write standard output: Broken pipe",
+                      "beadlore-train: \"" + csv + "\" is left as it was, since the run failed"}));
+        fs::remove(folder / "status");
+        std::ifstream in(csv, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << "broken pipe";
     }
     for (const int signal : {SIGINT, SIGTERM}) {
         WriteFile("rows.csv", old);
@@ -347,22 +364,40 @@ TEST_F(TrainProgram, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
 }
 
 TEST_F(TrainProgram, AFailedWriteToStandardOutputIsAFailure) {
-    const Outcome run = Run("--games 1000 --report 100", "/dev/full");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, std::vector<std::string>{
-                           "beadlore-train: cannot write standard output: No space left on device"});
+    for (const char* args : {"--games 1000 --report 100", "--games 10 --quiet", "--help"}) {
+        const Outcome run = Run(args, "/dev/full");
+        EXPECT_EQ(run.status, 1) << args;
+        EXPECT_EQ(run.err,
+                  std::vector<std::string>{
+                      "beadlore-train: cannot write standard output: No space left on device"})
+            << args;
+    }
 }
 
-TEST_F(TrainProgram, AFailedCsvWriteSaysWhyAndADeviceStaysADevice) {
-    const Outcome run = Run("--games 200 --report 100 --csv /dev/full");
+// Links in the test's folder, so that a fault replaces them and not the devices.
+TEST_F(TrainProgram, AFailedCsvWriteSaysWhyAndADeviceIsWrittenInto) {
+    fs::create_symlink("/dev/full", folder / "full.csv");
+    const Outcome run = Run("--games 200 --report 100 --csv '" + Path("full.csv") + "'");
     EXPECT_EQ(run.status, 1);
     ASSERT_FALSE(run.err.empty());
-    EXPECT_EQ(run.err.back(),
-              "beadlore-train: Cannot write \"/dev/full\": No space left on device");
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
-    const Outcome intoPipe = Run("--games 200 --report 100 --csv /dev/null");
-    EXPECT_EQ(intoPipe.status, 0);
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(run.err.back(), "beadlore-train: Cannot write \"" + Path("full.csv") +
+                                  "\": No space left on device");
+    fs::create_symlink("/dev/null", folder / "null.csv");
+    EXPECT_EQ(Run("--games 200 --report 100 --csv '" + Path("null.csv") + "'").status, 0);
+    EXPECT_EQ(fs::read_symlink(folder / "full.csv"), "/dev/full");
+    EXPECT_EQ(fs::read_symlink(folder / "null.csv"), "/dev/null");
+}
+
+// Standard output by its names, sent to a regular file: the rows go into it, after the summary.
+TEST_F(TrainProgram, ACsvToStandardOutputGoesWhereItGoes) {
+    for (const char* name : {"/proc/self/fd/1", "/dev/fd/1"}) {
+        const Outcome run = Run(std::string("--games 200 --report 100 --quiet --csv ") + name);
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_TRUE(run.err.empty()) << name << ": " << run.err.front();
+        ASSERT_EQ(run.out.size(), 5u) << name; // seed, summary, CSV header and two rows
+        EXPECT_EQ(run.out[2], "game,machine_win_pct,draw_pct,opponent_win_pct") << name;
+        EXPECT_TRUE(Matches(run.out[3], "100,#.??,#.??,#.??")) << run.out[3];
+    }
 }
 
 TEST_F(TrainProgram, ATakenTemporaryNameIsPassedOver) {
