@@ -1,0 +1,110 @@
+// The trainer's memory: the peak of heap bytes in use while it trains, for more and more
+// runs on as many threads. The report rows are summed across the runs as they are made, so
+// the peak is one report's rows plus a small amount per thread, whatever the number of runs.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "Trainer.h"
+
+namespace {
+
+std::atomic<int64_t> liveBytes{0}, peakBytes{0};
+
+// Each block carries its size in front of it, so that delete knows what it gives back.
+constexpr size_t Header = alignof(std::max_align_t);
+
+void* Allocate(size_t size) {
+    void* block = std::malloc(size + Header);
+    if (!block) throw std::bad_alloc();
+    *static_cast<size_t*>(block) = size;
+    const int64_t live = liveBytes += static_cast<int64_t>(size);
+    for (int64_t peak = peakBytes; live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
+    }
+    return static_cast<char*>(block) + Header;
+}
+
+void Release(void* pointer) {
+    if (!pointer) return;
+    void* block = static_cast<char*>(pointer) - Header;
+    liveBytes -= static_cast<int64_t>(*static_cast<size_t*>(block));
+    std::free(block);
+}
+
+const Catalog& SharedCatalog() {
+    static const Catalog catalog = GenerateCatalog();
+    return catalog;
+}
+
+// Heap that one playing thread may use: its game with 304 boxes and one batch's outcomes.
+constexpr double PerThreadAllowance = 512e3;
+
+void BM_TrainPeakMemory(benchmark::State& state) {
+    TrainPlan plan;
+    plan.games = 100'000;
+    plan.report = 1; // 100,000 rows
+    plan.seed = 1;
+    plan.runs = static_cast<int>(state.range(0));
+    plan.jobs = plan.runs;
+    // The table the rows are summed in while the runs play, and the result's rows.
+    const auto rows = static_cast<double>(plan.games);
+    const double reportBytes = rows * static_cast<double>(sizeof(GameCounts) + sizeof(ReportRow));
+    double peak = 0;
+    for (auto _ : state) {
+        SharedCatalog();
+        peakBytes = liveBytes.load();
+        const int64_t before = liveBytes;
+        {
+            const TrainResult result = Train(SharedCatalog(), plan);
+            benchmark::DoNotOptimize(result.totals.games);
+        }
+        peak = static_cast<double>(peakBytes - before);
+    }
+    const double bound = reportBytes + plan.jobs * PerThreadAllowance;
+    // What keeping every thread's (or run's) own rows until the end would take.
+    const double rowsPerThread = plan.jobs * rows * static_cast<double>(sizeof(GameCounts));
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["bound_MB"] = bound / 1e6;
+    char label[160];
+    std::snprintf(label, sizeof label,
+                  "%d runs on %d threads: peak %.1f MB, bound one report %.1f MB + %d x %.0f kB = "
+                  "%.1f MB: %s (rows per thread would be %.1f MB)",
+                  plan.runs, plan.jobs, peak / 1e6, reportBytes / 1e6, plan.jobs,
+                  PerThreadAllowance / 1e3, bound / 1e6, peak <= bound ? "met" : "NOT met",
+                  rowsPerThread / 1e6);
+    state.SetLabel(label);
+}
+BENCHMARK(BM_TrainPeakMemory)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+} // namespace
+
+void* operator new(size_t size) {
+    return Allocate(size);
+}
+void* operator new[](size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* pointer) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+    Release(pointer);
+}
+void operator delete(void* pointer, size_t) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer, size_t) noexcept {
+    Release(pointer);
+}
+
+BENCHMARK_MAIN();
