@@ -118,6 +118,10 @@ const BrokenFile Cases[] = {
     {"DanglingLink", LinkTo("nowhere/Positions.str"), "", Played::Generated, After::Replaced},
 };
 
+void PrintTo(const BrokenFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
 class BrokenCatalogTest : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(BrokenCatalogTest, OneMessageThePlayedCatalogAndTheFileAfterwards) {
