@@ -60,3 +60,12 @@ inline std::string CatalogFileProblem(std::string_view bytes) {
         return "the start-up check disagrees with the catalog read";
     return {};
 }
+
+// The bytes behind one long line that brings the file close to the size limit, so that the
+// bytes decide which side of it the file falls on.
+inline std::string NearTheSizeLimit(std::string_view bytes) {
+    std::string padded(CatalogSizeLimit - 32, '#');
+    padded += '\n';
+    padded.append(bytes);
+    return padded;
+}

@@ -20,6 +20,7 @@ TEST(CatalogCorpus, EveryStoredInputReadsSafely) {
             const std::string bytes{std::istreambuf_iterator<char>(in), {}};
             EXPECT_EQ(CatalogTextProblem(bytes), "") << file.path();
             EXPECT_EQ(CatalogFileProblem(bytes), "") << file.path();
+            EXPECT_EQ(CatalogFileProblem(NearTheSizeLimit(bytes)), "") << file.path();
             ++inputs;
         }
     }
