@@ -1,13 +1,10 @@
 // Reading and writing catalog files, and the verdict on a file that start-up reads.
 #include "CatalogFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
-#include "AtomicFile.h"
 #include "Board.h"
+#include "WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -19,24 +16,6 @@ CatalogRead Unread(const std::string& path, const std::string& reason) {
     CatalogRead failed;
     failed.error = "Cannot read \"" + path + "\": " + reason;
     return failed;
-}
-
-// The whole file, or an error; reads one byte past the limit to tell a file that is too big.
-CatalogRead ReadLimited(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return Unread(path, std::strerror(errno));
-    char buffer[65536];
-    size_t n;
-    while (text.size() <= CatalogSizeLimit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    const bool readError = std::ferror(file);
-    const int savedErrno = errno;
-    std::fclose(file);
-    if (readError) return Unread(path, std::strerror(savedErrno));
-    if (text.size() > CatalogSizeLimit) return Unread(path, "larger than 1 MiB, so not a catalog");
-    CatalogRead read;
-    read.ok = true;
-    return read;
 }
 
 const Catalog& Generated() {
@@ -79,15 +58,15 @@ CatalogRead ReadCatalogText(std::string_view text, Catalog& positions) {
 
 CatalogRead ReadCatalogFile(const std::string& path, Catalog& positions) {
     positions.Clear();
-    // A FIFO would block the reader for good and a device such as /dev/zero never ends.
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec) return Unread(path, ec.message());
-    if (fs::is_directory(status)) return Unread(path, std::strerror(EISDIR));
-    if (!fs::is_regular_file(status)) return Unread(path, "not a regular file");
-    std::string text;
-    const CatalogRead read = ReadLimited(path, text);
-    return read.ok ? ReadCatalogText(text, positions) : read;
+    const WholeFileRead file = ReadWholeFile(path, CatalogSizeLimit);
+    switch (file.problem) {
+    case ReadProblem::None:
+        return ReadCatalogText(file.text, positions);
+    case ReadProblem::TooLarge:
+        return Unread(path, "larger than 1 MiB, so not a catalog");
+    default:
+        return Unread(path, file.reason);
+    }
 }
 
 std::string WriteCatalogFile(const std::string& path, const Catalog& positions) {

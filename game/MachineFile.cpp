@@ -3,16 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <limits>
 #include <set>
 
-#include "AtomicFile.h"
 #include "Board.h"
 #include "Positions.h"
+#include "WholeFile.h"
 
 const BeadSettingRange BeadSettingRanges[9] = {
     {"Init1", &BeadValues::Init1, 1, 40},
@@ -326,10 +322,6 @@ bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, C
     return true;
 }
 
-std::string Reason(int error) {
-    return std::strerror(error);
-}
-
 } // namespace
 
 Machine CaptureMachine(const Catalog& positions, const BeadParameters& settings,
@@ -395,28 +387,23 @@ MachineRead ReadMachineText(std::string_view text, const Catalog& positions,
 }
 
 MachineRead ReadMachineFile(const std::string& path, const Catalog& positions) {
-    namespace fs = std::filesystem;
+    const WholeFileRead file = ReadWholeFile(path, MachineFileLimit);
     const auto failed = [&](const std::string& problem) {
         return MachineRead{std::nullopt, Prefix(path) + problem};
     };
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error) return failed(error.message());
-    if (!fs::is_regular_file(status)) return failed("it is not a regular file");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return failed(Reason(errno));
-    // One byte more than the limit tells a file that is too large, however it grew.
-    std::string text(MachineFileLimit + 1, '\0');
-    const size_t n = std::fread(text.data(), 1, text.size(), file);
-    const bool readError = std::ferror(file);
-    const int savedErrno = errno;
-    std::fclose(file);
-    if (readError) return failed(Reason(savedErrno));
-    if (n > MachineFileLimit)
+    switch (file.problem) {
+    case ReadProblem::None:
+        return ReadMachineText(file.text, positions, path);
+    case ReadProblem::Folder:
+    case ReadProblem::NotRegular:
+        return failed("it is not a regular file");
+    case ReadProblem::TooLarge:
         return failed("it is larger than " + std::to_string(MachineFileLimit) +
                       " bytes, more than a machine file holds");
-    text.resize(n);
-    return ReadMachineText(text, positions, path);
+    case ReadProblem::System:
+        break;
+    }
+    return failed(file.reason);
 }
 
 std::string WriteMachineFile(const std::string& path, const Machine& machine,

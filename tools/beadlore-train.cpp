@@ -19,12 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "CatalogFile.h"
 #include "MachineFile.h"
 #include "TrainOptions.h"
 #include "TrainReport.h"
 #include "Trainer.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& 
         errno = 0;
         out << text.str() << std::flush;
         if (out) return {};
-        return "Cannot write \"" + path + "\": " + (errno != 0 ? std::strerror(errno) : "write error");
+        return "Cannot write \"" + path +
+               "\": " + (errno != 0 ? std::strerror(errno) : "write error");
     }
     sigset_t stop, old;
     sigemptyset(&stop);

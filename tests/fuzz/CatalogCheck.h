@@ -49,7 +49,7 @@ inline std::string CatalogFileProblem(std::string_view bytes) {
 
     if (bytes.size() > CatalogSizeLimit)
         return read.ok || check.state != CatalogState::Unreadable ? "an oversized file was read"
-                                                                   : "";
+                                                                  : "";
     if (!read.ok) return "file reading failed: " + read.error;
     if (read.badLines != text.badLines || read.firstBadLine != text.firstBadLine)
         return "the file's bad lines differ from the text's";

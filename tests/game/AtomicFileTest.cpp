@@ -10,10 +10,11 @@
 #include <set>
 #include <string>
 
-#include "AtomicFile.h"
 #include "FakeView.h"
 #include "Game.h"
 #include "Random.h"
+#include "Unprivileged.h"
+#include "WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +98,7 @@ TEST(AtomicFileTest, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
     } cases[] = {
         {folder.path / "Folder.str", "Is a directory"},
         {folder.path / "no" / "such" / "rows.csv", "No such file or directory"},
+        {folder.path / "Folder.str" / "inside" / "m.beadlore", "Not a directory"},
     };
     ASSERT_EQ(mkfifo((folder.path / "fifo").c_str(), 0600), 0);
     for (const auto& c : cases) {
@@ -109,6 +111,22 @@ TEST(AtomicFileTest, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
     EXPECT_TRUE(fs::is_fifo(folder.path / "fifo"));
     EXPECT_EQ(Names(folder.path), (std::set<std::string>{"Folder.str", "fifo"}));
     EXPECT_EQ(ReadBytes(folder.path / "Folder.str" / "inside"), "x");
+}
+
+// A folder that may not be written: the old file stays, and nothing is left beside it.
+TEST(AtomicFileTest, AReadOnlyFolderKeepsTheOldFile) {
+    TempFolder folder;
+    const fs::path file = folder.path / "m.beadlore";
+    WriteBytes(file, "old");
+    fs::permissions(folder.path, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    const std::vector<std::string> error =
+        AsUnprivilegedUser([&] { return std::vector{WriteFileAtomically(file.string(), "new")}; });
+    EXPECT_EQ(error, std::vector<std::string>{"Cannot write \"" + file.string() +
+                                              "\": Permission denied"});
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(Names(folder.path), std::set<std::string>{"m.beadlore"});
 }
 
 // A program killed at any moment of a write leaves the old file or the new one.

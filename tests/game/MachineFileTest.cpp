@@ -283,26 +283,9 @@ TEST(MachineFile, FilesThatCannotBeRead) {
     }
 }
 
-// --- The atomic write ---
+// --- Writing (the atomic write itself is tested in AtomicFileTest) ---
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-TEST(AtomicWrite, ReplacesTheFileWholeAndLeavesNothingBeside) {
-    TempFolder folder;
-    const fs::path path = folder.path / "m.beadlore";
-    WriteBytes(path, std::string(5000, 'x'));
-    ASSERT_EQ(WriteFileAtomically(path.string(), "new"), "");
-    EXPECT_EQ(ReadBytes(path), "new");
-    EXPECT_EQ(Names(folder.path), std::vector<std::string>{"m.beadlore"});
-}
-
-TEST(AtomicWrite, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
+TEST(MachineFile, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
     TempFolder folder;
     const fs::path target = folder.path / "elsewhere.txt", link = folder.path / "m.beadlore";
     WriteBytes(target, "keep me");
@@ -311,40 +294,6 @@ TEST(AtomicWrite, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "keep me");
     EXPECT_TRUE(ReadMachineFile(link.string(), Positions()).machine);
-}
-
-TEST(AtomicWrite, FailuresNameTheFileAndKeepTheOldOne) {
-    TempFolder folder;
-    WriteBytes(folder.path / "plain", "a file, not a folder");
-    fs::create_directory(folder.path / "folder.beadlore");
-    const struct {
-        fs::path path;
-        const char* reason;
-    } cases[] = {
-        {folder.path / "plain" / "m.beadlore", "Not a directory"},
-        {folder.path / "folder.beadlore", "Is a directory"},
-        {folder.path / "missing" / "m.beadlore", "No such file or directory"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WriteFileAtomically(c.path.string(), "text"),
-                  "Cannot write \"" + c.path.string() + "\": " + c.reason);
-    }
-    EXPECT_EQ(Names(folder.path), (std::vector<std::string>{"folder.beadlore", "plain"}));
-    EXPECT_TRUE(fs::is_empty(folder.path / "folder.beadlore"));
-}
-
-TEST(AtomicWrite, ReadOnlyFolder) {
-    TempFolder folder;
-    const fs::path path = folder.path / "m.beadlore";
-    WriteBytes(path, "old");
-    fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool canWrite = access(folder.path.c_str(), W_OK) == 0;
-    const std::string error = WriteFileAtomically(path.string(), "new");
-    fs::permissions(folder.path, fs::perms::owner_all);
-    if (canWrite) GTEST_SKIP() << "this user writes into read-only folders (root)";
-    EXPECT_EQ(error, "Cannot write \"" + path.string() + "\": Permission denied");
-    EXPECT_EQ(ReadBytes(path), "old");
-    EXPECT_EQ(Names(folder.path), std::vector<std::string>{"m.beadlore"});
 }
 
 } // namespace

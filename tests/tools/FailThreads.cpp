@@ -9,8 +9,8 @@
 
 using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr,
-                              void* (*start)(void*), void* arg) {
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*),
+                              void* arg) {
     static std::atomic<int> allowed{[] {
         const char* text = std::getenv("BEADLORE_THREADS_ALLOWED");
         return text ? std::atoi(text) : 1 << 30;

@@ -1,5 +1,6 @@
-// The atomic file write: a temporary file beside the target, renamed over it when complete.
-#include "AtomicFile.h"
+// The bounded read of a regular file, and the atomic write: a temporary file beside the
+// target, renamed over it when complete.
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +37,35 @@ std::string Failure(const std::string& path, int error) {
 }
 
 } // namespace
+
+WholeFileRead ReadWholeFile(const std::string& path, std::uintmax_t limit) {
+    WholeFileRead read;
+    const auto fail = [&](ReadProblem problem, std::string reason) {
+        read.text.clear();
+        read.problem = problem;
+        read.reason = std::move(reason);
+        return read;
+    };
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) return fail(ReadProblem::System, ec.message());
+    if (fs::is_directory(status)) return fail(ReadProblem::Folder, std::strerror(EISDIR));
+    if (!fs::is_regular_file(status)) return fail(ReadProblem::NotRegular, "not a regular file");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return fail(ReadProblem::System, std::strerror(errno));
+    // One byte past the limit tells a file that is too large, however it grew meanwhile.
+    char buffer[65536];
+    size_t n = 0;
+    while (read.text.size() <= limit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        read.text.append(buffer, n);
+    const bool readError = std::ferror(file);
+    const int savedErrno = errno;
+    std::fclose(file);
+    if (readError) return fail(ReadProblem::System, std::strerror(savedErrno));
+    if (read.text.size() > limit)
+        return fail(ReadProblem::TooLarge, "larger than " + std::to_string(limit) + " bytes");
+    return read;
+}
 
 std::string WriteFileAtomically(const std::string& path, std::string_view text) {
     const fs::path target(path);
