@@ -210,14 +210,22 @@ std::string CsvRefusal(const TrainOptions& options) {
     const auto cannot = [&](const std::string& reason) {
         return "Cannot write \"" + options.csvPath + "\": " + reason;
     };
-    if (!options.catalogPath.empty()) {
-        const fs::path catalog(options.catalogPath);
-        // The same file under another name or through a link, or one not made yet.
+    // The same file under another name or through a link, or one not made yet.
+    const auto isCsv = [&](const std::string& path) {
         std::error_code ec;
-        const fs::path a = fs::weakly_canonical(csv, ec), b = fs::weakly_canonical(catalog, ec);
-        if (fs::equivalent(csv, catalog, ec) || (!a.empty() && a == b))
-            return cannot("it is the catalog file (--catalog); the rows would replace it");
-    }
+        const fs::path a = fs::weakly_canonical(csv, ec), b = fs::weakly_canonical(path, ec);
+        return !path.empty() && (fs::equivalent(csv, path, ec) || (!a.empty() && a == b));
+    };
+    // Files the run reads, and the machine file of a single run (or one without {run}).
+    const std::string save = options.plan.runs == 1
+                                 ? RunFilePath(options.savePath, options.plan.seed)
+                                 : options.savePath;
+    const std::pair<const std::string&, const char*> others[] = {
+        {options.catalogPath, "--catalog"}, {options.loadPath, "--load"}, {save, "--save"}};
+    for (const auto& [path, option] : others)
+        if (isCsv(path))
+            return cannot(std::string("it is also named by ") + option +
+                          "; the rows would replace that file");
     std::error_code ec;
     if (fs::is_directory(csv, ec)) return cannot(std::strerror(EISDIR));
     if (IsWrittenInto(options.csvPath)) return {};

@@ -32,8 +32,8 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
 BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options);
 
 // Why --csv cannot be written, checked before anything is trained or written: it names the
-// catalog file, a folder, or a file in a folder that does not exist or may not be written.
-// Empty when it can be written.
+// file of --catalog, --load or --save, a folder, or a file in a folder that does not exist
+// or may not be written. Empty when it can be written.
 std::string CsvRefusal(const TrainOptions& options);
 // Whether path is a device or a pipe (a FIFO, a link to one) or names an open descriptor
 // (/dev/stdout, /dev/fd/N, /proc/...): the rows are written into it, since there is no old

@@ -1,7 +1,6 @@
 // The trainer's command line: what each good line sets, and one error line for each bad one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "Game.h"
 #include "TrainOptions.h"
+#include "Unprivileged.h"
 
 namespace {
 
@@ -218,45 +218,16 @@ namespace {
 namespace fs = std::filesystem;
 
 struct CsvCase {
-    std::string csv, catalog;
+    std::string csv;
+    std::string more;   // the rest of the command line
     std::string reason; // empty: accepted
 };
-
-// CsvRefusal for each case as a user without privileges (root may write every folder), in a
-// child process: the texts come back through a pipe, each ended by a NUL.
-std::vector<std::string> RefusalsAsUser(const std::vector<CsvCase>& cases) {
-    int channel[2];
-    if (pipe(channel) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
-        for (const CsvCase& c : cases) {
-            TrainOptions options;
-            options.csvPath = c.csv;
-            options.catalogPath = c.catalog;
-            const std::string refusal = CsvRefusal(options);
-            if (write(channel[1], refusal.c_str(), refusal.size() + 1) < 0) _exit(1);
-        }
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string all;
-    char buffer[4096];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) all.append(buffer, n);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::vector<std::string> refusals;
-    for (size_t start = 0, end; (end = all.find('\0', start)) != std::string::npos; start = end + 1)
-        refusals.push_back(all.substr(start, end - start));
-    return refusals;
-}
 
 // --csv that cannot be written is refused before the run, naming the file and why; a device
 // or a pipe is written into, wherever it lies.
 TEST(CsvRefusal, NamesTheFileAndWhyBeforeAnythingIsWritten) {
-    const fs::path folder = fs::temp_directory_path() / ("beadlore-csv-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("beadlore-csv-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "sub");
     fs::create_directories(folder / "locked");
@@ -268,13 +239,21 @@ TEST(CsvRefusal, NamesTheFileAndWhyBeforeAnythingIsWritten) {
                                            fs::perms::group_exec | fs::perms::others_read |
                                            fs::perms::others_exec); // ...but not here
     const std::string f = folder.string();
+    const std::string same = "; the rows would replace that file";
     const std::vector<CsvCase> cases = {
         {f + "/rows.csv", "", ""},
-        {f + "/rows.csv", f + "/Positions.str", ""},
-        {f + "/Positions.str", f + "/Positions.str", "it is the catalog file"},
-        {f + "/sub/../Positions.str", f + "/Positions.str", "it is the catalog file"},
-        {f + "/link.str", f + "/Positions.str", "it is the catalog file"},
-        {f + "/new.csv", f + "/sub/../new.csv", "it is the catalog file"},
+        {f + "/rows.csv", "--catalog " + f + "/Positions.str --load " + f + "/m.beadlore", ""},
+        {f + "/Positions.str", "--catalog " + f + "/Positions.str",
+         "it is also named by --catalog" + same},
+        {f + "/sub/../Positions.str", "--catalog " + f + "/Positions.str",
+         "it is also named by --catalog"},
+        {f + "/link.str", "--catalog " + f + "/Positions.str", "it is also named by --catalog"},
+        {f + "/new.csv", "--catalog " + f + "/sub/../new.csv", "it is also named by --catalog"},
+        {f + "/m.beadlore", "--load " + f + "/m.beadlore", "it is also named by --load"},
+        {f + "/m.beadlore", "--save " + f + "/m.beadlore", "it is also named by --save"},
+        {f + "/m-5.beadlore", "--seed 5 --save " + f + "/m-{run}.beadlore",
+         "it is also named by --save"},
+        {f + "/m-5.beadlore", "--seed 4 --save " + f + "/m-{run}.beadlore", ""},
         {f + "/sub", "", "Is a directory"},
         {f + "/none/rows.csv", "", "No such file or directory"},
         {f + "/Positions.str/rows.csv", "", "Not a directory"},
@@ -283,7 +262,15 @@ TEST(CsvRefusal, NamesTheFileAndWhyBeforeAnythingIsWritten) {
         {"/dev/null", "", ""},
         {"/dev/stdout", "", ""},
     };
-    const std::vector<std::string> refusals = RefusalsAsUser(cases);
+    const std::vector<std::string> refusals = AsUnprivilegedUser([&] {
+        std::vector<std::string> texts;
+        for (const CsvCase& c : cases) {
+            const ParsedOptions parsed =
+                ParseTrainOptions(Words("--csv " + c.csv + " " + c.more), Cores);
+            texts.push_back(parsed.options ? CsvRefusal(*parsed.options) : parsed.text);
+        }
+        return texts;
+    });
     ASSERT_EQ(refusals.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         const CsvCase& c = cases[i];

@@ -1,6 +1,6 @@
 // The beadlore-train program as a user runs it: its output, exit status and files.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnwritableMachine", "--games 10 --seed 4 --save FOLDER/None/m.beadlore", 1,
                     "run 1 (seed 4): Cannot write"},
         FailureCase{"CsvIsTheCatalog", "--catalog FOLDER/NoMove7.str --csv FOLDER/NoMove7.str", 2,
-                    "the catalog file"},
+                    "also named by --catalog"},
         FailureCase{"EmptyCsvName", "--csv ''", 2, "--csv"},
         FailureCase{"CsvIsAFolder", "--csv FOLDER/Folder.str", 2, "Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -380,8 +380,8 @@ TEST_F(TrainProgram, AFailedCsvWriteSaysWhyAndADeviceIsWrittenInto) {
     const Outcome run = Run("--games 200 --report 100 --csv '" + Path("full.csv") + "'");
     EXPECT_EQ(run.status, 1);
     ASSERT_FALSE(run.err.empty());
-    EXPECT_EQ(run.err.back(), "beadlore-train: Cannot write \"" + Path("full.csv") +
-                                  "\": No space left on device");
+    EXPECT_EQ(run.err.back(),
+              "beadlore-train: Cannot write \"" + Path("full.csv") + "\": No space left on device");
     fs::create_symlink("/dev/null", folder / "null.csv");
     EXPECT_EQ(Run("--games 200 --report 100 --csv '" + Path("null.csv") + "'").status, 0);
     EXPECT_EQ(fs::read_symlink(folder / "full.csv"), "/dev/full");
