@@ -14,6 +14,11 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
 #include "TestForm.h"
 #include "UBeadsDlg.h"
 
@@ -66,6 +71,8 @@ private slots:
     void startupWritesTheCatalogFiles();
     void startupReadsAnExistingCatalog();
     void startupShowsFileErrorsAndGoesOn();
+    void brokenCatalogGivesOneMessageAndTheGamesGoOn_data();
+    void brokenCatalogGivesOneMessageAndTheGamesGoOn();
     void secondActivationAddsNothing();
     void focusStartsOnResetBtnAndFollowsTheTabOrder();
     void toggleIntroductionTwice();
@@ -469,6 +476,50 @@ void MainWindowTest::startupShowsFileErrorsAndGoesOn() {
     QVERIFY(QString::fromStdString(form.messages.front()).contains("Positions.str"));
     QCOMPARE(Lines(form, "Memo2"), ReportLines); // the rest of start-up ran
     QCOMPARE(Find<QPlainTextEdit>(form, "Memo1")->document()->blockCount(), 304);
+}
+
+// Files that once blocked the window for good, ate its memory, or let a game fail half-way:
+// one message, the generated catalog, the file as it was, and a game that can be played.
+void MainWindowTest::brokenCatalogGivesOneMessageAndTheGamesGoOn_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // a part of the one message
+    QTest::newRow("FIFO") << "fifo"
+                          << "not a regular file";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "not a regular file";
+    QTest::newRow("cut to 100 lines") << "cut"
+                                      << "lacks 204 of the 304 positions";
+}
+
+void MainWindowTest::brokenCatalogGivesOneMessageAndTheGamesGoOn() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Positions.str");
+    const std::filesystem::path path = file.toStdString();
+    if (kind == "fifo") QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+    if (kind == "zero") std::filesystem::create_symlink("/dev/zero", path);
+    if (kind == "cut") {
+        StartedForm first;
+        QVERIFY(first.ok());
+        QVERIFY(WriteFile(file, FileBytes(first.folder.filePath("Positions.str")).left(100 * 11)));
+    }
+    const auto before = std::filesystem::symlink_status(path).type();
+    const QByteArray bytes = kind == "cut" ? FileBytes(file) : QByteArray();
+
+    TestForm form(folder.path());
+    form.show();
+    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }, 30000));
+    QCOMPARE(form.messages.size(), size_t(1));
+    QVERIFY2(QString::fromStdString(form.messages.front()).contains(message),
+             form.messages.front().c_str());
+    QCOMPARE(Find<QPlainTextEdit>(form, "Memo1")->document()->blockCount(), 304);
+    QCOMPARE(std::filesystem::symlink_status(path).type(), before);
+    if (kind == "cut") QCOMPARE(FileBytes(file), bytes);
+
+    ClickButton(form, "StartBtn");
+    QCOMPARE(std::count(form.game.Board.begin(), form.game.Board.end(), 'X'), 1L);
+    QCOMPARE(form.messages.size(), size_t(1));
 }
 
 void MainWindowTest::secondActivationAddsNothing() {
