@@ -18,6 +18,38 @@ std::string InFolder(const std::string& folder, const char* name) {
     return folder + '/' + name;
 }
 
+// The second machine's catalog: the same for every game, generated once.
+const Catalog& SecondCatalog() {
+    static const Catalog catalog = GenerateCatalog(OpponentMark);
+    return catalog;
+}
+
+// Sets every box of the catalog from the settings, for the machine playing mover; returns
+// the listing lines.
+std::vector<std::string> FillBoxes(Catalog& positions, char mover, const BeadParameters& settings) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(positions.Count()));
+    for (int i = 0; i < positions.Count(); ++i) {
+        CatalogEntry& entry = positions[i];
+        const int move = BoxMoveOf(entry.Key, mover);
+        MatchBox& box = entry.Box ? *entry.Box : entry.Box.emplace();
+        box.Fill(entry.Key, settings[static_cast<size_t>(InitLevel(move))]);
+        box.Chosen = 0;
+        box.BoxMove = move;
+        lines.push_back(ListingLine(i, entry.Key, box));
+    }
+    return lines;
+}
+
+void ResetBoxes(Catalog& positions, std::vector<std::pair<int, std::string>>* lines) {
+    for (int i = 0; i < positions.Count(); ++i) {
+        CatalogEntry& entry = positions[i];
+        if (!entry.Box) continue;
+        entry.Box->Beads = entry.Box->StartBeads;
+        if (lines) lines->emplace_back(i, ListingLine(i, entry.Key, *entry.Box));
+    }
+}
+
 // Counts the machine moves under way, so the window can tell when handlers run inside one.
 class MoveScope {
 public:
@@ -32,7 +64,9 @@ private:
 
 } // namespace
 
-Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view) {}
+Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view) {
+    OMachine.Positions = SecondCatalog();
+}
 
 bool Game::IsWin(char mark) const {
     return ::IsWin(Board, mark);
@@ -74,33 +108,18 @@ void Game::SetCatalog(const Catalog& catalog) {
 }
 
 void Game::BuildBoxes() {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(Positions.Count()));
-    for (int i = 0; i < Positions.Count(); ++i) {
-        CatalogEntry& entry = Positions[i];
-        const int k = OpponentMarks(entry.Key);
-        // Keys with more than three "O" (only in an edited file) are never drawn from.
-        const int32_t init = BeadSettings[static_cast<size_t>(std::min(k, 3))];
-        MatchBox& box = entry.Box ? *entry.Box : entry.Box.emplace();
-        box.Fill(entry.Key, init);
-        box.Chosen = 0;
-        box.BoxMove = 2 * k + 1;
-        lines.push_back(ListingLine(i, entry.Key, box));
-    }
-    BeadHistory.RecordAll(Positions, TotalGames);
+    FillBoxes(OMachine.Positions, OpponentMark, BeadSettings);
+    std::vector<std::string> lines = FillBoxes(Positions, MachineMark, BeadSettings);
+    RecordAllBoxes();
     Trained = {};
     view.SetListing(lines);
 }
 
 void Game::ResetWeights() {
+    ResetBoxes(OMachine.Positions, nullptr);
     std::vector<std::pair<int, std::string>> lines;
-    for (int i = 0; i < Positions.Count(); ++i) {
-        CatalogEntry& entry = Positions[i];
-        if (!entry.Box) continue;
-        entry.Box->Beads = entry.Box->StartBeads;
-        lines.emplace_back(i, ListingLine(i, entry.Key, *entry.Box));
-    }
-    BeadHistory.RecordAll(Positions, TotalGames);
+    ResetBoxes(Positions, &lines);
+    RecordAllBoxes();
     Trained = {};
     view.ReplaceListingLines(lines);
 }
@@ -144,6 +163,7 @@ bool Game::NewGame(bool autoMode) {
     GameOver = false;
     AutoMode = autoMode;
     BoxCount = 0;
+    OMachine.BoxCount = 0;
     if (!AutoMode)
         for (int c = 1; c <= 9; ++c) view.SetGridCell(c, " ");
     Board = EmptyKey();
@@ -166,6 +186,7 @@ bool Game::MachineMove() {
         Cell(PlayKey, 9) = CellDigit(cell);
         CheckPlayKey();
         if (!AutoMode) view.SetGridCell(cell, "X");
+        ShowWatchedMove();
     } else if (!BoxMove()) {
         return false;
     }
@@ -180,17 +201,29 @@ bool Game::MachineMove() {
 
 bool Game::BoxMove() {
     view.ProcessMessages();
+    const int cell = DrawFromBox(MachineSide());
+    if (cell == 0) return false;
+    Cell(Board, cell) = MachineMark;
+    Cell(PlayKey, MoveNbr) = CellDigit(cell);
+    CheckPlayKey();
+    if (!AutoMode) RedrawGrid();
+    ShowWatchedMove();
+    return true;
+}
+
+int Game::DrawFromBox(Side side) {
     int t = 0;
-    if (!Positions.FindBox(Board, t, FoundBox, &view) || !Positions[FoundBox].Box) {
+    if (!side.positions.FindBox(Board, t, side.foundBox, &view) ||
+        !side.positions[side.foundBox].Box) {
         view.ShowMessage("System error - position " + Board + " not found in table");
-        return false;
+        return 0;
     }
-    MatchBox& box = *Positions[FoundBox].Box;
+    MatchBox& box = *side.positions[side.foundBox].Box;
     std::string key = ApplyTransform(Board, t);
     box.BoxTransform = t;
-    if (view.Verbose() && AutoPlayEnd - TotalGames <= 10)
-        view.AppendHistory(
-            TraceLines(TotalGames + 1, Board, MoveNbr, PlayKey, TransformNames[t], FoundBox, key));
+    if (side.mark == MachineMark && view.Verbose() && AutoPlayEnd - TotalGames <= 10)
+        view.AppendHistory(TraceLines(TotalGames + 1, Board, MoveNbr, PlayKey, TransformNames[t],
+                                      side.foundBox, key));
 
     auto freeSum = [&] {
         int64_t sum = 0;
@@ -215,23 +248,20 @@ bool Game::BoxMove() {
     }
     if (drawn == 0) {
         view.ShowMessage("Weights error");
-        return false;
+        return 0;
     }
     while (Cell(key, drawn) != EmptyMark) {
         if (++drawn > 9) {
-            Stop("Cannot assign 'X' to transformed key" + key);
-            return false;
+            Stop(std::string("Cannot assign '") + side.mark + "' to transformed key" + key);
+            return 0;
         }
     }
     box.Chosen = static_cast<uint8_t>(drawn);
-    Cell(key, drawn) = MachineMark;
+    Cell(key, drawn) = side.mark;
     uint8_t boardCell = static_cast<uint8_t>(drawn);
-    Board = UndoTransform(key, t, boardCell);
-    Cell(PlayKey, MoveNbr) = CellDigit(boardCell);
-    CheckPlayKey();
-    if (BoxCount < 4) BoxesUsed[static_cast<size_t>(++BoxCount)] = FoundBox;
-    if (!AutoMode) RedrawGrid();
-    return true;
+    UndoTransform(key, t, boardCell);
+    if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
+    return boardCell;
 }
 
 void Game::RedrawGrid() {
@@ -243,41 +273,38 @@ void Game::RedrawGrid() {
 
 void Game::EndGame(char mark) {
     const char* outcome;
-    int64_t base, last;
+    GameResult result, secondResult; // the first machine's and the second's
     if (mark == MachineMark) {
         outcome = "X wins!";
         ++MachineWins;
-        base = BeadSettings[4];
-        last = int64_t{BeadSettings[4]} + BeadSettings[5];
+        result = GameResult::Won;
+        secondResult = GameResult::Lost;
         Outcomes.push_back(Outcome::MachineWin);
         ++Trained.MachineWins;
     } else if (mark == OpponentMark) {
         outcome = "O wins";
         ++OpponentWins;
-        base = BeadSettings[6];
-        last = int64_t{BeadSettings[6]} + BeadSettings[7];
+        result = GameResult::Lost;
+        secondResult = GameResult::Won;
         Outcomes.push_back(Outcome::OpponentWin);
         ++Trained.OpponentWins;
     } else {
         outcome = "A draw!";
-        base = BeadSettings[8];
-        last = 0;
+        result = secondResult = GameResult::Drew;
         Outcomes.push_back(Outcome::Draw);
         ++Trained.Draws;
     }
-    if (!AutoMode) view.SetResult(outcome);
+    const bool watched = Watched();
+    if (!AutoMode || watched) view.SetResult(outcome);
     ++TotalGames;
     ++Trained.Games;
-    for (int i = 1; i <= BoxCount; ++i) {
-        MatchBox& box = *Positions[BoxesUsed[static_cast<size_t>(i)]].Box;
-        if (box.Chosen == 0) continue; // rebuilt during the game: nothing of it was drawn
-        int32_t& count = box.Beads[box.Chosen - 1];
-        count = AdjustBeads(count, i < BoxCount ? base : last);
-        BeadHistory.Record(BoxesUsed[static_cast<size_t>(i)], TotalGames, box.Beads, box.Chosen);
-        box.Chosen = 0;
-    }
+    ScoreBoxes(MachineSide(), result);
+    ScoreBoxes(SecondSide(), secondResult); // it used boxes only if it played this game
     if (!AutoMode) {
         ShowStats();
+        ShowUsedBoxes();
+    } else if (watched) {
+        ShowRunningStats(); // "This run" stays the whole batch
         ShowUsedBoxes();
     }
     if (AutoPlayEnd - TotalGames <= 100) {
@@ -290,6 +317,24 @@ void Game::EndGame(char mark) {
         view.AppendHistory(EntryLines(TotalGames, Board, outcome, PlayKey, transform, lastBox));
     }
     GameOver = true;
+}
+
+void Game::ScoreBoxes(Side side, GameResult result) {
+    const BeadChange change = Reinforcement(BeadSettings, result);
+    for (int i = 1; i <= side.boxCount; ++i) {
+        MatchBox& box = *side.positions[side.boxesUsed[static_cast<size_t>(i)]].Box;
+        if (box.Chosen == 0) continue; // rebuilt during the game: nothing of it was drawn
+        int32_t& count = box.Beads[box.Chosen - 1];
+        count = AdjustBeads(count, i < side.boxCount ? change.base : change.last);
+        side.record.Record(side.boxesUsed[static_cast<size_t>(i)], TotalGames, box.Beads,
+                           box.Chosen);
+        box.Chosen = 0;
+    }
+}
+
+void Game::RecordAllBoxes() {
+    BeadHistory.RecordAll(Positions, TotalGames);
+    OMachine.BeadHistory.RecordAll(OMachine.Positions, TotalGames);
 }
 
 void Game::ShowUsedBoxes() {
@@ -320,6 +365,7 @@ bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
     Cell(Board, cell) = OpponentMark;
     Cell(PlayKey, MoveNbr) = CellDigit(cell);
     if (checkPlayKey) CheckPlayKey();
+    ShowWatchedMove();
     if (IsWin(OpponentMark)) {
         EndGame(OpponentMark);
         return true;
@@ -331,6 +377,7 @@ bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
 int Game::OpponentMove() {
     const int level = view.OpponentLevel();
     if (level == PerfectLevel) return PerfectMove(Board, Rng);
+    if (level == MachineLevel) return DrawFromBox(SecondSide());
     return ChooseOpponentMove(Board, MoveNbr, PlayKey, level, Rng, view);
 }
 
@@ -343,8 +390,10 @@ void Game::AutoPlay() {
     AutoPlayEnd = n + TotalGames;
     bool playing = NewGame(true);
     for (int i = 1; i <= n && playing && !AbortBatch; ++i) {
-        while (playing && !GameOver && !AbortBatch)
-            playing = PlayOpponentMove(OpponentMove(), true);
+        while (playing && !GameOver && !AbortBatch) {
+            const int cell = OpponentMove();
+            playing = cell != 0 && PlayOpponentMove(cell, true);
+        }
         if (playing && i < n && !AbortBatch) playing = NewGame(true);
     }
     ShowStats();
@@ -353,11 +402,27 @@ void Game::AutoPlay() {
 }
 
 void Game::ShowStats() {
-    view.SetStats(StatsLines({TotalGames, MachineWins, OpponentWins, LastTotalGames,
-                              LastMachineWins, LastOpponentWins}));
+    ShowRunningStats();
     LastTotalGames = TotalGames;
     LastMachineWins = MachineWins;
     LastOpponentWins = OpponentWins;
+}
+
+void Game::ShowRunningStats() {
+    view.SetStats(StatsLines({TotalGames, MachineWins, OpponentWins, LastTotalGames,
+                              LastMachineWins, LastOpponentWins}));
+}
+
+bool Game::Watched() {
+    return AutoMode && view.WatchDelay() > 0;
+}
+
+void Game::ShowWatchedMove() {
+    if (!AutoMode) return;
+    const int delay = view.WatchDelay(); // read at every move: a change applies at the next
+    if (delay <= 0) return;
+    RedrawGrid();
+    view.Wait(delay);
 }
 
 void Game::ResetStats() {
@@ -365,6 +430,7 @@ void Game::ResetStats() {
     LastTotalGames = LastMachineWins = LastOpponentWins = 0;
     Outcomes.clear();
     BeadHistory.Restart(Positions, 0);
+    OMachine.BeadHistory.Restart(OMachine.Positions, 0);
     ShowStats();
     GameOver = true;
 }

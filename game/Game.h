@@ -2,9 +2,9 @@
 //
 // The order of a game: NewGame resets the per-game state and calls MachineMove for move 1.
 // Then the opponent's "O" (UserMove from a board click, or the autoplay driver with the
-// scripted opponent) and MachineMove alternate; whichever move completes a line, or the
-// machine's move 9, calls EndGame, which scores the boxes used and sets GameOver.
-// Everything the player sees goes out through the GameView.
+// scripted opponent, the perfect player or the second machine) and MachineMove alternate; whichever
+// move completes a line, or the machine's move 9, calls EndGame, which scores the boxes used and
+// sets GameOver. Everything the player sees goes out through the GameView.
 #pragma once
 
 #include <array>
@@ -13,14 +13,27 @@
 #include <vector>
 
 #include "BeadRecord.h"
+#include "Board.h"
 #include "GameView.h"
 #include "MachineFile.h"
 #include "MatchBox.h"
 #include "Positions.h"
 #include "Random.h"
 
-// The opponent level that plays perfectly (the trainer's extra level).
+// The opponent level that plays perfectly.
 inline constexpr int PerfectLevel = 100;
+// The opponent level at which the second matchbox machine plays "O".
+inline constexpr int MachineLevel = 101;
+
+// The second matchbox machine: boxes for the positions where "O" is to move (before moves
+// 2, 4, 6 and 8), drawn from and scored as the first machine's are, from its own side.
+struct SecondMachine {
+    Catalog Positions; // generated, never read from a file
+    int32_t FoundBox = 0;
+    std::array<int32_t, 5> BoxesUsed{}; // indices 1..4 are used
+    int32_t BoxCount = 0;
+    BeadRecord BeadHistory; // as the first machine's
+};
 
 // One byte per finished game since the last statistics reset.
 enum class Outcome : uint8_t { MachineWin, Draw, OpponentWin };
@@ -48,6 +61,7 @@ public:
     std::array<int32_t, 5> BoxesUsed{}; // indices 1..4 are used
     int32_t BoxCount = 0;
 
+    SecondMachine OMachine;
     BeadParameters BeadSettings = DefaultBeadSettings();
     Random Rng;
     std::vector<Outcome> Outcomes;
@@ -68,6 +82,7 @@ public:
     std::vector<std::string> LoadCatalog(const std::string& folder);
     // Takes a catalog built elsewhere (the trainer shares one between its runs).
     void SetCatalog(const Catalog& catalog);
+    // Both machines' boxes; the listing shows the first machine's.
     void BuildBoxes();
     void ResetWeights();
     // The machine as a file keeps it, and one from a file (checked against this catalog):
@@ -86,7 +101,8 @@ public:
     void ShowUsedBoxes();
     // A click on board cell 1..9, whose grid cell shows cellText.
     void UserMove(int cell, const std::string& cellText);
-    // The opponent's cell at the level the view gives.
+    // The opponent's cell at the level the view gives; 0 when the second machine could not
+    // move (its message has been shown).
     int OpponentMove();
     // One autoplay batch of the view's GameCount games.
     void AutoPlay();
@@ -98,6 +114,33 @@ public:
     void ResetStats();
 
 private:
+    // A machine's boxes and its record of the current game.
+    struct Side {
+        Catalog& positions;
+        int32_t& foundBox;
+        std::array<int32_t, 5>& boxesUsed;
+        int32_t& boxCount;
+        BeadRecord& record;
+        char mark;
+    };
+    Side MachineSide() {
+        return {Positions, FoundBox, BoxesUsed, BoxCount, BeadHistory, MachineMark};
+    }
+    Side SecondSide() {
+        return {OMachine.Positions, OMachine.FoundBox, OMachine.BoxesUsed, OMachine.BoxCount,
+                OMachine.BeadHistory, OpponentMark};
+    }
+    // Draws the side's move from the box of the current board and records it in the box and
+    // the side's boxes used; returns the board cell, or 0 after the message of a failure.
+    int DrawFromBox(Side side);
+    void ScoreBoxes(Side side, GameResult result);
+    // Both machines' bead records take every box's counts now.
+    void RecordAllBoxes();
+    // In a watched batch: the board after each move, then the view's pause.
+    bool Watched();
+    void ShowWatchedMove();
+    void ShowRunningStats();
+
     // Places "O" on cell, then ends the game or lets the machine reply; false when the
     // reply could not be made.
     bool PlayOpponentMove(int cell, bool checkPlayKey);

@@ -36,6 +36,11 @@ public:
     virtual bool Verbose() = 0;
     virtual int OpponentLevel() = 0;
     virtual int GameCount() = 0;
+
+    // Milliseconds to show each move of an autoplay batch; 0 plays it unseen, flat out.
+    virtual int WatchDelay() { return 0; }
+    // Waits that long, with the window live; returns early when the window closes.
+    virtual void Wait(int milliseconds) { (void)milliseconds; }
 };
 
 // A view that shows nothing: the trainer's, and the catalog generation's in benchmarks.

@@ -40,6 +40,30 @@ int32_t AdjustBeads(int32_t count, int64_t amount) {
     return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
+BeadChange Reinforcement(const BeadParameters& s, GameResult result) {
+    switch (result) {
+    case GameResult::Won:
+        return {s[4], int64_t{s[4]} + s[5]};
+    case GameResult::Lost:
+        return {s[6], int64_t{s[6]} + s[7]};
+    case GameResult::Drew:
+        break;
+    }
+    return {s[8], 0}; // the last box of a draw keeps its beads
+}
+
+int BoxMoveOf(std::string_view pattern, char mover) {
+    const auto count = [&](char mark) {
+        return static_cast<int>(std::count(pattern.begin(), pattern.end(), mark));
+    };
+    return mover == OpponentMark ? 2 * count(MachineMark) : 2 * count(OpponentMark) + 1;
+}
+
+int InitLevel(int boxMove) {
+    // Keys with more than three "O" (only in an edited file) are never drawn from.
+    return std::clamp((boxMove - 1) / 2, 0, 3);
+}
+
 namespace {
 std::string JoinCounts(const BeadCounts& counts) {
     std::string text;

@@ -14,7 +14,7 @@ using BeadCounts = std::array<int32_t, 9>;
 struct MatchBox {
     BeadCounts StartBeads{};
     BeadCounts Beads{};
-    int32_t BoxMove = 0;      // 1, 3, 5 or 7: the machine's move that uses this box
+    int32_t BoxMove = 0;      // the move that uses this box: 1, 3, 5, 7 ("X"), 2, 4, 6, 8 ("O")
     int32_t BoxTransform = 0; // symmetry of the box's latest use
     uint8_t Chosen = 0;       // cell drawn in the current game, 0 = none
 
@@ -46,6 +46,24 @@ inline BeadParameters DefaultBeadSettings() {
 
 // count + amount, saturating at the largest count and never below 0.
 int32_t AdjustBeads(int32_t count, int64_t amount);
+
+// What a finished game means to one machine, seen from its own side.
+enum class GameResult { Won, Drew, Lost };
+
+// The beads a game's result adds to the drawn cell of every box a machine used, and to that
+// of the last box it used (negative amounts take beads away).
+struct BeadChange {
+    int64_t base = 0;
+    int64_t last = 0;
+};
+BeadChange Reinforcement(const BeadParameters& settings, GameResult result);
+
+// The move at which the machine playing mover draws from a box of this pattern: one more
+// than the marks on it, 2k + 1 for "X" with k "O" marks and 2k + 2 for "O" with k + 1 "X".
+int BoxMoveOf(std::string_view pattern, char mover);
+// The box's entry 0..3 of the initial beads in the settings: 0 for the first move of either
+// machine, 3 for its fourth.
+int InitLevel(int boxMove);
 
 // One line of the box listing: "#%3d: %s (%s) (%s)".
 std::string ListingLine(int index, std::string_view pattern, const MatchBox& box);

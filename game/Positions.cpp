@@ -87,24 +87,28 @@ void Catalog::BuildLookupTable() {
     table = std::move(answers);
 }
 
-void Catalog::Generate(std::string& board, GameView* view) {
+void Catalog::Generate(std::string& board, GameView* view, char mover) {
     board = EmptyKey();
-    GeneratePositions(board, 0, board, view);
+    GeneratePositions(board, 0, board, view, mover);
 }
 
 void Catalog::GeneratePositions(const std::string& key, int depth, std::string& board,
-                                GameView* view) {
+                                GameView* view, char mover) {
     const char mark = depth % 2 == 1 ? MachineMark : depth >= 2 ? OpponentMark : EmptyMark;
+    // The board after d placements has "X" to move when d is even and "O" when it is odd;
+    // the last box is that of move 7 for "X" (depth 6) and of move 8 for "O" (depth 7).
+    const int moverParity = mover == MachineMark ? 0 : 1;
+    const int lastDepth = mover == MachineMark ? 6 : 7;
     for (int i = 1; i <= 9; ++i) {
         if (Cell(key, i) != EmptyMark) continue;
         std::string candidate = key;
         Cell(candidate, i) = mark;
-        if (depth % 2 == 0 && IndexOf(candidate) < 0) {
+        if (depth % 2 == moverParity && IndexOf(candidate) < 0) {
             int t = 0, index = 0;
             if (!FindBox(candidate, t, index, view)) AddPosition(candidate, board);
         }
-        if (depth < 6) GeneratePositions(candidate, depth + 1, board, view);
-        if (depth == 0) break; // the empty board is the only position before move 1
+        if (depth < lastDepth) GeneratePositions(candidate, depth + 1, board, view, mover);
+        if (depth == 0) break; // the empty board is the only board before move 1
     }
 }
 
@@ -114,10 +118,10 @@ void Catalog::AddPosition(const std::string& candidate, std::string& board) {
     Add(candidate);
 }
 
-Catalog GenerateCatalog() {
+Catalog GenerateCatalog(char mover) {
     Catalog catalog;
     std::string board;
-    catalog.Generate(board, nullptr);
+    catalog.Generate(board, nullptr, mover);
     catalog.BuildLookupTable();
     return catalog;
 }

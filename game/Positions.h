@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Board.h"
 #include "MatchBox.h"
 
 class GameView;
@@ -43,12 +44,14 @@ public:
     // Answers every board from a table filled by FindBox itself; call once the keys are final.
     void BuildLookupTable();
 
-    // Generates the catalog from the empty board; every FindBox processes the view's
+    // Generates the catalog from the empty board: the positions where mover is to move ("X"
+    // for the machine, "O" for the second machine). Every FindBox processes the view's
     // messages. board is left holding the last candidate tested for three in a row.
-    void Generate(std::string& board, GameView* view);
+    void Generate(std::string& board, GameView* view, char mover = MachineMark);
 
 private:
-    void GeneratePositions(const std::string& key, int depth, std::string& board, GameView* view);
+    void GeneratePositions(const std::string& key, int depth, std::string& board, GameView* view,
+                           char mover);
     void AddPosition(const std::string& candidate, std::string& board);
     bool SearchImages(std::string_view board, int& t, int& index) const;
 
@@ -61,4 +64,4 @@ private:
 };
 
 // The catalog generated in memory, with its lookup table: no window, no files.
-Catalog GenerateCatalog();
+Catalog GenerateCatalog(char mover = MachineMark);
