@@ -72,14 +72,22 @@ public:
         ++gameCountReads;
         return gameCount;
     }
+    int WatchDelay() override { return watchDelay; }
+    void Wait(int milliseconds) override {
+        waits.push_back(milliseconds);
+        if (onWait) onWait();
+    }
 
     // The controls the game reads.
     bool verbose = false;
     int level = 0;
     int gameCount = 20;
+    int watchDelay = 0;
 
     // Runs inside every ProcessMessages call: lets a test act in the middle of a move.
     std::function<void()> onProcess;
+    // Runs inside every Wait of a watched batch.
+    std::function<void()> onWait;
 
     int processCount = 0;
     std::vector<std::string> messages;
@@ -96,6 +104,7 @@ public:
     int replaceCalls = 0;
     std::vector<int> replaced; // listing line indexes, in the order replaced
     std::vector<std::string> history;
+    std::vector<int> waits; // the delay of every Wait, in order
     int levelReads = 0;
     int gameCountReads = 0;
 };
@@ -181,21 +190,27 @@ struct ForcedDraw {
     int cell = 0; // drawn cell, in the box's orientation
 };
 
-// Empties the box that board maps to except for the cell that lands on boardCell, so the
-// machine's next draw on that board plays boardCell.
-inline ForcedDraw ForceDraw(Game& game, const std::string& board, int boardCell,
-                            int32_t beads = 1) {
+// Empties the box of the catalog that board maps to except for the cell that lands on
+// boardCell, so that the next draw on that board plays boardCell.
+inline ForcedDraw ForceDrawIn(Catalog& positions, const std::string& board, int boardCell,
+                              int32_t beads = 1) {
     int t = -1, index = -1;
-    if (!ReferenceFind(game.Positions, board, t, index)) {
+    if (!ReferenceFind(positions, board, t, index)) {
         ADD_FAILURE() << "no catalog entry for " << board;
         return {};
     }
     int j = 1;
     while (Transforms[static_cast<size_t>(t)][static_cast<size_t>(j - 1)] != boardCell) ++j;
-    MatchBox& box = *game.Positions[index].Box;
+    MatchBox& box = *positions[index].Box;
     box.Beads.fill(0);
     box.Beads[static_cast<size_t>(j - 1)] = beads;
     return {index, j};
+}
+
+// The same for the first machine's draw.
+inline ForcedDraw ForceDraw(Game& game, const std::string& board, int boardCell,
+                            int32_t beads = 1) {
+    return ForceDrawIn(game.Positions, board, boardCell, beads);
 }
 
 // Plays a manual game in the order of cells (the machine's moves at odd places, the user's

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <vector>
 
 #include "Board.h"
 #include "FakeView.h"
@@ -301,6 +303,64 @@ TEST(PerfectMoveTest, NeverLosesAsOAndTakesAWin) {
         ExploreAgainstPerfect(EmptyKey(), random, games);
         EXPECT_GT(games, 0);
     }
+}
+
+// The game's value for the side to move, worked out here from the rules alone: +1 it can
+// force a win, 0 a draw, -1 the other side can force a win.
+int ValueForMover(std::string& board, std::map<std::string, int>& memo) {
+    if (const auto it = memo.find(board); it != memo.end()) return it->second;
+    const char mover =
+        CountOf(board, MachineMark) == CountOf(board, OpponentMark) ? MachineMark : OpponentMark;
+    const char other = mover == MachineMark ? OpponentMark : MachineMark;
+    int best = IsWin(board, other) ? -1 : CountOf(board, EmptyMark) == 0 ? 0 : -2;
+    if (best == -2) {
+        for (int c = 1; c <= 9; ++c) {
+            if (Cell(board, c) != EmptyMark) continue;
+            Cell(board, c) = mover;
+            best = std::max(best, -ValueForMover(board, memo));
+            Cell(board, c) = EmptyMark;
+        }
+    }
+    memo[board] = best;
+    return best;
+}
+
+// Every position "O" can meet, whoever played before: the perfect player's cell, with any
+// seed, keeps the best value "O" has there, so it never loses a game it could save and
+// never lets a win go.
+TEST(PerfectMoveTest, KeepsTheBestValueFromEveryReachablePosition) {
+    std::map<std::string, int> memo;
+    std::vector<std::string> todo{EmptyKey()};
+    std::set<std::string> seen;
+    Random random(11);
+    int checked = 0;
+    while (!todo.empty()) {
+        std::string board = todo.back();
+        todo.pop_back();
+        if (!seen.insert(board).second) continue;
+        if (IsWin(board, MachineMark) || IsWin(board, OpponentMark) ||
+            CountOf(board, EmptyMark) == 0)
+            continue;
+        const bool oToMove = CountOf(board, MachineMark) > CountOf(board, OpponentMark);
+        if (oToMove) {
+            const int value = ValueForMover(board, memo);
+            for (int draw = 0; draw < 4; ++draw) {
+                const int c = PerfectMove(board, random);
+                ASSERT_TRUE(c >= 1 && c <= 9 && Cell(board, c) == EmptyMark) << board << " " << c;
+                std::string after = board;
+                Cell(after, c) = OpponentMark;
+                ASSERT_EQ(-ValueForMover(after, memo), value) << board << " -> " << c;
+            }
+            ++checked;
+        }
+        for (int c = 1; c <= 9; ++c) {
+            if (Cell(board, c) != EmptyMark) continue;
+            std::string next = board;
+            Cell(next, c) = oToMove ? OpponentMark : MachineMark;
+            todo.push_back(next);
+        }
+    }
+    EXPECT_EQ(checked, 2097); // every position with "O" to move and the game still open
 }
 
 TEST(OpponentMoveTest, ReadsTheLevelAtEveryDecision) {
