@@ -103,7 +103,9 @@ BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options)
 }
 
 int CoreLevel(const std::string& levelName) {
-    return levelName == "perfect" ? PerfectLevel : std::stoi(levelName) - 1;
+    if (levelName == "perfect") return PerfectLevel;
+    if (levelName == "machine") return MachineLevel;
+    return std::stoi(levelName) - 1;
 }
 
 ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned cores) {
@@ -119,9 +121,10 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
         ->type_name("N")
         ->transform(DecimalIn<int64_t>(1, MaxGames));
     app.add_option("--level", options.levelName,
-                   "Opponent: 1 to 5 as in the window, or perfect; default 1")
-        ->type_name("1..5|perfect")
-        ->check(CLI::IsMember({"1", "2", "3", "4", "5", "perfect"}).description(""));
+                   "Opponent: 1 to 5 as in the window, perfect, or machine (a second matchbox "
+                   "machine that learns as O); default 1")
+        ->type_name("1..5|perfect|machine")
+        ->check(CLI::IsMember({"1", "2", "3", "4", "5", "perfect", "machine"}).description(""));
     std::optional<uint64_t> seed;
     app.add_option("--seed", seed, "Seed of the first run, default from the clock")
         ->type_name("S")

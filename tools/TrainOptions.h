@@ -9,7 +9,7 @@
 
 struct TrainOptions {
     TrainPlan plan;                       // seed from the clock and one job per core unless given
-    std::string levelName = "1";          // as typed: "1".."5" or "perfect"
+    std::string levelName = "1";          // as typed: "1".."5", "perfect" or "machine"
     std::string csvPath;                  // empty: no CSV
     std::string catalogPath;              // empty: the catalog is generated
     std::string loadPath;                 // empty: every run starts from fresh boxes
@@ -41,5 +41,5 @@ std::string CsvRefusal(const TrainOptions& options);
 bool IsWrittenInto(const std::string& path);
 
 // The opponent level of the core for a --level value: "1".."5" are 0..4, "perfect" is
-// PerfectLevel.
+// PerfectLevel, "machine" MachineLevel.
 int CoreLevel(const std::string& levelName);

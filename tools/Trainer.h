@@ -13,7 +13,7 @@
 
 struct TrainPlan {
     int64_t games = 10000; // per run
-    int level = 0;         // the core's opponent level: 0..4 or PerfectLevel
+    int level = 0;         // the core's opponent level: 0..4, PerfectLevel or MachineLevel
     uint64_t seed = 1;     // run r plays with seed + r
     int runs = 1;
     int jobs = 1;

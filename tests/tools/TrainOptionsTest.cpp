@@ -39,6 +39,7 @@ const GoodLine GoodLines[] = {
     {"--games=7 --level=5", [](TrainOptions& o) { o.plan.games = 7, o.plan.level = 4; }},
     {"--games 010", [](TrainOptions& o) { o.plan.games = 10; }}, // decimal, not octal
     {"--level perfect", [](TrainOptions& o) { o.plan.level = PerfectLevel; }},
+    {"--level machine", [](TrainOptions& o) { o.plan.level = MachineLevel; }},
     {"--runs 8", [](TrainOptions& o) { o.plan.runs = 8, o.plan.jobs = Cores; }},
     {"--runs 3 --jobs 16", [](TrainOptions& o) { o.plan.runs = 3, o.plan.jobs = 3; }},
     {"--runs 8 --jobs 2", [](TrainOptions& o) { o.plan.runs = 8, o.plan.jobs = 2; }},
@@ -135,6 +136,7 @@ const BadLine BadLines[] = {
     {"--level 0", "--level"},
     {"--level 6", "--level"},
     {"--level best", "--level"},
+    {"--level Machine", "--level"},
     {"--seed -1", "--seed"},
     {"--seed 18446744073709551616", "--seed"},
     {"--runs 0", "--runs"},

@@ -139,6 +139,27 @@ TEST_F(TrainProgram, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), csv.str());
 }
 
+// Against the second machine the rows and the summary keep their form; its wins are the
+// opponent's, and the runs on any number of jobs give the same lines.
+TEST_F(TrainProgram, MachineLevelPrintsTheSecondMachinesWinsAsTheOpponents) {
+    TrainPlan plan;
+    plan.games = 2000, plan.runs = 3, plan.jobs = 1, plan.level = MachineLevel, plan.seed = 9;
+    plan.report = 500;
+    const TrainResult expected = Train(GenerateCatalog(), plan);
+    ASSERT_GT(expected.totals.opponentWins, 0);
+    for (const char* jobs : {"1", "3"}) {
+        const Outcome run =
+            Run(std::string("--games 2000 --runs 3 --level machine --seed 9 --report 500 --jobs ") +
+                jobs);
+        ASSERT_EQ(run.status, 0) << jobs << " jobs";
+        ASSERT_EQ(run.out.size(), 7u); // seed, row header, four rows, summary
+        EXPECT_EQ(run.out[1], ReportHeader());
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(run.out[2 + i], ReportLine(expected.rows[i]));
+        EXPECT_TRUE(Matches(run.out.back(), SummaryPattern)) << run.out.back();
+        EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(SummaryLine(expected.totals, 1)));
+    }
+}
+
 TEST_F(TrainProgram, QuietPrintsOnlyTheSeedAndTheSummary) {
     const Outcome run = Run("--games 500 --report 100 --quiet");
     ASSERT_EQ(run.status, 0);

@@ -103,13 +103,13 @@ TEST_P(SameGames, AnyBatchOrReportSizePlaysTheGamesOfOneWindowBatch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SameGames,
-                         testing::Values(SameGamesCase{0, {}, 11}, SameGamesCase{1, {}, 12},
-                                         SameGamesCase{2, {}, 13}, SameGamesCase{3, {}, 14},
-                                         SameGamesCase{4, {}, 15},
-                                         SameGamesCase{PerfectLevel, {}, 16},
-                                         SameGamesCase{0, Unusual(), 17},
-                                         SameGamesCase{4, Unusual(), 18}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SameGames,
+    testing::Values(SameGamesCase{0, {}, 11}, SameGamesCase{1, {}, 12}, SameGamesCase{2, {}, 13},
+                    SameGamesCase{3, {}, 14}, SameGamesCase{4, {}, 15},
+                    SameGamesCase{PerfectLevel, {}, 16}, SameGamesCase{MachineLevel, {}, 19},
+                    SameGamesCase{MachineLevel, Unusual(), 20}, SameGamesCase{0, Unusual(), 17},
+                    SameGamesCase{4, Unusual(), 18}));
 
 TrainPlan FiveRuns() {
     TrainPlan plan;
@@ -122,14 +122,17 @@ TrainPlan FiveRuns() {
 }
 
 TEST(Train, GivesTheSameRowsAndTotalsForAnyNumberOfJobs) {
-    TrainPlan plan = FiveRuns();
-    plan.jobs = 1;
-    const TrainResult oneJob = Train(SharedCatalog(), plan);
-    for (const int jobs : {2, 3, 5, 8}) {
-        plan.jobs = jobs;
-        const TrainResult result = Train(SharedCatalog(), plan);
-        EXPECT_EQ(result.rows, oneJob.rows) << jobs << " jobs";
-        EXPECT_EQ(result.totals, oneJob.totals) << jobs << " jobs";
+    for (const int level : {1, MachineLevel}) {
+        TrainPlan plan = FiveRuns();
+        plan.level = level;
+        plan.jobs = 1;
+        const TrainResult oneJob = Train(SharedCatalog(), plan);
+        for (const int jobs : {2, 3, 5, 8}) {
+            plan.jobs = jobs;
+            const TrainResult result = Train(SharedCatalog(), plan);
+            EXPECT_EQ(result.rows, oneJob.rows) << "level " << level << ", " << jobs << " jobs";
+            EXPECT_EQ(result.totals, oneJob.totals) << "level " << level << ", " << jobs << " jobs";
+        }
     }
 }
 
@@ -168,6 +171,26 @@ TEST(Train, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
     EXPECT_EQ(result.totals.machineWins, 0);
     ASSERT_EQ(result.rows.size(), 4u);
     EXPECT_GT(result.rows.back().counts.Draws(), result.rows.front().counts.Draws());
+}
+
+// Both machines learn: the second one wins games as the opponent, and the games between
+// them end in a draw ever more often (about half of the first 1000, nine in ten by 5000).
+TEST(Train, TwoMachinesLearnToDrawEachOther) {
+    TrainPlan plan;
+    plan.games = 5000;
+    plan.runs = 4;
+    plan.jobs = 2;
+    plan.seed = 31;
+    plan.report = 1000;
+    plan.level = MachineLevel;
+    const TrainResult result = Train(SharedCatalog(), plan);
+    EXPECT_EQ(result.totals.games, 20000);
+    EXPECT_TRUE(result.failures.empty());
+    ASSERT_EQ(result.rows.size(), 5u);
+    const GameCounts first = result.rows.front().counts, last = result.rows.back().counts;
+    EXPECT_GT(first.opponentWins, first.games / 10);
+    EXPECT_LT(first.Draws(), first.games * 7 / 10);
+    EXPECT_GT(last.Draws(), last.games * 85 / 100);
 }
 
 // The catalog without the positions before the machine's move 7.
