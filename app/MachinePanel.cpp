@@ -1,10 +1,27 @@
 // The machine panel: a framed box whose rows stack from the top.
 #include "MachinePanel.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QVBoxLayout>
+
+namespace {
+
+// A row of the panel: a caption on the left, then the row's controls.
+QHBoxLayout* CaptionedRow(QWidget* panel, const QString& caption, QWidget* buddy) {
+    auto* row = new QHBoxLayout();
+    auto* label = new QLabel(caption, panel);
+    label->setBuddy(buddy);
+    label->setMinimumWidth(56);
+    row->addWidget(label);
+    return row;
+}
+
+} // namespace
 
 MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("MachinePanel"));
@@ -16,6 +33,8 @@ MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
     rows->setSpacing(6);
     rows->addStretch();
     BuildFileRow();
+    AddOpponentRow();
+    AddWatchRow();
 }
 
 std::vector<QWidget*> MachinePanel::FocusOrder() const {
@@ -55,4 +74,54 @@ void MachinePanel::BuildFileRow() {
         button("OpenMachineBtn", QStringLiteral("Open machine..."), Qt::CTRL | Qt::Key_O,
                QStringLiteral("Replace the machine by one kept in a file"));
     AddRow(row);
+}
+
+void MachinePanel::AddOpponentRow() {
+    opponent = new QComboBox(this);
+    opponent->setObjectName(QStringLiteral("Opponent"));
+    opponent->setAccessibleName(QStringLiteral("Opponent"));
+    opponent->addItems({QStringLiteral("IQ level above"), QStringLiteral("Perfect play"),
+                        QStringLiteral("Matchbox machine")});
+    opponent->setToolTip(QStringLiteral(
+        "Whom \"AutoPlay N games\" trains the machine against: the IQ level chosen above, a "
+        "player that never loses, or a second matchbox machine that learns as O. In a manual "
+        "game you are the opponent."));
+    QHBoxLayout* row = CaptionedRow(this, QStringLiteral("Opponent"), opponent);
+    row->addWidget(opponent, 1);
+    AddRow(row);
+}
+
+void MachinePanel::AddWatchRow() {
+    watch = new QSlider(Qt::Horizontal, this);
+    watch->setObjectName(QStringLiteral("Watch"));
+    watch->setAccessibleName(QStringLiteral("Watch speed"));
+    watch->setRange(0, WatchSteps);
+    watch->setPageStep(1);
+    watch->setTickPosition(QSlider::TicksBelow);
+    watch->setToolTip(QStringLiteral(
+        "How fast an autoplay batch is shown: flat out plays it unseen; slower shows every "
+        "move on the board and the statistics after every game."));
+    watchSpeed = new QLabel(this);
+    watchSpeed->setObjectName(QStringLiteral("WatchSpeed"));
+    watchSpeed->setMinimumWidth(72);
+    QHBoxLayout* row = CaptionedRow(this, QStringLiteral("Watch"), watch);
+    row->addWidget(watch, 1);
+    row->addWidget(watchSpeed);
+    AddRow(row);
+    connect(watch, &QSlider::valueChanged, this, &MachinePanel::ShowWatchSpeed);
+    ShowWatchSpeed();
+}
+
+void MachinePanel::ShowWatchSpeed() {
+    const int delay = WatchDelay();
+    watchSpeed->setText(delay == 0 ? QStringLiteral("flat out")
+                                   : QStringLiteral("%1 s a move").arg(delay / 1000.0, 0, 'f', 1));
+}
+
+MachinePanel::Opponent MachinePanel::OpponentChoice() const {
+    return static_cast<Opponent>(opponent->currentIndex());
+}
+
+int MachinePanel::WatchDelay() const {
+    return watch->value() * WatchStep;
 }

@@ -6,8 +6,11 @@
 #include <QFrame>
 #include <vector>
 
+class QComboBox;
+class QLabel;
 class QLayout;
 class QPushButton;
+class QSlider;
 class QVBoxLayout;
 
 class MachinePanel : public QFrame {
@@ -25,10 +28,25 @@ public:
     // The panel's controls that take the keyboard's focus, row by row.
     std::vector<QWidget*> FocusOrder() const;
 
+    // Whom an autoplay batch plays against, the items of the "Opponent" choice in order.
+    enum class Opponent { IqLevel, PerfectPlay, MatchboxMachine };
+    Opponent OpponentChoice() const;
+
+    // Milliseconds a watched batch shows each move; 0 is flat out.
+    int WatchDelay() const;
+    static constexpr int WatchStep = 100; // milliseconds per step of the "Watch" slider
+    static constexpr int WatchSteps = 10;
+
 private:
     // Rows stack from the top, above the stretch that takes the rest of the panel.
     void AddRow(QLayout* row);
     void BuildFileRow();
+    void AddOpponentRow();
+    void AddWatchRow();
+    void ShowWatchSpeed();
 
     QVBoxLayout* rows = nullptr;
+    QComboBox* opponent = nullptr;
+    QSlider* watch = nullptr;
+    QLabel* watchSpeed = nullptr;
 };

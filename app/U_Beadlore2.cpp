@@ -447,7 +447,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     closing = true;
     deferred.clear(); // nothing starts once the window is gone
     if (batchRunning) game.AbortBatch = true;
-    if (pauseLoop) pauseLoop->quit();
+    for (QEventLoop* pause : pauses) pause->quit();
     QMainWindow::closeEvent(event);
 }
 
@@ -642,11 +642,16 @@ void TForm1::ShowMatchbox() {
 
 void TForm1::ReplayPause() {
     // The window keeps painting; user input waits until the replay is over.
+    Pause(ReplayWait, QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm1::Pause(int milliseconds, QEventLoop::ProcessEventsFlags flags) {
+    if (closing) return;
     QEventLoop loop;
-    pauseLoop = &loop;
-    QTimer::singleShot(ReplayWait, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    pauseLoop = nullptr;
+    pauses.push_back(&loop);
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(flags);
+    pauses.erase(std::find(pauses.begin(), pauses.end(), &loop));
 }
 
 // Saving and opening wait, like Start, until a running move or batch is over: the machine
@@ -783,9 +788,27 @@ bool TForm1::Verbose() {
 }
 
 int TForm1::OpponentLevel() {
+    switch (ui.Machine->OpponentChoice()) {
+    case MachinePanel::Opponent::PerfectPlay:
+        return PerfectLevel;
+    case MachinePanel::Opponent::MatchboxMachine:
+        return MachineLevel;
+    case MachinePanel::Opponent::IqLevel:
+        break;
+    }
     return ui.AutoItems->checkedId();
 }
 
 int TForm1::GameCount() {
     return ui.GameCount->Value();
+}
+
+int TForm1::WatchDelay() {
+    return ui.Machine->WatchDelay();
+}
+
+void TForm1::Wait(int milliseconds) {
+    // A watched batch is slow enough to show its history as the games end.
+    FlushHistory();
+    Pause(milliseconds, QEventLoop::AllEvents);
 }

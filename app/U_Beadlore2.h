@@ -3,6 +3,7 @@
 // tells it through the GameView interface.
 #pragma once
 
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,6 @@ class MatchboxView;
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
-class QEventLoop;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -98,6 +98,8 @@ public:
     bool Verbose() override;
     int OpponentLevel() override;
     int GameCount() override;
+    int WatchDelay() override;
+    void Wait(int milliseconds) override;
 
 protected:
     // Shows a modal dialog and returns its result; tests answer it without a person.
@@ -133,6 +135,8 @@ private:
     // The window's title names the file the machine was opened from or saved to, if any.
     void ShowMachineFile(const QString& path);
     void ReplayPause();
+    // Runs the event loop for a while; a close of the window ends it at once.
+    void Pause(int milliseconds, QEventLoop::ProcessEventsFlags flags);
     void FlushHistory();
 
     // The controls, by their names in the layout.
@@ -180,6 +184,6 @@ private:
     std::vector<Action> deferred; // in the order clicked, each at most once
     bool batchRunning = false;
     bool closing = false;
-    QStringList historyBuffer; // history lines of the running batch
-    QEventLoop* pauseLoop = nullptr;
+    QStringList historyBuffer;       // history lines of the running batch
+    std::vector<QEventLoop*> pauses; // the running pauses, innermost last
 };

@@ -1,0 +1,268 @@
+// The machine panel's opponent choice and watch speed: batches against each opponent, a
+// manual game that stays the user's, both machines reset, and a watched batch that shows
+// every move and closes mid-move.
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "MachinePanel.h"
+#include "TestForm.h"
+
+namespace {
+
+// A form that records the levels the game reads and what the board shows at every pause of
+// a watched batch.
+class WatchForm : public TestForm {
+public:
+    using TestForm::TestForm;
+    std::vector<int> levels;
+    std::vector<std::string> shown; // the grid at each pause
+    std::vector<int> waits;
+    std::function<void()> duringWait; // runs at the start of each pause
+    int OpponentLevel() override {
+        levels.push_back(TestForm::OpponentLevel());
+        return levels.back();
+    }
+    void Wait(int milliseconds) override {
+        waits.push_back(milliseconds);
+        shown.push_back(GridBoard(*this));
+        if (duringWait) duringWait();
+        TestForm::Wait(milliseconds);
+    }
+};
+
+struct StartedWatchForm {
+    QTemporaryDir folder;
+    std::unique_ptr<WatchForm> form;
+    explicit StartedWatchForm(uint64_t seed) : form(std::make_unique<WatchForm>(folder.path())) {
+        form->show();
+        if (QTest::qWaitFor([this] { return form->StartupDone(); }, 30000))
+            form->game.Rng.Seed(seed);
+    }
+    bool ok() const { return folder.isValid() && form->StartupDone(); }
+};
+
+QComboBox* Opponent(const TForm1& form) {
+    return Find<QComboBox>(form, "Opponent");
+}
+QSlider* Watch(const TForm1& form) {
+    return Find<QSlider>(form, "Watch");
+}
+
+void RunBatch(TForm1& form, int games) {
+    Find<QSpinBox>(form, "GameCount")->setValue(games);
+    ClickButton(form, "AutoPlayBtn");
+}
+
+bool BoxesAtStart(const Catalog& positions) {
+    for (const CatalogEntry& entry : positions)
+        if (entry.Box->Beads != entry.Box->StartBeads) return false;
+    return true;
+}
+
+int Marks(const std::string& board) {
+    return static_cast<int>(9 - std::count(board.begin(), board.end(), EmptyMark));
+}
+
+} // namespace
+
+class MachinePanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAndTheirDefaults();
+    void batchAgainstEachOpponent_data();
+    void batchAgainstEachOpponent();
+    void aManualGameIsAlwaysTheUsers();
+    void resetWeightsAndTheDialogsOkResetBothMachines();
+    void watchedBatchShowsEveryMoveAndEachGame();
+    void speedChangeAppliesAtTheNextMove();
+    void closingMidMoveEndsTheBatch();
+};
+
+void MachinePanelTest::controlsAndTheirDefaults() {
+    StartedForm started(50);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    QComboBox* opponent = Opponent(form);
+    QCOMPARE(opponent->count(), 3);
+    QCOMPARE(opponent->itemText(0), QString("IQ level above"));
+    QCOMPARE(opponent->itemText(1), QString("Perfect play"));
+    QCOMPARE(opponent->itemText(2), QString("Matchbox machine"));
+    QCOMPARE(opponent->currentIndex(), 0);
+    QCOMPARE(form.OpponentLevel(), 0); // the IQ level decides
+
+    QLabel* speed = Find<QLabel>(form, "WatchSpeed");
+    QCOMPARE(Watch(form)->value(), 0);
+    QCOMPARE(speed->text(), QString("flat out"));
+    QCOMPARE(form.WatchDelay(), 0);
+    Watch(form)->setValue(Watch(form)->maximum());
+    QCOMPARE(form.WatchDelay(), 1000);
+    QCOMPARE(speed->text(), QString("1.0 s a move"));
+
+    // Inside the right-hand column, and inside the panel.
+    const auto* panel = Find<QWidget>(form, "MachinePanel");
+    QVERIFY(panel->geometry().left() >= 985);
+    for (const QWidget* control : {static_cast<QWidget*>(opponent), static_cast<QWidget*>(speed),
+                                   static_cast<QWidget*>(Watch(form))})
+        QVERIFY(panel->rect().contains(control->geometry()));
+}
+
+void MachinePanelTest::batchAgainstEachOpponent_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("level");
+    QTest::newRow("IQ level 5") << 0 << 4;
+    QTest::newRow("perfect play") << 1 << PerfectLevel;
+    QTest::newRow("matchbox machine") << 2 << MachineLevel;
+}
+
+void MachinePanelTest::batchAgainstEachOpponent() {
+    QFETCH(int, choice);
+    QFETCH(int, level);
+    StartedWatchForm started(51);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    Find<QRadioButton>(form, "AutoGrpItem4")->setChecked(true);
+    Opponent(form)->setCurrentIndex(choice);
+    RunBatch(form, 300);
+    const Game& game = form.game;
+    QCOMPARE(game.TotalGames, 300);
+    QVERIFY(form.messages.empty());
+    QVERIFY(!form.levels.empty());
+    QVERIFY(std::all_of(form.levels.begin(), form.levels.end(),
+                        [&](int read) { return read == level; }));
+    // The statistics read as for any batch; the opponent's wins are O's, whoever played it.
+    const QStringList stats = Lines(form, "Memo2");
+    QVERIFY(stats.front().startsWith("Total games: 300 "));
+    QVERIFY(stats[2].startsWith(QString("Opponent wins %1 ").arg(game.OpponentWins)));
+    if (level == PerfectLevel) QCOMPARE(game.MachineWins, 0);
+    // Only the second machine learns when it plays.
+    QCOMPARE(BoxesAtStart(game.OMachine.Positions), level != MachineLevel);
+    QCOMPARE(GridTexts(form), QString("1|2|3|4|5|6|7|8|9")); // flat out: the board is not drawn
+    QVERIFY(form.waits.empty());
+}
+
+void MachinePanelTest::aManualGameIsAlwaysTheUsers() {
+    StartedWatchForm started(52);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    Opponent(form)->setCurrentIndex(1);
+    Watch(form)->setValue(5);
+    ClickButton(form, "StartBtn");
+    const std::string first = GridBoard(form);
+    const int free = static_cast<int>(first.find(EmptyMark)) + 1;
+    ClickCell(form, free);
+    QCOMPARE(Cell(form.game.Board, free), OpponentMark);
+    QCOMPARE(Marks(form.game.Board), 3); // the user's "O" and the machine's answer
+    QVERIFY(form.levels.empty());
+    QVERIFY(form.waits.empty());
+}
+
+void MachinePanelTest::resetWeightsAndTheDialogsOkResetBothMachines() {
+    StartedForm started(53);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    Opponent(form)->setCurrentIndex(2);
+    RunBatch(form, 200);
+    QVERIFY(!BoxesAtStart(form.game.Positions));
+    QVERIFY(!BoxesAtStart(form.game.OMachine.Positions));
+    ClickButton(form, "ResetWeightsBtn");
+    QVERIFY(BoxesAtStart(form.game.Positions));
+    QVERIFY(BoxesAtStart(form.game.OMachine.Positions));
+
+    RunBatch(form, 200);
+    QVERIFY(!BoxesAtStart(form.game.OMachine.Positions));
+    form.answerDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    ClickButton(form, "AdvancedBtn");
+    QVERIFY(BoxesAtStart(form.game.Positions));
+    QVERIFY(BoxesAtStart(form.game.OMachine.Positions));
+}
+
+void MachinePanelTest::watchedBatchShowsEveryMoveAndEachGame() {
+    StartedWatchForm started(54);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    Opponent(form)->setCurrentIndex(2);
+    Watch(form)->setValue(1);
+    QStringList totals;
+    bool startDisabled = true;
+    form.duringWait = [&] {
+        QCOMPARE(GridBoard(form), form.game.Board); // each move is on the grid
+        totals << Lines(form, "Memo2").front().section(' ', 0, 2);
+        startDisabled = startDisabled && !Find<QWidget>(form, "StartBtn")->isEnabled() &&
+                        !Find<QWidget>(form, "AutoPlayBtn")->isEnabled();
+    };
+    RunBatch(form, 3);
+    QCOMPARE(form.game.TotalGames, 3);
+    QVERIFY(startDisabled);
+    QVERIFY(form.waits.size() >= 3 * 5);
+    QVERIFY(std::all_of(form.waits.begin(), form.waits.end(), [](int ms) { return ms == 100; }));
+    // One mark more at each pause; a game starts again from one mark.
+    int games = 0;
+    for (size_t i = 0; i < form.shown.size(); ++i) {
+        if (Marks(form.shown[i]) == 1) {
+            ++games;
+            // The statistics of the games before this one are shown when it starts.
+            if (games > 1)
+                QCOMPARE(totals[static_cast<qsizetype>(i)],
+                         QString("Total games: %1").arg(games - 1));
+        } else {
+            QCOMPARE(Marks(form.shown[i]), Marks(form.shown[i - 1]) + 1);
+        }
+    }
+    QCOMPARE(games, 3);
+    QVERIFY(Find<QLabel>(form, "ResultLbl")->text() != QString("No results yet"));
+    QVERIFY(Lines(form, "Memo2").front().startsWith("Total games: 3 ______________This run: 3 "));
+    QCOMPARE(GridBoard(form), form.game.Board); // the last game's end stays on the board
+}
+
+void MachinePanelTest::speedChangeAppliesAtTheNextMove() {
+    StartedWatchForm started(55);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    Watch(form)->setValue(3);
+    form.duringWait = [&] {
+        Watch(form)->setValue(0);
+        Opponent(form)->setCurrentIndex(1);
+    };
+    RunBatch(form, 20);
+    QCOMPARE(form.game.TotalGames, 20);
+    QCOMPARE(form.waits, std::vector<int>{300});
+    // The opponent changed during the machine's move 1: every opponent move was perfect.
+    QVERIFY(std::all_of(form.levels.begin(), form.levels.end(),
+                        [](int read) { return read == PerfectLevel; }));
+    QCOMPARE(form.game.MachineWins, 0);
+}
+
+// At one second a move, a close during the first pause ends the pause, the batch and the
+// window long before that second is over.
+void MachinePanelTest::closingMidMoveEndsTheBatch() {
+    StartedWatchForm started(56);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    Watch(form)->setValue(Watch(form)->maximum());
+    QElapsedTimer pause;
+    qint64 pauseLasted = -1;
+    form.duringWait = [&] {
+        if (form.waits.size() == 1) QTimer::singleShot(0, &form, &QWidget::close);
+        pause.start();
+    };
+    RunBatch(form, 5);
+    pauseLasted = pause.elapsed();
+    QCOMPARE(form.waits.size(), size_t{1});
+    QVERIFY2(pauseLasted < 1000, qPrintable(QString("%1 ms").arg(pauseLasted)));
+    QVERIFY(form.game.AbortBatch);
+    QCOMPARE(form.game.TotalGames, 0);
+    QVERIFY(!form.isVisible());
+    QVERIFY(Find<QWidget>(form, "AutoPlayBtn")->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QTEST_MAIN(MachinePanelTest)
+#include "MachinePanelTest.moc"
