@@ -1,14 +1,20 @@
 // Grabs the main window right after start-up to <folder>/main.png, the settings dialog to
 // <folder>/beads.png, and the window after a batch of 10,000 games, its learning curve and the
 // matchbox view of the first box drawn, to <folder>/trained.png; then the matchbox view alone
-// after the machine's second move of a manual game, to <folder>/matchbox.png. The catalog files go
-// to a temporary folder.
+// after the machine's second move of a manual game, to <folder>/matchbox.png; then a batch
+// against the second machine watched at 0.1 s a move, in the middle of its third game, to
+// <folder>/watched.png. The catalog files go to a temporary folder.
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -75,5 +81,24 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     if (auto* view = form.findChild<QWidget*>(QStringLiteral("MatchboxView")))
         ok = Save(*view, folder, "matchbox.png") && ok;
-    return ok ? 0 : 1;
+
+    form.findChild<QComboBox*>(QStringLiteral("Opponent"))->setCurrentIndex(2);
+    form.findChild<QSlider*>(QStringLiteral("Watch"))->setValue(1);
+    form.findChild<QSpinBox*>(QStringLiteral("GameCount"))->setValue(3);
+    bool watched = false;
+    const int third = form.game.TotalGames + 2; // games finished before the third starts
+    QTimer::singleShot(0, &form, [&] {
+        // Polls the running batch until its third game has four marks on the board.
+        auto* poll = new QTimer(&form);
+        QObject::connect(poll, &QTimer::timeout, &form, [&, poll] {
+            const int marks = static_cast<int>(
+                9 - std::count(form.game.Board.begin(), form.game.Board.end(), '~'));
+            if (watched || form.game.TotalGames < third || marks < 4) return;
+            watched = Save(form, folder, "watched.png");
+            poll->stop();
+        });
+        poll->start(20);
+    });
+    form.AutoPlayBtnClick();
+    return ok && watched ? 0 : 1;
 }

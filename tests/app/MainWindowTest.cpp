@@ -557,10 +557,10 @@ void MainWindowTest::focusStartsOnResetBtnAndFollowsTheTabOrder() {
     QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*form, "ResetBtn"));
 
     const QStringList expected = {
-        "ResetBtn",       "StartBtn",       "ResetWeightsBtn", "Memo3",       "Memo5",
-        "IntroBtn",       "Intro",          "AdvancedBtn",     "Memo2",       "StringGrid1",
-        "Memo1",          "AutoGrpItem0",   "GameCount",       "AutoPlayBtn", "Verbose",
-        "SaveMachineBtn", "OpenMachineBtn", "ResetBtn"};
+        "ResetBtn",    "StartBtn",       "ResetWeightsBtn", "Memo3",       "Memo5",
+        "IntroBtn",    "Intro",          "AdvancedBtn",     "Memo2",       "StringGrid1",
+        "Memo1",       "AutoGrpItem0",   "GameCount",       "AutoPlayBtn", "Verbose",
+        "SaveMachineBtn", "OpenMachineBtn", "Opponent",     "Watch",       "ResetBtn"};
     QStringList order;
     for (int i = 0; i < 40 && order.size() < expected.size(); ++i) {
         const QString name = QApplication::focusWidget()->objectName();
