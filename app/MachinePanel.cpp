@@ -1,4 +1,4 @@
-// The machine panel: a framed box whose rows stack from the top.
+// The machine panel: a framed box of rows, the file buttons at its foot.
 #include "MachinePanel.h"
 
 #include <QComboBox>
@@ -31,10 +31,13 @@ MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
     rows = new QVBoxLayout(this);
     rows->setContentsMargins(8, 6, 8, 6);
     rows->setSpacing(6);
-    rows->addStretch();
-    BuildFileRow();
+    // What the batches play against and how they are shown at the top; the file buttons at
+    // the foot, as a dialog's buttons are.
     AddOpponentRow();
     AddWatchRow();
+    AddViewRow();
+    rows->addStretch();
+    BuildFileRow();
 }
 
 std::vector<QWidget*> MachinePanel::FocusOrder() const {
@@ -50,7 +53,7 @@ std::vector<QWidget*> MachinePanel::FocusOrder() const {
 }
 
 void MachinePanel::AddRow(QLayout* row) {
-    rows->insertLayout(rows->count() - 1, row);
+    rows->addLayout(row);
 }
 
 void MachinePanel::BuildFileRow() {
@@ -100,7 +103,7 @@ void MachinePanel::AddWatchRow() {
     watch->setTickPosition(QSlider::TicksBelow);
     watch->setToolTip(QStringLiteral(
         "How fast an autoplay batch is shown: flat out plays it unseen; slower shows every "
-        "move on the board and the statistics after every game."));
+        "move on the board, and the statistics and the matchbox view after every game."));
     watchSpeed = new QLabel(this);
     watchSpeed->setObjectName(QStringLiteral("WatchSpeed"));
     watchSpeed->setMinimumWidth(72);
@@ -110,6 +113,21 @@ void MachinePanel::AddWatchRow() {
     AddRow(row);
     connect(watch, &QSlider::valueChanged, this, &MachinePanel::ShowWatchSpeed);
     ShowWatchSpeed();
+}
+
+void MachinePanel::AddViewRow() {
+    SecondBoxBtn = new QPushButton(QStringLiteral("Second machine's box"), this);
+    SecondBoxBtn->setObjectName(QStringLiteral("SecondBoxBtn"));
+    SecondBoxBtn->setAutoDefault(false);
+    const QString description =
+        QStringLiteral("Show the second machine's box for its last O move in the matchbox view");
+    SecondBoxBtn->setToolTip(description + QStringLiteral(
+                                               "; a click on the box listing or a game of yours "
+                                               "shows the first machine's boxes again."));
+    SecondBoxBtn->setAccessibleDescription(description);
+    QHBoxLayout* row = CaptionedRow(this, QStringLiteral("View"), SecondBoxBtn);
+    row->addWidget(SecondBoxBtn, 1);
+    AddRow(row);
 }
 
 void MachinePanel::ShowWatchSpeed() {

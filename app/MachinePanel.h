@@ -1,6 +1,7 @@
 // The machine panel at the foot of the window's right-hand column: the controls that act on
 // the machine as a whole (keeping it in a file, choosing whom it trains against, how fast a
-// batch is shown). Each kind of control gets a row of its own in the panel's layout.
+// batch is shown, the second machine's box in the matchbox view). Each kind of control gets
+// a row of its own in the panel's layout.
 #pragma once
 
 #include <QFrame>
@@ -24,6 +25,8 @@ public:
     // The machine file row: "Save machine..." (Ctrl+S) and "Open machine..." (Ctrl+O).
     QPushButton* SaveMachineBtn = nullptr;
     QPushButton* OpenMachineBtn = nullptr;
+    // "Second machine's box": the matchbox view shows its box of the last "O" move.
+    QPushButton* SecondBoxBtn = nullptr;
 
     // The panel's controls that take the keyboard's focus, row by row.
     std::vector<QWidget*> FocusOrder() const;
@@ -38,11 +41,12 @@ public:
     static constexpr int WatchSteps = 10;
 
 private:
-    // Rows stack from the top, above the stretch that takes the rest of the panel.
+    // Rows stack from the top; a stretch keeps the file row at the foot.
     void AddRow(QLayout* row);
     void BuildFileRow();
     void AddOpponentRow();
     void AddWatchRow();
+    void AddViewRow();
     void ShowWatchSpeed();
 
     QVBoxLayout* rows = nullptr;

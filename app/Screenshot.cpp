@@ -2,13 +2,15 @@
 // <folder>/beads.png, and the window after a batch of 10,000 games, its learning curve and the
 // matchbox view of the first box drawn, to <folder>/trained.png; then the matchbox view alone
 // after the machine's second move of a manual game, to <folder>/matchbox.png; then a batch
-// against the second machine watched at 0.1 s a move, in the middle of its third game, to
+// against the second machine watched at 0.1 s a move, in the middle of its third game and
+// with the second machine's last box in the matchbox view, to
 // <folder>/watched.png. The catalog files go to a temporary folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -94,6 +96,8 @@ int main(int argc, char* argv[]) {
             const int marks = static_cast<int>(
                 9 - std::count(form.game.Board.begin(), form.game.Board.end(), '~'));
             if (watched || form.game.TotalGames < third || marks < 4) return;
+            // The matchbox view turns to the second machine's box of its last move.
+            form.findChild<QPushButton*>(QStringLiteral("SecondBoxBtn"))->click();
             watched = Save(form, folder, "watched.png");
             poll->stop();
         });

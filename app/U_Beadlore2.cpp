@@ -428,6 +428,7 @@ void TForm1::ConnectHandlers() {
     connect(ui.StaticText1, &ClickLabel::clicked, this, &TForm1::StaticText1Click);
     connect(ui.Machine->SaveMachineBtn, &QPushButton::clicked, this, &TForm1::SaveMachineBtnClick);
     connect(ui.Machine->OpenMachineBtn, &QPushButton::clicked, this, &TForm1::OpenMachineBtnClick);
+    connect(ui.Machine->SecondBoxBtn, &QPushButton::clicked, this, &TForm1::SecondBoxBtnClick);
 }
 
 // --- Window events ---
@@ -599,7 +600,7 @@ void TForm1::PlayBatch() {
     game.AutoPlay();
     batchRunning = false;
     FlushHistory();
-    ShowMatchbox(shownBox, false); // the batch's moves are not the ones shown
+    ShowMatchbox(shownBox, false, shownMachine); // the batch's moves are not the ones shown
     ui.AutoPlayBtn->setEnabled(true);
     ui.StartBtn->setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
@@ -630,14 +631,21 @@ void TForm1::Memo1Click() {
     if (box && *box < game.Positions.Count()) ShowMatchbox(*box, false);
 }
 
-void TForm1::ShowMatchbox(int box, bool asLastMove) {
+void TForm1::ShowMatchbox(int box, bool asLastMove, char mark) {
     shownBox = box;
     shownAsLastMove = asLastMove;
+    shownMachine = mark;
     ShowMatchbox();
 }
 
 void TForm1::ShowMatchbox() {
-    ui.Matchbox->Show(PictureBox(game, shownBox, shownAsLastMove));
+    ui.Matchbox->Show(PictureBox(game, shownBox, shownAsLastMove, shownMachine));
+    ui.Machine->SecondBoxBtn->setEnabled(game.OMachine.LastBox() >= 0);
+}
+
+void TForm1::SecondBoxBtnClick() {
+    if (startupDone && game.OMachine.LastBox() >= 0)
+        ShowMatchbox(game.OMachine.LastBox(), true, OpponentMark);
 }
 
 void TForm1::ReplayPause() {
@@ -743,6 +751,7 @@ void TForm1::SetResult(const std::string& text) {
 void TForm1::SetStats(const std::vector<std::string>& lines) {
     ui.Memo2->setPlainText(JoinLines(lines));
     ShowLearningCurve(); // the curve changes with the statistics, and only then
+    if (batchRunning) ShowMatchbox(); // a watched batch: after each game
 }
 
 void TForm1::SetListing(const std::vector<std::string>& lines) {

@@ -79,8 +79,10 @@ public:
     // Redraws the learning curve from the game's outcome record.
     void ShowLearningCurve();
     // Shows a box in the matchbox view: asLastMove shows it as on the board of its latest
-    // use, with the transform named.
-    void ShowMatchbox(int box, bool asLastMove);
+    // use, with the transform named; mark is the machine's (OpponentMark: the second's).
+    void ShowMatchbox(int box, bool asLastMove, char mark = MachineMark);
+    // The second machine's box of its last move, as on the board.
+    void SecondBoxBtnClick();
     // Redraws the box the view shows, with its counts now.
     void ShowMatchbox();
 
@@ -123,8 +125,9 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
-    // Start and AutoPlay begin a new game: clicked while a machine move is processing window
-    // events, they wait until the outer handler's move has returned.
+    // Start and AutoPlay begin a new game, Save and Open need the machine whole: clicked
+    // while a machine move or a batch is processing window events, they wait until the outer
+    // handler's move or batch has returned.
     using Action = void (TForm1::*)();
     void RunWhenNoMoveRuns(Action action);
     void RunDeferred();
@@ -173,6 +176,7 @@ private:
     // The box the matchbox view shows, and whether as on the board of its latest use.
     int shownBox = 0;
     bool shownAsLastMove = false;
+    char shownMachine = MachineMark;
 
     TBeadsDlg* beadsDlg = nullptr;
     QString catalogFolder;

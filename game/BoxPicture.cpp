@@ -71,14 +71,17 @@ BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int
     return picture;
 }
 
-BoxPicture PictureBox(const Game& game, int box, bool asLastMove) {
-    if (box < 0 || box >= game.Positions.Count() || !game.Positions[box].Box) return {};
-    const CatalogEntry& entry = game.Positions[box];
+BoxPicture PictureBox(const Game& game, int box, bool asLastMove, char mark) {
+    const bool second = mark == OpponentMark;
+    const Catalog& positions = second ? game.OMachine.Positions : game.Positions;
+    const BeadRecord& record = second ? game.OMachine.BeadHistory : game.BeadHistory;
+    if (box < 0 || box >= positions.Count() || !positions[box].Box) return {};
+    const CatalogEntry& entry = positions[box];
     const MatchBox& counts = *entry.Box;
     // During a game the box's own Chosen; once it has been scored, the record's.
-    const int drawn = counts.Chosen != 0 ? counts.Chosen : game.BeadHistory.LastDrawn(box);
+    const int drawn = counts.Chosen != 0 ? counts.Chosen : record.LastDrawn(box);
     return PictureBox(box, entry.Key, counts, drawn, asLastMove ? counts.BoxTransform : -1,
-                      game.BeadHistory.Points(box), game.TotalGames);
+                      record.Points(box), game.TotalGames, second ? "O" : "");
 }
 
 std::string BoxCaption(const BoxPicture& picture) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BeadRecord.h"
+#include "Board.h"
 #include "MatchBox.h"
 
 class Game;
@@ -51,8 +52,9 @@ BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int
                       int transform, const std::vector<BeadPoint>& record, int32_t game,
                       std::string machine = {});
 
-// A box of the game: asLastMove shows it as on the board of the box's latest use.
-BoxPicture PictureBox(const Game& game, int box, bool asLastMove);
+// A box of the game's machine playing mark (MachineMark, or OpponentMark for the second
+// machine): asLastMove shows it as on the board of the box's latest use.
+BoxPicture PictureBox(const Game& game, int box, bool asLastMove, char mark = MachineMark);
 
 // "Box 17, move 5" with ", seen as Mirror + Right 90 of the board" or ", as on the board"
 // when shown as on the board; "O box 12, ..." for the machine named "O".

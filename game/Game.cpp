@@ -18,12 +18,6 @@ std::string InFolder(const std::string& folder, const char* name) {
     return folder + '/' + name;
 }
 
-// The second machine's catalog: the same for every game, generated once.
-const Catalog& SecondCatalog() {
-    static const Catalog catalog = GenerateCatalog(OpponentMark);
-    return catalog;
-}
-
 // Sets every box of the catalog from the settings, for the machine playing mover; returns
 // the listing lines.
 std::vector<std::string> FillBoxes(Catalog& positions, char mover, const BeadParameters& settings) {
@@ -41,6 +35,24 @@ std::vector<std::string> FillBoxes(Catalog& positions, char mover, const BeadPar
     return lines;
 }
 
+// Sets every box of the catalog to the counts of a machine file; returns the listing lines.
+std::vector<std::string> SetBoxes(Catalog& positions, char mover,
+                                  const std::vector<BoxCounts>& counts) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(positions.Count()));
+    for (int i = 0; i < positions.Count(); ++i) {
+        CatalogEntry& entry = positions[i];
+        MatchBox& box = entry.Box ? *entry.Box : entry.Box.emplace();
+        const BoxCounts& kept = counts[static_cast<size_t>(i)];
+        box.StartBeads = kept.StartBeads;
+        box.Beads = kept.Beads;
+        box.Chosen = 0; // a game under way scores none of the boxes it drew from
+        box.BoxMove = BoxMoveOf(entry.Key, mover);
+        lines.push_back(ListingLine(i, entry.Key, box));
+    }
+    return lines;
+}
+
 void ResetBoxes(Catalog& positions, std::vector<std::pair<int, std::string>>* lines) {
     for (int i = 0; i < positions.Count(); ++i) {
         CatalogEntry& entry = positions[i];
@@ -50,7 +62,8 @@ void ResetBoxes(Catalog& positions, std::vector<std::pair<int, std::string>>* li
     }
 }
 
-// Counts the machine moves under way, so the window can tell when handlers run inside one.
+// Counts the machine moves and batches under way, so the window can tell when handlers run
+// inside one.
 class MoveScope {
 public:
     explicit MoveScope(int& depth) : depth(depth) { ++depth; }
@@ -65,7 +78,7 @@ private:
 } // namespace
 
 Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view) {
-    OMachine.Positions = SecondCatalog();
+    OMachine.Positions = SecondMachineCatalog();
 }
 
 bool Game::IsWin(char mark) const {
@@ -109,6 +122,7 @@ void Game::SetCatalog(const Catalog& catalog) {
 
 void Game::BuildBoxes() {
     FillBoxes(OMachine.Positions, OpponentMark, BeadSettings);
+    OMachine.Played = false;
     std::vector<std::string> lines = FillBoxes(Positions, MachineMark, BeadSettings);
     RecordAllBoxes();
     Trained = {};
@@ -125,25 +139,21 @@ void Game::ResetWeights() {
 }
 
 Machine Game::TakeMachine() const {
-    return CaptureMachine(Positions, BeadSettings, Trained);
+    Machine machine = CaptureMachine(Positions, BeadSettings, Trained);
+    if (OMachine.Played) machine.OBoxes = CaptureBoxes(OMachine.Positions);
+    return machine;
 }
 
 void Game::OpenMachine(const Machine& machine) {
     BeadSettings = ReadBeadSettings(machine.Settings);
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(Positions.Count()));
-    for (int i = 0; i < Positions.Count(); ++i) {
-        CatalogEntry& entry = Positions[i];
-        MatchBox& box = entry.Box ? *entry.Box : entry.Box.emplace();
-        const BoxCounts& counts = machine.Boxes[static_cast<size_t>(i)];
-        box.StartBeads = counts.StartBeads;
-        box.Beads = counts.Beads;
-        box.Chosen = 0; // a game under way scores none of the boxes it drew from
-        box.BoxMove = 2 * OpponentMarks(entry.Key) + 1;
-        lines.push_back(ListingLine(i, entry.Key, box));
-    }
+    OMachine.Played = !machine.OBoxes.empty();
+    if (OMachine.Played)
+        SetBoxes(OMachine.Positions, OpponentMark, machine.OBoxes);
+    else
+        FillBoxes(OMachine.Positions, OpponentMark, BeadSettings);
+    std::vector<std::string> lines = SetBoxes(Positions, MachineMark, machine.Boxes);
     Trained = machine.Games;
-    BeadHistory.RecordAll(Positions, TotalGames);
+    RecordAllBoxes();
     view.SetListing(lines);
 }
 
@@ -377,11 +387,16 @@ bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
 int Game::OpponentMove() {
     const int level = view.OpponentLevel();
     if (level == PerfectLevel) return PerfectMove(Board, Rng);
-    if (level == MachineLevel) return DrawFromBox(SecondSide());
+    if (level == MachineLevel) {
+        OMachine.Played = true;
+        return DrawFromBox(SecondSide());
+    }
     return ChooseOpponentMove(Board, MoveNbr, PlayKey, level, Rng, view);
 }
 
 void Game::AutoPlay() {
+    // A watched batch waits between moves outside any machine move: the whole batch counts.
+    MoveScope scope(moveDepth);
     Replaying = false;
     AbortBatch = false;
     // The batch's end is known before its first move, so that move is traced only when it

@@ -28,11 +28,17 @@ inline constexpr int MachineLevel = 101;
 // The second matchbox machine: boxes for the positions where "O" is to move (before moves
 // 2, 4, 6 and 8), drawn from and scored as the first machine's are, from its own side.
 struct SecondMachine {
-    Catalog Positions; // generated, never read from a file
+    Catalog Positions; // SecondMachineCatalog(); a machine file keeps its counts
     int32_t FoundBox = 0;
     std::array<int32_t, 5> BoxesUsed{}; // indices 1..4 are used
     int32_t BoxCount = 0;
     BeadRecord BeadHistory; // as the first machine's
+    // It has played since its boxes were fresh, or its boxes came from a file: a saved
+    // machine then keeps them.
+    bool Played = false;
+
+    // Its box of the last "O" move of the current or latest game; -1 when it made none.
+    int LastBox() const { return BoxCount > 0 ? BoxesUsed[static_cast<size_t>(BoxCount)] : -1; }
 };
 
 // One byte per finished game since the last statistics reset.
@@ -106,7 +112,8 @@ public:
     int OpponentMove();
     // One autoplay batch of the view's GameCount games.
     void AutoPlay();
-    // True while a machine move is under way (its event processing may run handlers).
+    // True while a machine move or an autoplay batch is under way (their event processing
+    // may run handlers).
     bool MoveRunning() const { return moveDepth > 0; }
 
     // --- Statistics ---

@@ -241,24 +241,32 @@ bool ReadCounts(const Json& value, const std::string& path, std::string_view pos
     return true;
 }
 
-bool ReadBox(const Json& value, const std::string& path, const Catalog& positions,
-             std::vector<int>& seenAt, int place, Machine& machine, Check& check) {
+// The boxes of one machine: a list named key with a box for every position of its catalog.
+struct BoxList {
+    const char* key;
+    const Catalog& positions;
+    const char* owner; // "the machine", "the second machine"
+    std::vector<BoxCounts>& boxes;
+};
+
+bool ReadBox(const Json& value, const std::string& path, const BoxList& list,
+             std::vector<int>& seenAt, int place, Check& check) {
     if (!check.Object(value, path)) return false;
     const auto position = value.find("position");
     if (position == value.end()) return check.Fail(path + ".position", "missing");
-    const int index = position->is_string() ? positions.IndexOf(position->get<std::string>()) : -1;
+    const int index =
+        position->is_string() ? list.positions.IndexOf(position->get<std::string>()) : -1;
     if (index < 0)
         return check.Fail(path + ".position", Describe(*position) + " is not one of the " +
-                                                  std::to_string(positions.Count()) +
-                                                  " positions of the machine");
+                                                  std::to_string(list.positions.Count()) +
+                                                  " positions of " + list.owner);
     int& seen = seenAt[static_cast<size_t>(index)];
     if (seen >= 0)
-        return check.Fail(path + ".position", Describe(*position) +
-                                                  " has a box already, at boxes[" +
-                                                  std::to_string(seen) + "]");
+        return check.Fail(path + ".position", Describe(*position) + " has a box already, at " +
+                                                  list.key + "[" + std::to_string(seen) + "]");
     seen = place;
-    BoxCounts& box = machine.Boxes[static_cast<size_t>(index)];
-    const std::string_view key = positions[index].Key;
+    BoxCounts& box = list.boxes[static_cast<size_t>(index)];
+    const std::string_view key = list.positions[index].Key;
     for (const auto& [name, counts] :
          {std::pair{"start", &box.StartBeads}, std::pair{"beads", &box.Beads}}) {
         const auto it = value.find(name);
@@ -273,20 +281,30 @@ bool ReadBox(const Json& value, const std::string& path, const Catalog& position
     return check.OnlyKeys(value, known, path, "not a key of a box");
 }
 
-bool ReadBoxes(const Json& value, const Catalog& positions, Machine& machine, Check& check) {
-    if (!value.is_array()) return check.Fail("boxes", Describe(value) + " is not a list");
-    machine.Boxes.assign(static_cast<size_t>(positions.Count()), BoxCounts{});
-    std::vector<int> seenAt(static_cast<size_t>(positions.Count()), -1);
+bool ReadBoxList(const Json& value, const BoxList& list, Check& check) {
+    if (!value.is_array()) return check.Fail(list.key, Describe(value) + " is not a list");
+    const int count = list.positions.Count();
+    list.boxes.assign(static_cast<size_t>(count), BoxCounts{});
+    std::vector<int> seenAt(static_cast<size_t>(count), -1);
     for (size_t i = 0; i < value.size(); ++i)
-        if (!ReadBox(value[i], "boxes[" + std::to_string(i) + "]", positions, seenAt,
-                     static_cast<int>(i), machine, check))
+        if (!ReadBox(value[i], std::string(list.key) + "[" + std::to_string(i) + "]", list,
+                     seenAt, static_cast<int>(i), check))
             return false;
-    for (int index = 0; index < positions.Count(); ++index)
+    for (int index = 0; index < count; ++index)
         if (seenAt[static_cast<size_t>(index)] < 0)
-            return check.Fail("boxes", "no box for position \"" + positions[index].Key + "\" (" +
-                                           std::to_string(value.size()) + " boxes of " +
-                                           std::to_string(positions.Count()) + ")");
+            return check.Fail(list.key, "no box for position \"" + list.positions[index].Key +
+                                            "\" (" + std::to_string(value.size()) + " boxes of " +
+                                            std::to_string(count) + ")");
     return true;
+}
+
+bool ReadBoxes(const Json& value, const Catalog& positions, Machine& machine, Check& check) {
+    return ReadBoxList(value, {"boxes", positions, "the machine", machine.Boxes}, check);
+}
+
+bool ReadOBoxes(const Json& value, const Catalog&, Machine& machine, Check& check) {
+    return ReadBoxList(
+        value, {"oBoxes", SecondMachineCatalog(), "the second machine", machine.OBoxes}, check);
 }
 
 // The keys of the file, in the order they are checked. A key that is not required may be
@@ -300,7 +318,8 @@ constexpr FileKey FileKeys[] = {{"format", true, ReadFormat},
                                 {"version", true, ReadVersion},
                                 {"settings", true, ReadSettings},
                                 {"games", true, ReadGames},
-                                {"boxes", true, ReadBoxes}};
+                                {"boxes", true, ReadBoxes},
+                                {"oBoxes", false, ReadOBoxes}};
 
 bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, Check& check) {
     if (!root.is_object())
@@ -326,14 +345,18 @@ bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, C
 
 Machine CaptureMachine(const Catalog& positions, const BeadParameters& settings,
                        const TrainedGames& games) {
-    Machine machine{ToBeadValues(settings), games, {}};
-    machine.Boxes.reserve(static_cast<size_t>(positions.Count()));
+    return {ToBeadValues(settings), games, CaptureBoxes(positions), {}};
+}
+
+std::vector<BoxCounts> CaptureBoxes(const Catalog& positions) {
+    std::vector<BoxCounts> boxes;
+    boxes.reserve(static_cast<size_t>(positions.Count()));
     for (const CatalogEntry& entry : positions) {
         BoxCounts counts;
         if (entry.Box) counts = {entry.Box->StartBeads, entry.Box->Beads};
-        machine.Boxes.push_back(counts);
+        boxes.push_back(counts);
     }
-    return machine;
+    return boxes;
 }
 
 std::string MachineText(const Machine& machine, const Catalog& positions) {
@@ -341,20 +364,26 @@ std::string MachineText(const Machine& machine, const Catalog& positions) {
     for (const BeadSettingRange& range : BeadSettingRanges)
         settings[range.Name] = machine.Settings.*range.Field;
     for (const GameKey& key : GameKeys) games[key.name] = machine.Games.*key.field;
-    // One box a line: a file of 304 boxes stays easy to read and to compare.
     std::string text = "{\n  \"format\": " + Json(MachineFormat).dump() +
                        ",\n  \"version\": " + std::to_string(MachineVersion) +
-                       ",\n  \"settings\": " + settings.dump() + ",\n  \"games\": " + games.dump() +
-                       ",\n  \"boxes\": [";
-    for (int i = 0; i < positions.Count(); ++i) {
-        const BoxCounts& counts = machine.Boxes[static_cast<size_t>(i)];
-        Json box = Json::object();
-        box["position"] = positions[i].Key;
-        box["start"] = counts.StartBeads;
-        box["beads"] = counts.Beads;
-        text += (i == 0 ? "\n    " : ",\n    ") + box.dump();
-    }
-    return text + "\n  ]\n}\n";
+                       ",\n  \"settings\": " + settings.dump() + ",\n  \"games\": " + games.dump();
+    // One box a line: a file of hundreds of boxes stays easy to read and to compare.
+    const auto list = [&text](const char* key, const std::vector<BoxCounts>& boxes,
+                              const Catalog& catalog) {
+        text += std::string(",\n  \"") + key + "\": [";
+        for (int i = 0; i < catalog.Count(); ++i) {
+            const BoxCounts& counts = boxes[static_cast<size_t>(i)];
+            Json box = Json::object();
+            box["position"] = catalog[i].Key;
+            box["start"] = counts.StartBeads;
+            box["beads"] = counts.Beads;
+            text += (i == 0 ? "\n    " : ",\n    ") + box.dump();
+        }
+        text += "\n  ]";
+    };
+    list("boxes", machine.Boxes, positions);
+    if (!machine.OBoxes.empty()) list("oBoxes", machine.OBoxes, SecondMachineCatalog());
+    return text + "\n}\n";
 }
 
 MachineRead ReadMachineText(std::string_view text, const Catalog& positions,

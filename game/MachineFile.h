@@ -4,9 +4,12 @@
 // {"format": "beadlore-machine", "version": 1,
 //  "settings": {"Init1": 4, ..., "LastLossBonus": 0},
 //  "games": {"games": 0, "machineWins": 0, "opponentWins": 0, "draws": 0},
-//  "boxes": [{"position": "~~~~~~~~~", "start": [4, ...], "beads": [4, ...]}, ...]}
+//  "boxes": [{"position": "~~~~~~~~~", "start": [4, ...], "beads": [4, ...]}, ...],
+//  "oBoxes": [{"position": "X~~~~~~~~", "start": [0, 4, ...], "beads": [0, 4, ...]}, ...]}
 //
 // Boxes are keyed by their position, so a file does not depend on the catalog's order.
+// "oBoxes", the second machine's boxes (positions with "O" to move), may be left out: the
+// second machine then starts fresh from the settings.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +24,8 @@ class Catalog;
 
 inline constexpr const char* MachineFormat = "beadlore-machine";
 inline constexpr int MachineVersion = 1;
-// A file of 304 boxes takes about 60 KB; anything much larger is not a machine file.
+// A file of 304 boxes takes about 60 KB, 120 KB with the second machine's 289; anything much
+// larger is not a machine file.
 inline constexpr std::uintmax_t MachineFileLimit = 1 << 20;
 
 // The games a machine was trained on since it was fresh (informative only).
@@ -45,6 +49,8 @@ struct Machine {
     BeadValues Settings;
     TrainedGames Games;
     std::vector<BoxCounts> Boxes; // one per catalog entry, in catalog order
+    // The second machine's, one per entry of SecondMachineCatalog(); empty when not kept.
+    std::vector<BoxCounts> OBoxes;
 
     bool operator==(const Machine&) const = default;
 };
@@ -57,11 +63,13 @@ struct BeadSettingRange {
 };
 extern const BeadSettingRange BeadSettingRanges[9];
 
-// The machine of a catalog whose entries all carry boxes.
+// The machine of a catalog whose entries all carry boxes (no second machine).
 Machine CaptureMachine(const Catalog& positions, const BeadParameters& settings,
                        const TrainedGames& games);
+// The counts of every box of a catalog, in its order.
+std::vector<BoxCounts> CaptureBoxes(const Catalog& positions);
 
-// The file's text for a machine of this catalog.
+// The file's text for a machine of this catalog (and of the second machine's, if kept).
 std::string MachineText(const Machine& machine, const Catalog& positions);
 
 struct MachineRead {

@@ -125,3 +125,8 @@ Catalog GenerateCatalog(char mover) {
     catalog.BuildLookupTable();
     return catalog;
 }
+
+const Catalog& SecondMachineCatalog() {
+    static const Catalog catalog = GenerateCatalog(OpponentMark);
+    return catalog;
+}

@@ -65,3 +65,5 @@ private:
 
 // The catalog generated in memory, with its lookup table: no window, no files.
 Catalog GenerateCatalog(char mover = MachineMark);
+// The second machine's catalog (the positions with "O" to move), generated once.
+const Catalog& SecondMachineCatalog();

@@ -83,7 +83,8 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tall
     Game game(view, seed);
     view.abortBatch = &game.AbortBatch;
     game.SetCatalog(catalog);
-    game.BeadHistory.Enabled = false; // no box is shown: its counts over the games go unused
+    // No box is shown: their counts over the games go unused.
+    game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = false;
     if (plan.start) game.OpenMachine(*plan.start);
     // After the opening: the plan's settings are the file's with the options on top.
     game.BeadSettings = ReadBeadSettings(plan.beads);

@@ -17,35 +17,21 @@ namespace {
 
 const QString Title = QStringLiteral("Beadlore V2.0");
 
-// A form whose file dialog answers with a set path ("" is Cancel) and counts its questions.
-class MachineForm : public TestForm {
-public:
-    using TestForm::TestForm;
-    QString answer;
-    std::vector<bool> asked; // saving?, per question
-
-protected:
-    QString AskMachineFile(bool saving) override {
-        asked.push_back(saving);
-        return answer;
-    }
-};
-
 // A window in its own folder, with an optional machine file to open at start-up.
 struct Window {
     QTemporaryDir folder;
-    std::unique_ptr<MachineForm> form;
+    std::unique_ptr<TestForm> form;
 
     explicit Window(const QString& startupFile = {}, uint64_t seed = 1)
-        : form(std::make_unique<MachineForm>(folder.path())) {
+        : form(std::make_unique<TestForm>(folder.path())) {
         if (!startupFile.isEmpty()) form->OpenAtStartup(startupFile);
         form->show();
         if (QTest::qWaitFor([this] { return form->StartupDone(); }, 30000))
             form->game.Rng.Seed(seed);
     }
     bool ok() const { return folder.isValid() && form->StartupDone(); }
-    MachineForm* operator->() const { return form.get(); }
-    MachineForm& operator*() const { return *form; }
+    TestForm* operator->() const { return form.get(); }
+    TestForm& operator*() const { return *form; }
     QString Path(const char* name) const { return folder.filePath(QLatin1String(name)); }
 };
 
@@ -147,10 +133,10 @@ void MachineFileTest::savedMachineOpensIdentically() {
     ClickButton(*trainer, "AdvancedBtn");
     RunBatch(*trainer, 500);
     const QString path = trainer.Path("trained.beadlore");
-    trainer->answer = path;
+    trainer->fileAnswer = path;
     ClickButton(*trainer, "SaveMachineBtn");
     QVERIFY(trainer->messages.empty());
-    QCOMPARE(trainer->asked, std::vector<bool>{true});
+    QCOMPARE(trainer->fileQuestions, std::vector<bool>{true});
     QCOMPARE(trainer->windowTitle(), Title + " - trained.beadlore");
 
     Window pupil;
@@ -158,10 +144,10 @@ void MachineFileTest::savedMachineOpensIdentically() {
     RunBatch(*pupil, 20);            // statistics and history of another machine
     ClickButton(*pupil, "StartBtn"); // and a game under way
     ClickCell(*pupil, GridBoard(*pupil).find('~') + 1);
-    pupil->answer = path;
+    pupil->fileAnswer = path;
     ClickButton(*pupil, "OpenMachineBtn");
     QVERIFY(pupil->messages.empty());
-    QCOMPARE(pupil->asked, std::vector<bool>{false});
+    QCOMPARE(pupil->fileQuestions, std::vector<bool>{false});
     const Shown shown = ShownBy(*pupil);
     QCOMPARE(shown.listing, CurrentListing(trainer->game));
     QCOMPARE(shown.settings, trainer->game.BeadSettings);
@@ -179,12 +165,12 @@ void MachineFileTest::keysSaveAndOpen() {
     QVERIFY(window.ok());
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
-    window->answer = window.Path("keys.beadlore");
+    window->fileAnswer = window.Path("keys.beadlore");
     QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
     // A button's key clicks it a moment later, as the button is seen going down and up.
-    QTRY_VERIFY(QFile::exists(window->answer));
+    QTRY_VERIFY(QFile::exists(window->fileAnswer));
     QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
-    QTRY_COMPARE(window->asked, (std::vector<bool>{true, false}));
+    QTRY_COMPARE(window->fileQuestions, (std::vector<bool>{true, false}));
     QVERIFY(window->messages.empty());
 }
 
@@ -195,7 +181,7 @@ void MachineFileTest::cancelDoesNothing() {
     const Shown before = ShownBy(*window);
     ClickButton(*window, "SaveMachineBtn");
     ClickButton(*window, "OpenMachineBtn");
-    QCOMPARE(window->asked.size(), size_t(2));
+    QCOMPARE(window->fileQuestions.size(), size_t(2));
     QVERIFY(ShownBy(*window) == before);
     QVERIFY(window->messages.empty());
     QVERIFY(QDir(window.folder.path()).entryList({"*.beadlore"}).isEmpty());
@@ -224,7 +210,7 @@ void MachineFileTest::badFilesChangeNothing() {
     if (!text.isEmpty()) WriteText(path, text.toStdString());
     const Machine machine = window->game.TakeMachine();
     const Shown before = ShownBy(*window);
-    window->answer = path;
+    window->fileAnswer = path;
     ClickButton(*window, "OpenMachineBtn");
     const std::string expected =
         ReadMachineFile(QFile::encodeName(path).toStdString(), window->game.Positions).error;
@@ -237,17 +223,17 @@ void MachineFileTest::badFilesChangeNothing() {
 void MachineFileTest::unwritableFileKeepsTheTitle() {
     Window window;
     QVERIFY(window.ok());
-    window->answer = window.Path("no folder/m.beadlore");
+    window->fileAnswer = window.Path("no folder/m.beadlore");
     ClickButton(*window, "SaveMachineBtn");
     QCOMPARE(window->messages.size(), size_t(1));
-    QVERIFY(window->messages[0].starts_with("Cannot write \"" + window->answer.toStdString()));
+    QVERIFY(window->messages[0].starts_with("Cannot write \"" + window->fileAnswer.toStdString()));
     QCOMPARE(window->windowTitle(), Title);
 }
 
 void MachineFileTest::freshMachineRestoresTheTitle() {
     Window window;
     QVERIFY(window.ok());
-    window->answer = window.Path("m.beadlore");
+    window->fileAnswer = window.Path("m.beadlore");
     ClickButton(*window, "SaveMachineBtn");
     ClickButton(*window, "OpenMachineBtn");
     QCOMPARE(window->windowTitle(), Title + " - m.beadlore");
@@ -292,7 +278,7 @@ void MachineFileTest::saveAndOpenDuringABatchWaitForItsEnd() {
     Window window;
     QVERIFY(window.ok());
     const QString saved = window.Path("during.beadlore");
-    window->answer = saved;
+    window->fileAnswer = saved;
     size_t askedDuringBatch = 0;
     bool clicked = false;
     window->duringMessages = [&] {
@@ -300,14 +286,14 @@ void MachineFileTest::saveAndOpenDuringABatchWaitForItsEnd() {
             clicked = true;
             ClickButton(*window, "SaveMachineBtn");
             ClickButton(*window, "OpenMachineBtn");
-            askedDuringBatch = window->asked.size();
+            askedDuringBatch = window->fileQuestions.size();
         }
     };
     RunBatch(*window, 60);
     window->duringMessages = nullptr;
     QVERIFY(clicked);
     QCOMPARE(askedDuringBatch, size_t(0));
-    QCOMPARE(window->asked, (std::vector<bool>{true, false}));
+    QCOMPARE(window->fileQuestions, (std::vector<bool>{true, false}));
     const MachineRead read = ReadMachineFile(saved.toStdString(), window->game.Positions);
     QVERIFY(read.machine);
     QCOMPARE(read.machine->Games.Games, int64_t(60));        // the whole batch, then the save

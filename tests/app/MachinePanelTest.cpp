@@ -1,9 +1,11 @@
-// The machine panel's opponent choice and watch speed: batches against each opponent, a
-// manual game that stays the user's, both machines reset, and a watched batch that shows
-// every move and closes mid-move.
+// The machine panel's opponent choice, watch speed and second machine's box: batches against
+// each opponent, a manual game that stays the user's, both machines reset, the second
+// machine's box in the matchbox view, and a watched batch that shows every move, refreshes
+// the view after each game, holds back Save and Open, and closes mid-move.
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -12,7 +14,9 @@
 
 #include <functional>
 
+#include "MachineFile.h"
 #include "MachinePanel.h"
+#include "MatchboxView.h"
 #include "TestForm.h"
 
 namespace {
@@ -38,17 +42,6 @@ public:
     }
 };
 
-struct StartedWatchForm {
-    QTemporaryDir folder;
-    std::unique_ptr<WatchForm> form;
-    explicit StartedWatchForm(uint64_t seed) : form(std::make_unique<WatchForm>(folder.path())) {
-        form->show();
-        if (QTest::qWaitFor([this] { return form->StartupDone(); }, 30000))
-            form->game.Rng.Seed(seed);
-    }
-    bool ok() const { return folder.isValid() && form->StartupDone(); }
-};
-
 QComboBox* Opponent(const TForm1& form) {
     return Find<QComboBox>(form, "Opponent");
 }
@@ -67,6 +60,10 @@ bool BoxesAtStart(const Catalog& positions) {
     return true;
 }
 
+const MatchboxView& View(const TForm1& form) {
+    return *Find<MatchboxView>(form, "MatchboxView");
+}
+
 int Marks(const std::string& board) {
     return static_cast<int>(9 - std::count(board.begin(), board.end(), EmptyMark));
 }
@@ -81,7 +78,9 @@ private slots:
     void batchAgainstEachOpponent();
     void aManualGameIsAlwaysTheUsers();
     void resetWeightsAndTheDialogsOkResetBothMachines();
+    void secondMachinesBoxInTheMatchboxView();
     void watchedBatchShowsEveryMoveAndEachGame();
+    void saveAndOpenDuringAWatchedBatchWaitForItsEnd();
     void speedChangeAppliesAtTheNextMove();
     void closingMidMoveEndsTheBatch();
 };
@@ -106,12 +105,23 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     QCOMPARE(form.WatchDelay(), 1000);
     QCOMPARE(speed->text(), QString("1.0 s a move"));
 
-    // Inside the right-hand column, and inside the panel.
+    QWidget* second = Find<QWidget>(form, "SecondBoxBtn");
+    QVERIFY(!second->isEnabled()); // the second machine has not moved yet
+
+    // Inside the right-hand column; every control and caption inside the panel, none over
+    // another.
     const auto* panel = Find<QWidget>(form, "MachinePanel");
-    QVERIFY(panel->geometry().left() >= 985);
-    for (const QWidget* control : {static_cast<QWidget*>(opponent), static_cast<QWidget*>(speed),
-                                   static_cast<QWidget*>(Watch(form))})
-        QVERIFY(panel->rect().contains(control->geometry()));
+    QCOMPARE(panel->geometry(), MachinePanel::Place);
+    const QList<QWidget*> children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The file buttons, three captions, the choice, the slider and its speed, and the second
+    // machine's box button.
+    QCOMPARE(children.size(), 9);
+    for (const QWidget* a : children) {
+        QVERIFY2(panel->contentsRect().contains(a->geometry()), qPrintable(a->objectName()));
+        for (const QWidget* b : children)
+            QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                     qPrintable(a->objectName() + " " + b->objectName()));
+    }
 }
 
 void MachinePanelTest::batchAgainstEachOpponent_data() {
@@ -125,7 +135,7 @@ void MachinePanelTest::batchAgainstEachOpponent_data() {
 void MachinePanelTest::batchAgainstEachOpponent() {
     QFETCH(int, choice);
     QFETCH(int, level);
-    StartedWatchForm started(51);
+    StartedForm<WatchForm> started(51);
     QVERIFY(started.ok());
     WatchForm& form = *started.form;
     Find<QRadioButton>(form, "AutoGrpItem4")->setChecked(true);
@@ -149,7 +159,7 @@ void MachinePanelTest::batchAgainstEachOpponent() {
 }
 
 void MachinePanelTest::aManualGameIsAlwaysTheUsers() {
-    StartedWatchForm started(52);
+    StartedForm<WatchForm> started(52);
     QVERIFY(started.ok());
     WatchForm& form = *started.form;
     Opponent(form)->setCurrentIndex(1);
@@ -184,17 +194,50 @@ void MachinePanelTest::resetWeightsAndTheDialogsOkResetBothMachines() {
     QVERIFY(BoxesAtStart(form.game.OMachine.Positions));
 }
 
+void MachinePanelTest::secondMachinesBoxInTheMatchboxView() {
+    StartedForm started(57);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    QPushButton* second = Find<QPushButton>(form, "SecondBoxBtn");
+    Opponent(form)->setCurrentIndex(2);
+    RunBatch(form, 40);
+    QVERIFY(second->isEnabled());
+    const int box = form.game.OMachine.LastBox();
+    QVERIFY(box >= 0);
+    ClickButton(form, "SecondBoxBtn");
+    const BoxPicture expected = PictureBox(form.game, box, true, OpponentMark);
+    QCOMPARE(View(form).Picture().Machine, std::string("O"));
+    QCOMPARE(View(form).Picture().Box, box);
+    QCOMPARE(View(form).Caption(), QString::fromStdString(BoxCaption(expected)));
+    QVERIFY(View(form).Caption().startsWith(QString("O box %1, move ").arg(box)));
+    QCOMPARE(View(form).accessibleDescription(), QString::fromStdString(BoxDescription(expected)));
+
+    // It stays through another batch, with its counts after it.
+    RunBatch(form, 40);
+    QCOMPARE(View(form).Picture().Machine, std::string("O"));
+    QCOMPARE(View(form).accessibleDescription(),
+             QString::fromStdString(BoxDescription(PictureBox(form.game, box, false, OpponentMark))));
+    // A game of the user's is the first machine's: its box again, and no "O" move of the
+    // second machine in it.
+    ClickButton(form, "StartBtn");
+    QVERIFY(View(form).Picture().Machine.empty());
+    QVERIFY(View(form).Caption().startsWith("Box "));
+    QVERIFY(!second->isEnabled());
+}
+
 void MachinePanelTest::watchedBatchShowsEveryMoveAndEachGame() {
-    StartedWatchForm started(54);
+    StartedForm<WatchForm> started(54);
     QVERIFY(started.ok());
     WatchForm& form = *started.form;
     Opponent(form)->setCurrentIndex(2);
     Watch(form)->setValue(1);
     QStringList totals;
+    std::vector<int32_t> viewGames; // the games the matchbox view's counts are after
     bool startDisabled = true;
     form.duringWait = [&] {
         QCOMPARE(GridBoard(form), form.game.Board); // each move is on the grid
         totals << Lines(form, "Memo2").front().section(' ', 0, 2);
+        viewGames.push_back(View(form).Picture().LastGame);
         startDisabled = startDisabled && !Find<QWidget>(form, "StartBtn")->isEnabled() &&
                         !Find<QWidget>(form, "AutoPlayBtn")->isEnabled();
     };
@@ -212,6 +255,8 @@ void MachinePanelTest::watchedBatchShowsEveryMoveAndEachGame() {
             if (games > 1)
                 QCOMPARE(totals[static_cast<qsizetype>(i)],
                          QString("Total games: %1").arg(games - 1));
+            // So does the matchbox view, its box's counts after them.
+            QCOMPARE(viewGames[i], games - 1);
         } else {
             QCOMPARE(Marks(form.shown[i]), Marks(form.shown[i - 1]) + 1);
         }
@@ -222,8 +267,41 @@ void MachinePanelTest::watchedBatchShowsEveryMoveAndEachGame() {
     QCOMPARE(GridBoard(form), form.game.Board); // the last game's end stays on the board
 }
 
+// Pauses after the second machine's moves run outside any machine move: Save and Open clicked
+// there still wait for the batch's end.
+void MachinePanelTest::saveAndOpenDuringAWatchedBatchWaitForItsEnd() {
+    StartedForm<WatchForm> started(58);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    const QString path = started.folder.filePath("watched.beadlore");
+    form.fileAnswer = path;
+    Opponent(form)->setCurrentIndex(2);
+    Watch(form)->setValue(1);
+    bool clicked = false;
+    size_t askedDuringBatch = 0;
+    form.duringWait = [&] {
+        if (clicked) {
+            askedDuringBatch = std::max(askedDuringBatch, form.fileQuestions.size());
+        } else if (Marks(form.game.Board) == 2) { // after "O"'s first move
+            clicked = true;
+            ClickButton(form, "SaveMachineBtn");
+            ClickButton(form, "OpenMachineBtn");
+        }
+    };
+    RunBatch(form, 2);
+    QVERIFY(clicked);
+    QCOMPARE(askedDuringBatch, size_t(0));
+    QCOMPARE(form.fileQuestions, (std::vector<bool>{true, false}));
+    QCOMPARE(form.game.TotalGames, 0); // the opening reset the statistics
+    const MachineRead read = ReadMachineFile(path.toStdString(), form.game.Positions);
+    QVERIFY(read.machine);
+    QCOMPARE(read.machine->Games.Games, int64_t(2)); // saved after the whole batch
+    QCOMPARE(read.machine->OBoxes.size(), size_t(289));
+    QCOMPARE(CaptureBoxes(form.game.OMachine.Positions), read.machine->OBoxes);
+}
+
 void MachinePanelTest::speedChangeAppliesAtTheNextMove() {
-    StartedWatchForm started(55);
+    StartedForm<WatchForm> started(55);
     QVERIFY(started.ok());
     WatchForm& form = *started.form;
     Watch(form)->setValue(3);
@@ -243,7 +321,7 @@ void MachinePanelTest::speedChangeAppliesAtTheNextMove() {
 // At one second a move, a close during the first pause ends the pause, the batch and the
 // window long before that second is over.
 void MachinePanelTest::closingMidMoveEndsTheBatch() {
-    StartedWatchForm started(56);
+    StartedForm<WatchForm> started(56);
     QVERIFY(started.ok());
     WatchForm& form = *started.form;
     Watch(form)->setValue(Watch(form)->maximum());

@@ -560,7 +560,7 @@ void MainWindowTest::focusStartsOnResetBtnAndFollowsTheTabOrder() {
         "ResetBtn",    "StartBtn",       "ResetWeightsBtn", "Memo3",       "Memo5",
         "IntroBtn",    "Intro",          "AdvancedBtn",     "Memo2",       "StringGrid1",
         "Memo1",       "AutoGrpItem0",   "GameCount",       "AutoPlayBtn", "Verbose",
-        "SaveMachineBtn", "OpenMachineBtn", "Opponent",     "Watch",       "ResetBtn"};
+        "Opponent",    "Watch",          "SaveMachineBtn",  "OpenMachineBtn", "ResetBtn"};
     QStringList order;
     for (int i = 0; i < 40 && order.size() < expected.size(); ++i) {
         const QString name = QApplication::focusWidget()->objectName();

@@ -30,6 +30,9 @@ public:
     std::vector<std::pair<int, std::string>> gridWrites; // every SetGridCell, in order
     // The answer to a modal dialog (the default closes it as Cancel would).
     std::function<int(QDialog&)> answerDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    // The file dialog's answer ("" is Cancel), and its questions: saving?, per question.
+    QString fileAnswer;
+    std::vector<bool> fileQuestions;
     // Runs after each ProcessMessages of the game: a test's actions "during" a move.
     std::function<void()> duringMessages;
     int processCalls = 0;
@@ -49,21 +52,25 @@ public:
 
 protected:
     int ExecDialog(QDialog& dialog) override { return answerDialog(dialog); }
+    QString AskMachineFile(bool saving) override {
+        fileQuestions.push_back(saving);
+        return fileAnswer;
+    }
 };
 
 // A window shown in its own temporary catalog folder, started up, its random source seeded.
-struct StartedForm {
+template <typename Form = TestForm> struct StartedForm {
     QTemporaryDir folder;
-    std::unique_ptr<TestForm> form;
+    std::unique_ptr<Form> form;
 
-    explicit StartedForm(uint64_t seed = 1) : form(std::make_unique<TestForm>(folder.path())) {
+    explicit StartedForm(uint64_t seed = 1) : form(std::make_unique<Form>(folder.path())) {
         form->show();
         if (QTest::qWaitFor([this] { return form->StartupDone(); }, 30000))
             form->game.Rng.Seed(seed);
     }
     bool ok() const { return folder.isValid() && form->StartupDone(); }
-    TestForm& operator*() const { return *form; }
-    TestForm* operator->() const { return form.get(); }
+    Form& operator*() const { return *form; }
+    Form* operator->() const { return form.get(); }
 };
 
 template <typename Widget> Widget* Find(const QObject& root, const char* name) {

@@ -177,6 +177,42 @@ TEST(BoxPictureTest, LastMoveShownOnTheRealBoard) {
     EXPECT_TRUE(checked) << "no opening reply was found under a transform other than identity";
 }
 
+// The second machine's box of the last "O" move of a batch against it: its own catalog and
+// record, on the board it was drawn for, named as the second machine's.
+TEST(BoxPictureTest, SecondMachinesLastMoveShownOnTheRealBoard) {
+    PlayGame play;
+    play.view.level = MachineLevel;
+    play.view.gameCount = 30;
+    play.game.AutoPlay();
+    const int box = play.game.OMachine.LastBox();
+    ASSERT_GE(box, 0);
+    int last = 8; // the last "O" move of the last game
+    while (Cell(play.game.PlayKey, last) == EmptyMark) last -= 2;
+    std::string before = EmptyKey();
+    for (int move = 1; move < last; ++move)
+        Cell(before, Cell(play.game.PlayKey, move) - '0') = move % 2 == 1 ? 'X' : 'O';
+    const int oCell = Cell(play.game.PlayKey, last) - '0';
+
+    const BoxPicture shown = PictureBox(play.game, box, true, OpponentMark);
+    EXPECT_EQ(shown.Machine, "O");
+    EXPECT_EQ(shown.Move, last);
+    EXPECT_EQ(shown.Key, before);
+    for (int c = 1; c <= 9; ++c)
+        EXPECT_EQ(shown.Cells[static_cast<size_t>(c - 1)].Drawn, c == oCell) << "cell " << c;
+    EXPECT_EQ(BoxCaption(shown).rfind("O box " + std::to_string(box) + ", move " +
+                                          std::to_string(last) + ", ",
+                                      0),
+              0u)
+        << BoxCaption(shown);
+    EXPECT_EQ(shown.LastGame, 30);
+    ASSERT_FALSE(shown.Lines.empty());
+    EXPECT_EQ(shown.Lines[0].Points.front().first, 0) << "its record runs from the first game";
+
+    const BoxPicture own = PictureBox(play.game, box, false, OpponentMark);
+    EXPECT_EQ(own.Key, play.game.OMachine.Positions[box].Key);
+    EXPECT_EQ(PictureBox(play.game, 289, false, OpponentMark).Box, -1) << "past its catalog";
+}
+
 // The chart's lines: one per free cell that ever held beads, through the record and ended
 // by the counts now at the current game.
 TEST(BoxPictureTest, LinesFollowTheRecordToTheCountsNow) {

@@ -16,14 +16,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A game on the generated catalog, trained for some games against the random opponent.
+// A game on the generated catalog, trained for some games against the random opponent or
+// another level.
 struct TrainedGame {
     FakeView view;
     Game game{view, 11};
 
-    explicit TrainedGame(int games) {
+    explicit TrainedGame(int games, int level = 0) {
         game.SetCatalog(GenerateCatalog());
         game.BuildBoxes();
+        view.level = level;
         view.gameCount = games;
         if (games > 0) game.AutoPlay();
     }
@@ -40,6 +42,19 @@ const std::string& GoodText() {
         return MachineText(trained.game.TakeMachine(), trained.game.Positions);
     }();
     return text;
+}
+
+// A file with the second machine's boxes, trained against it.
+const std::string& GoodTextWithSecond() {
+    static const std::string text = [] {
+        TrainedGame trained(300, MachineLevel);
+        return MachineText(trained.game.TakeMachine(), trained.game.Positions);
+    }();
+    return text;
+}
+
+std::vector<BoxCounts> SecondBoxes(const Game& game) {
+    return CaptureBoxes(game.OMachine.Positions);
 }
 
 std::vector<std::string> AllListingLines(const Game& game) {
@@ -79,16 +94,52 @@ TEST(MachineFile, RoundTripKeepsEveryCountAndTheListing) {
 }
 
 TEST(MachineFile, OpenedMachineGoesOnLearningLikeTheOriginal) {
-    TrainedGame original(200);
-    TrainedGame copy(0);
-    copy.game.OpenMachine(original.game.TakeMachine());
-    for (TrainedGame* t : {&original, &copy}) {
-        t->game.Rng.Seed(99);
-        t->view.gameCount = 300;
-        t->game.AutoPlay();
+    for (const int level : {0, MachineLevel}) {
+        SCOPED_TRACE(level);
+        TrainedGame original(200, level);
+        TrainedGame copy(0, level);
+        copy.game.OpenMachine(original.game.TakeMachine());
+        for (TrainedGame* t : {&original, &copy}) {
+            t->game.Rng.Seed(99);
+            t->view.gameCount = 300;
+            t->game.AutoPlay();
+        }
+        EXPECT_EQ(copy.game.TakeMachine(), original.game.TakeMachine());
+        EXPECT_EQ(SecondBoxes(copy.game), SecondBoxes(original.game));
+        EXPECT_EQ(copy.game.Trained.Games, 500);
     }
-    EXPECT_EQ(copy.game.TakeMachine(), original.game.TakeMachine());
-    EXPECT_EQ(copy.game.Trained.Games, 500);
+}
+
+TEST(MachineFile, TheSecondMachineIsKeptOnceItHasPlayed) {
+    TrainedGame scripted(100), second(100, MachineLevel);
+    EXPECT_TRUE(scripted.game.TakeMachine().OBoxes.empty());
+    EXPECT_EQ(GoodText().find("oBoxes"), std::string::npos);
+    const Machine kept = second.game.TakeMachine();
+    ASSERT_EQ(kept.OBoxes.size(), 289u);
+    EXPECT_EQ(kept.OBoxes, SecondBoxes(second.game));
+    EXPECT_NE(kept.OBoxes, SecondBoxes(scripted.game)) << "it learned";
+    second.game.ResetWeights();
+    EXPECT_EQ(second.game.TakeMachine().OBoxes, SecondBoxes(scripted.game))
+        << "reset weights keeps the second machine in the file, fresh";
+    second.game.BuildBoxes();
+    EXPECT_TRUE(second.game.TakeMachine().OBoxes.empty());
+}
+
+TEST(MachineFile, OpeningSetsOrRefillsTheSecondMachine) {
+    const MachineRead withSecond = ReadMachineText(GoodTextWithSecond(), Positions(), "m");
+    ASSERT_TRUE(withSecond.machine) << withSecond.error;
+    EXPECT_EQ(MachineText(*withSecond.machine, Positions()), GoodTextWithSecond());
+    const Machine fresh = TrainedGame(0).game.TakeMachine();
+    const std::vector<BoxCounts> freshSecond = SecondBoxes(TrainedGame(0).game);
+
+    TrainedGame game(50, MachineLevel);
+    game.game.OpenMachine(*withSecond.machine);
+    EXPECT_EQ(SecondBoxes(game.game), withSecond.machine->OBoxes);
+    EXPECT_EQ(game.game.TakeMachine(), *withSecond.machine);
+    // A file without the second machine leaves it fresh from the file's settings.
+    game.game.OpenMachine(fresh);
+    EXPECT_EQ(SecondBoxes(game.game), freshSecond);
+    EXPECT_TRUE(game.game.TakeMachine().OBoxes.empty());
 }
 
 TEST(MachineFile, ResetsAndRebuildsMakeAFreshMachine) {
@@ -128,6 +179,12 @@ std::string Edited(const std::function<void(Json&)>& edit) {
     return file.dump(1);
 }
 
+std::string EditedSecond(const std::function<void(Json&)>& edit) {
+    Json file = Json::parse(GoodTextWithSecond());
+    edit(file);
+    return file.dump(1);
+}
+
 std::string Replaced(const std::string& from, const std::string& to) {
     std::string text = GoodText();
     text.replace(text.find(from), from.size(), to);
@@ -136,6 +193,12 @@ std::string Replaced(const std::string& from, const std::string& to) {
 
 std::string Box(int i) {
     return "boxes[" + std::to_string(i) + "]";
+}
+
+// Cell index 0..8 of the first occupied cell of the second machine's first box.
+int FirstSecondTaken() {
+    const std::string& key = SecondMachineCatalog()[0].Key;
+    return static_cast<int>(key.find_first_not_of(EmptyMark));
 }
 
 std::vector<BadFile> BadFiles() {
@@ -230,6 +293,31 @@ std::vector<BadFile> BadFiles() {
         {"unknown key in a box",
          [] { return Edited([](Json& f) { f["boxes"][5]["colour"] = 1; }); },
          Box(5) + ".colour: not a key of a box"},
+        // The second machine's boxes are checked as strictly as the first's.
+        {"second machine's boxes not a list",
+         [] { return EditedSecond([](Json& f) { f["oBoxes"] = 5; }); },
+         "oBoxes: 5 is not a list"},
+        {"second machine's box missing",
+         [] { return EditedSecond([](Json& f) { f["oBoxes"].erase(0); }); },
+         "oBoxes: no box for position \"" + SecondMachineCatalog()[0].Key +
+             "\" (288 boxes of 289)"},
+        {"first machine's position among the second's",
+         [] { return EditedSecond([](Json& f) { f["oBoxes"][3]["position"] = "~~~~~~~~~"; }); },
+         "oBoxes[3].position: \"~~~~~~~~~\" is not one of the 289 positions of the second "
+         "machine"},
+        {"second machine's box twice",
+         [] {
+             return EditedSecond([](Json& f) { f["oBoxes"][288] = f["oBoxes"][5]; });
+         },
+         "oBoxes[288].position: \"" + SecondMachineCatalog()[5].Key +
+             "\" has a box already, at oBoxes[5]"},
+        {"beads on an occupied cell of the second machine's box",
+         [] { return EditedSecond([](Json& f) { f["oBoxes"][0]["beads"] = std::vector<int>(9, 1); }); },
+         "oBoxes[0].beads[" + std::to_string(FirstSecondTaken()) + "]: 1 beads on cell " +
+             std::to_string(FirstSecondTaken() + 1) + ", which holds X"},
+        {"no starting beads in the second machine's box",
+         [] { return EditedSecond([](Json& f) { f["oBoxes"][7]["start"] = std::vector<int>(9, 0); }); },
+         "oBoxes[7].start: no beads on any free cell"},
         {"deep nesting", [] { return std::string(100000, '['); },
          "it nests lists and objects more than 16 levels deep"},
         {"several megabytes", [] { return GoodText() + std::string(3 << 20, ' '); },

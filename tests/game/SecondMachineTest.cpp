@@ -227,6 +227,8 @@ TEST(WatchedBatchTest, ShowsEveryMoveAndEachGamesEnd) {
     std::vector<std::string> shown;
     p.view.onWait = [&] {
         EXPECT_EQ(GridKey(p.view), p.game.Board) << "the board is drawn before the pause";
+        // The window holds back Save, Open and Start in every pause, after "O" moves too.
+        EXPECT_TRUE(p.game.MoveRunning());
         shown.push_back(p.game.Board);
     };
     p.game.AutoPlay();
@@ -242,6 +244,7 @@ TEST(WatchedBatchTest, ShowsEveryMoveAndEachGamesEnd) {
             EXPECT_EQ(marks, 10 - CountOf(shown[i - 1], EmptyMark)) << shown[i];
     }
     EXPECT_EQ(games, 3);
+    EXPECT_FALSE(p.game.MoveRunning());
     EXPECT_EQ(p.view.waits, std::vector<int>(shown.size(), 250));
     EXPECT_EQ(p.view.statsSets, 3 + 1) << "after each game and at the batch's end";
     EXPECT_EQ(p.view.resultSets, 3);

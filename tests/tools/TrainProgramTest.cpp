@@ -249,9 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The machine of one run as the core plays it: fresh boxes, then batches of the given sizes,
-// each batch with its own seed.
-Machine PlayedMachine(const std::vector<std::pair<uint64_t, int>>& batches) {
+// each batch with its own seed, against the opponent of level.
+Machine PlayedMachine(const std::vector<std::pair<uint64_t, int>>& batches, int level = 0) {
     SilentView view;
+    view.level = level;
     Game game(view);
     game.SetCatalog(GenerateCatalog());
     game.BuildBoxes();
@@ -270,19 +271,27 @@ Machine ReadMachine(const std::string& path) {
     return read.machine.value_or(Machine{});
 }
 
+// Against the second machine the files carry it too, and the loaded run goes on with it.
 TEST_F(TrainProgram, ASavedMachineLoadedAgainContinuesFromTheSameCounts) {
-    const Outcome first = Run("--games 400 --seed 3 --quiet --save '" + Path("a.beadlore") + "'");
-    ASSERT_EQ(first.status, 0);
-    EXPECT_EQ(first.out.front(), "seed=3");
-    const Outcome second = Run("--games 300 --seed 9 --quiet --load '" + Path("a.beadlore") +
-                               "' --save '" + Path("b.beadlore") + "'");
-    ASSERT_EQ(second.status, 0);
-    EXPECT_EQ(second.out.front(), "seed=9 load=" + Path("a.beadlore") + " settings=file");
+    for (const auto& [name, level] : {std::pair{"1", 0}, std::pair{"machine", MachineLevel}}) {
+        SCOPED_TRACE(name);
+        const std::string options = std::string(" --quiet --level ") + name;
+        const Outcome first =
+            Run("--games 400 --seed 3" + options + " --save '" + Path("a.beadlore") + "'");
+        ASSERT_EQ(first.status, 0);
+        EXPECT_EQ(first.out.front(), "seed=3");
+        const Outcome second = Run("--games 300 --seed 9" + options + " --load '" +
+                                   Path("a.beadlore") + "' --save '" + Path("b.beadlore") + "'");
+        ASSERT_EQ(second.status, 0);
+        EXPECT_EQ(second.out.front(), "seed=9 load=" + Path("a.beadlore") + " settings=file");
 
-    EXPECT_EQ(ReadMachine(Path("a.beadlore")), PlayedMachine({{3, 400}}));
-    const Machine continued = ReadMachine(Path("b.beadlore"));
-    EXPECT_EQ(continued, PlayedMachine({{3, 400}, {9, 300}}));
-    EXPECT_EQ(continued.Games.Games, 700);
+        const Machine saved = ReadMachine(Path("a.beadlore"));
+        EXPECT_EQ(saved, PlayedMachine({{3, 400}}, level));
+        EXPECT_EQ(saved.OBoxes.empty(), level != MachineLevel);
+        const Machine continued = ReadMachine(Path("b.beadlore"));
+        EXPECT_EQ(continued, PlayedMachine({{3, 400}, {9, 300}}, level));
+        EXPECT_EQ(continued.Games.Games, 700);
+    }
 }
 
 TEST_F(TrainProgram, ALoadedMachineKeepsItsSettingsUnlessOptionsGiveOthers) {

@@ -158,14 +158,16 @@ TEST(Train, RowsCoverEveryKGamesAndTheRestOverAllRuns) {
     EXPECT_EQ(result.totals.games, 7500);
 }
 
-TEST(Train, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
+// Runs against a learning or perfect opponent, a report row every 1000 games.
+TrainPlan LearningPlan(int level, uint64_t seed, int64_t games, int runs, int jobs) {
     TrainPlan plan;
-    plan.games = 4000;
-    plan.runs = 6;
-    plan.jobs = 3;
-    plan.seed = 77;
+    plan.level = level, plan.seed = seed, plan.games = games, plan.runs = runs, plan.jobs = jobs;
     plan.report = 1000;
-    plan.level = PerfectLevel;
+    return plan;
+}
+
+TEST(Train, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
+    const TrainPlan plan = LearningPlan(PerfectLevel, 77, 4000, 6, 3);
     const TrainResult result = Train(SharedCatalog(), plan);
     EXPECT_EQ(result.totals.games, 24000);
     EXPECT_EQ(result.totals.machineWins, 0);
@@ -176,13 +178,7 @@ TEST(Train, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
 // Both machines learn: the second one wins games as the opponent, and the games between
 // them end in a draw ever more often (about half of the first 1000, nine in ten by 5000).
 TEST(Train, TwoMachinesLearnToDrawEachOther) {
-    TrainPlan plan;
-    plan.games = 5000;
-    plan.runs = 4;
-    plan.jobs = 2;
-    plan.seed = 31;
-    plan.report = 1000;
-    plan.level = MachineLevel;
+    const TrainPlan plan = LearningPlan(MachineLevel, 31, 5000, 4, 2);
     const TrainResult result = Train(SharedCatalog(), plan);
     EXPECT_EQ(result.totals.games, 20000);
     EXPECT_TRUE(result.failures.empty());
