@@ -24,8 +24,8 @@ class Catalog;
 
 inline constexpr const char* MachineFormat = "beadlore-machine";
 inline constexpr int MachineVersion = 1;
-// A file of 304 boxes takes about 60 KB, 120 KB with the second machine's 289; anything much
-// larger is not a machine file.
+// A file of both machines' 593 boxes takes about 50 KB, some 150 KB if every count had ten
+// digits; anything much larger is not a machine file.
 inline constexpr std::uintmax_t MachineFileLimit = 1 << 20;
 
 // The games a machine was trained on since it was fresh (informative only).
