@@ -1,10 +1,13 @@
 // Control kinds the two windows need beyond Qt's stock widgets.
 #include "Controls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -76,19 +79,74 @@ BoardGrid::BoardGrid(int rows, int columns, QWidget* parent) : QTableWidget(rows
 }
 
 void BoardGrid::keyPressEvent(QKeyEvent* event) {
-    const QModelIndex before = currentIndex();
-    QTableWidget::keyPressEvent(event);
-    const QModelIndex after = currentIndex();
-    if (after.isValid() && after != before) emit cellChosen(after.row(), after.column());
+    if (keysHeld && keysHeld()) {
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const QModelIndex before = currentIndex();
+        QTableWidget::keyPressEvent(event);
+        const QModelIndex after = currentIndex();
+        if (after.isValid() && after != before) emit cellChosen(after.row(), after.column());
+        return;
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (currentIndex().isValid() && !event->isAutoRepeat())
+            emit cellChosen(currentRow(), currentColumn());
+        return;
+    default:
+        QWidget::keyPressEvent(event); // not the view's: it would move or search
+    }
+}
+
+InputGate::InputGate(QWidget* window) : window(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool InputGate::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+        break;
+    default:
+        return false;
+    }
+    // Window system input reaches the window's QWindow first, test input the widget itself.
+    if (watched->isWindowType()) return watched == window->windowHandle();
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && widget->window() == window;
+}
+
+ClampSpinBox::ClampSpinBox(QWidget* parent) : QSpinBox(parent) {
+    // A refused keystroke sounds the warning, so that "1e3" cannot quietly read as 13.
+    connect(lineEdit(), &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
 }
 
 QValidator::State ClampSpinBox::validate(QString& text, int&) const {
     if (maxTextLength > 0 && text.size() > maxTextLength) return QValidator::Invalid;
-    const QString number = text.trimmed();
-    if (number.isEmpty() || number == QLatin1String("-") || number == QLatin1String("+"))
+    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+"))
         return QValidator::Intermediate;
-    bool ok = false;
-    const qlonglong value = number.toLongLong(&ok);
+    // Digits with an optional sign, nothing else: no blanks, no letters, no separators.
+    bool ok = !text.contains(QLatin1Char(' '));
+    const qlonglong value = ok ? text.toLongLong(&ok) : 0;
     if (!ok) return QValidator::Invalid;
     return value >= minimum() && value <= maximum() ? QValidator::Acceptable
                                                     : QValidator::Intermediate;
@@ -111,4 +169,27 @@ void ClampSpinBox::fixup(QString& text) const {
 
 int ClampSpinBox::Value() const {
     return ReadClamped(cleanText(), minimum(), maximum(), BlankValue());
+}
+
+void ClampSpinBox::SetFontFitsText(bool fits) {
+    fontFitsText = fits;
+    if (fits) connect(this, &QSpinBox::textChanged, this, &ClampSpinBox::FitFontToText);
+    FitFontToText();
+}
+
+void ClampSpinBox::resizeEvent(QResizeEvent* event) {
+    QSpinBox::resizeEvent(event); // places the line edit
+    if (fontFitsText) FitFontToText();
+}
+
+void ClampSpinBox::FitFontToText() {
+    QFont font = this->font();
+    if (fontFitsText) {
+        // QLineEdit keeps 2 pixels free on either side of its text.
+        const int room = lineEdit()->contentsRect().width() - 4;
+        const QString text = lineEdit()->text();
+        while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
+            font.setPixelSize(font.pixelSize() - 1);
+    }
+    lineEdit()->setFont(font);
 }

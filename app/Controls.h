@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <functional>
 #include <optional>
 
 // Maps the layout's Windows font families to the Debian fonts that stand in for them; the
@@ -64,39 +65,67 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A grid that reports each user action on a cell once: a mouse click, or a key that moves
-// the current cell.
+// A grid that reports each user action on a cell once: a mouse click, an arrow key that
+// moves the current cell, or Space or Enter on the current cell. Other keys choose nothing:
+// no search by typing, no jumps.
 class BoardGrid : public QTableWidget {
     Q_OBJECT
 public:
     BoardGrid(int rows, int columns, QWidget* parent);
+    // While keysHeld() is true, key presses on the grid are dropped.
+    void SetKeysHeld(std::function<bool()> held) { keysHeld = std::move(held); }
 
 signals:
     void cellChosen(int row, int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString&) override {}
+
+private:
+    std::function<bool()> keysHeld;
+};
+
+// While it lives, user input aimed at one window (mouse buttons, wheel, keys, touch, context
+// menus) is dropped, not queued: a click must not land later on a picture that has changed.
+// Painting, timers and a request to close the window go on; other windows keep their input.
+class InputGate : public QObject {
+    Q_OBJECT
+public:
+    explicit InputGate(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window;
 };
 
 // A spin box that takes any typed integer and brings it to the nearest bound when the
-// editing ends, as stepping does. A text that is no number reads as the blank value, the
-// minimum unless set.
+// editing ends, as stepping does. A keystroke that would make the text no integer is
+// refused with the warning beep. A text that is no number (empty, a lone sign) reads as the
+// blank value, the minimum unless set.
 class ClampSpinBox : public QSpinBox {
     Q_OBJECT
 public:
-    using QSpinBox::QSpinBox;
+    explicit ClampSpinBox(QWidget* parent = nullptr);
     // Limits what the user types; values that are set or stepped show in full.
     void SetMaxTextLength(int length) { maxTextLength = length; }
     void SetBlankValue(int value) { blankValue = value; }
     // What the text reads as now, also in the middle of an edit.
     int Value() const;
+    // When on, a text too wide for the box shows in a smaller font, as far as it needs.
+    void SetFontFitsText(bool fits);
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int BlankValue() const { return blankValue.value_or(minimum()); }
+    void FitFontToText();
+    bool fontFitsText = false;
     std::optional<int> blankValue;
     int maxTextLength = 0; // 0: no limit
 };

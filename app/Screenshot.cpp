@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QCoreApplication::processEvents();
-    bool ok = Save(form, folder, "main.png");
+    bool ok = Save(*form.Client(), folder, "main.png");
 
     TBeadsDlg& dialog = form.BeadsDlg();
     dialog.show();
@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
     form.findChild<QSpinBox*>(QStringLiteral("GameCount"))->setValue(10000);
     form.AutoPlayBtnClick();
     QCoreApplication::processEvents();
-    ok = Save(form, folder, "trained.png") && ok;
+    ok = Save(*form.Client(), folder, "trained.png") && ok;
 
     // The user answers in the first free cell; the view turns the box to the board.
     form.StartBtnClick();

@@ -10,6 +10,7 @@
 
 #include "Controls.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -24,6 +25,29 @@ const QString Note = QStringLiteral("The default values are those of\n"
 
 constexpr int SpinWidth = 41;
 constexpr int SpinHeight = 22;
+constexpr int Gap = 4; // between a widened box and the control on its right
+
+// The x up to which a box may reach: the nearest control on its right, or the bevel's edge.
+int RightLimit(const QWidget* box, const QWidget* bevel) {
+    int limit = bevel->geometry().right() - Gap;
+    for (const QWidget* other :
+         box->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect place = other->geometry();
+        const bool beside =
+            place.top() <= box->geometry().bottom() && place.bottom() >= box->geometry().top();
+        if (other != box && other != bevel && beside && place.left() > box->x())
+            limit = std::min(limit, place.left() - Gap);
+    }
+    return limit;
+}
+
+// Widens the box, keeping its left and top, as far as its widest value needs, up to limit.
+// Where that is too close, the box shrinks its font for a value that is still too wide.
+void FitSpinBox(ClampSpinBox* box, int limit) {
+    const int room = std::max(limit - box->x(), SpinWidth);
+    box->resize(std::clamp(box->sizeHint().width(), SpinWidth, room), SpinHeight);
+    if (box->sizeHint().width() > room) box->SetFontFitsText(true);
+}
 
 } // namespace
 
@@ -112,6 +136,23 @@ void TBeadsDlg::BuildControls() {
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(199, 252, 75, 25);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    for (ClampSpinBox* box :
+         {Init1, Init3, Init5, Init7, RewAdd, LossSub, TieAdd, LastWinBonus, LastLossBonus})
+        FitSpinBox(box, RightLimit(box, bevel));
+
+    // What a screen reader says for each box, as the labels beside them read.
+    const std::pair<QWidget*, const char*> names[] = {{Init1, "Initial beads, move 1"},
+                                                      {Init3, "Initial beads, move 3"},
+                                                      {Init5, "Initial beads, move 5"},
+                                                      {Init7, "Initial beads, move 7"},
+                                                      {RewAdd, "Win reward"},
+                                                      {LossSub, "Loss punishment"},
+                                                      {TieAdd, "Tie game reward"},
+                                                      {LastWinBonus, "Last move win bonus"},
+                                                      {LastLossBonus, "Last move loss bonus"},
+                                                      {Memo1, "Note"}};
+    for (const auto& [widget, name] : names) widget->setAccessibleName(QLatin1String(name));
 }
 
 void TBeadsDlg::SetTabOrder() {

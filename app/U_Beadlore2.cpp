@@ -17,11 +17,14 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +42,7 @@
 #include "MatchboxView.h"
 #include "Random.h"
 #include "UBeadsDlg.h"
+#include "WindowPlace.h"
 
 namespace {
 
@@ -119,6 +123,9 @@ const char* const AutoGrpItems[] = {"1) Random move", "2) \"Smart\" random", "3)
 
 constexpr int CellSize = 40;
 constexpr int CreditsHeight = 20;
+constexpr QSize ClientSize(1352, 825);
+// The frame a window manager typically adds, until the window's own is known.
+constexpr QMargins TypicalFrame(4, 30, 4, 4);
 
 void SetBackground(QWidget* widget, const QColor& colour, QPalette::ColorRole role) {
     QPalette palette = widget->palette();
@@ -185,6 +192,7 @@ QString JoinLines(const std::vector<std::string>& lines) {
 
 TForm1::TForm1(const QString& catalogFolder, QWidget* parent)
     : QMainWindow(parent), catalogFolder(catalogFolder) {
+    startupGate.emplace(this);
     InstallFontSubstitutions();
     BuildWindow();
     SetTabOrder();
@@ -219,9 +227,19 @@ void TForm1::BuildWindow() {
     setWindowTitle(WindowTitle);
     setWindowIcon(BeadloreIcon());
     setFont(PixelFont(SansSerif, 11));
-    auto* client = new QWidget(this);
+    // The client area keeps its size; when the window is smaller, it scrolls.
+    clientScroller = new QScrollArea(this);
+    clientScroller->setObjectName(QStringLiteral("ClientScroller"));
+    clientScroller->setFrameShape(QFrame::NoFrame);
+    clientScroller->setFocusPolicy(Qt::NoFocus); // not a stop of the keyboard's tab order
+    clientScroller->setWidgetResizable(true);
+    client = new QWidget();
     client->setObjectName(QStringLiteral("Client"));
-    setCentralWidget(client);
+    client->setMinimumSize(ClientSize);
+    client->resize(ClientSize);
+    client->installEventFilter(this);
+    clientScroller->setWidget(client);
+    setCentralWidget(clientScroller);
 
     BuildLabels(client);
     BuildBoard(client);
@@ -230,14 +248,33 @@ void TForm1::BuildWindow() {
     BuildPanel1(client);
     BuildDebugPanel(client);
     BuildRightColumn(client);
+    SetAccessibleNames();
 
-    // No menu, tool or status bar: the window's client area is the central widget.
-    client->resize(1352, 825);
-    resize(1352, 825);
+    // No menu, tool or status bar: the window's inside is the client area.
     setMinimumWidth(890);
+    FitToScreen();
+}
 
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+void TForm1::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QWindow* handle = windowHandle();
+    const QMargins frame =
+        handle && !handle->frameMargins().isNull() ? handle->frameMargins() : TypicalFrame;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const WindowPlace place =
+        PlaceWindow(screen->availableGeometry(), ClientSize, frame, scrollBar);
+    resize(place.clientSize);
+    move(place.framePos);
+}
+
+void TForm1::SetAccessibleNames() {
+    const std::pair<QWidget*, const char*> names[] = {
+        {ui.Intro, "Introduction"},        {ui.Memo1, "Box listing"},
+        {ui.Memo2, "Run statistics"},      {ui.Memo3, "Game history"},
+        {ui.Memo5, "Transforms note"},     {ui.StringGrid1, "Board"},
+        {ui.GameCount, "Number of games"}};
+    for (const auto& [widget, name] : names) widget->setAccessibleName(QLatin1String(name));
 }
 
 void TForm1::BuildLabels(QWidget* client) {
@@ -287,6 +324,8 @@ void TForm1::BuildBoard(QWidget* client) {
         }
     }
     grid->setCurrentCell(0, 0);
+    // Keys pressed while the machine moves would be handled in the middle of its move.
+    grid->SetKeysHeld([this] { return game.MoveRunning(); });
 }
 
 void TForm1::BuildTextBoxes(QWidget* client) {
@@ -441,7 +480,22 @@ bool TForm1::event(QEvent* event) {
         startupQueued = true;
         QTimer::singleShot(0, this, &TForm1::FormActivate);
     }
+    // Once the window manager has framed the window, its real frame may not fit where the
+    // typical one did: the title bar must stay on the screen.
+    if (event->type() == QEvent::WindowActivate && !frameChecked) {
+        frameChecked = true;
+        const QScreen* screen = this->screen();
+        if (screen && !screen->availableGeometry().contains(frameGeometry())) FitToScreen();
+    }
     return QMainWindow::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The credits line stays docked to the client area's bottom edge, across its width.
+    if (watched == client && event->type() == QEvent::Resize)
+        ui.StaticText1->setGeometry(0, client->height() - CreditsHeight, client->width(),
+                                    CreditsHeight);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -452,12 +506,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    // The credits line stays docked to the bottom edge, across the whole width.
-    const QWidget* client = centralWidget();
-    ui.StaticText1->setGeometry(0, client->height() - CreditsHeight, client->width(),
-                                CreditsHeight);
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused push button, as Space does (a button that does not take
+    // Enter itself passes it on to the window).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (enter && button && button->window() == this && button->isEnabled()) {
+        if (!event->isAutoRepeat()) button->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 int TForm1::ExecDialog(QDialog& dialog) {
@@ -497,6 +556,7 @@ void TForm1::FormActivate() {
     // A bad file named on the command line leaves the fresh machine after its message.
     if (!startupMachine.isEmpty()) OpenMachineFile(startupMachine);
     startupDone = true;
+    startupGate.reset();
 }
 
 void TForm1::StartBtnClick() {
@@ -532,10 +592,9 @@ void TForm1::StartGame() {
 
 void TForm1::StringGrid1Click(int row, int column) {
     if (!startupDone) return;
-    const QTableWidgetItem* item = ui.StringGrid1->item(row, column);
     const int boxesUsed = game.BoxCount;
     const bool over = game.GameOver;
-    game.UserMove(row * 3 + column + 1, item->text().toStdString());
+    game.UserMove(row * 3 + column + 1);
     if (game.BoxCount > boxesUsed)
         ShowMatchbox(game.BoxesUsed[static_cast<size_t>(game.BoxCount)], true);
     else if (game.GameOver != over)
@@ -569,13 +628,13 @@ void TForm1::AdvancedBtnClick() {
 }
 
 void TForm1::IntroBtnClick() {
-    if (!ui.Intro->isHidden()) {
-        ui.Intro->hide();
-        NumberGrid(QStringLiteral(" "));
-    } else {
-        ui.Intro->show();
-        NumberGrid(QStringLiteral("1"));
-    }
+    const bool show = ui.Intro->isHidden();
+    ui.Intro->setVisible(show);
+    // During a game the grid keeps showing the game's board: what is seen is what is played.
+    if (game.GameInProgress())
+        game.RedrawGrid();
+    else
+        NumberGrid(show ? QStringLiteral("1") : QStringLiteral(" "));
 }
 
 void TForm1::NumberGrid(const QString& mark) {
@@ -609,6 +668,7 @@ void TForm1::PlayBatch() {
 void TForm1::Memo3Click() {
     if (game.Replaying) return;
     game.Replaying = true;
+    const InputGate gate(this); // a click meanwhile would land on the replayed picture
     const auto lineAt = [this](int i) { return DisplayedLine(ui.Memo3, i).toStdString(); };
     if (const auto cells = ReplayCells(lineAt, LineNumber(ui.Memo3))) {
         for (int cell = 1; cell <= 9; ++cell) SetGridCell(cell, " ");
@@ -618,6 +678,8 @@ void TForm1::Memo3Click() {
             ReplayPause();
         }
     }
+    // The replay is over: during a game, the grid shows the game's board again.
+    if (game.GameInProgress()) game.RedrawGrid();
     game.Replaying = false;
 }
 
@@ -649,16 +711,16 @@ void TForm1::SecondBoxBtnClick() {
 }
 
 void TForm1::ReplayPause() {
-    // The window keeps painting; user input waits until the replay is over.
-    Pause(ReplayWait, QEventLoop::ExcludeUserInputEvents);
+    // The window keeps painting and can be closed; the replay's gate drops user input.
+    Pause(ReplayWait);
 }
 
-void TForm1::Pause(int milliseconds, QEventLoop::ProcessEventsFlags flags) {
+void TForm1::Pause(int milliseconds) {
     if (closing) return;
     QEventLoop loop;
     pauses.push_back(&loop);
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(flags);
+    loop.exec();
     pauses.erase(std::find(pauses.begin(), pauses.end(), &loop));
 }
 
@@ -721,14 +783,12 @@ void TForm1::StaticText1Click() {
 // --- GameView ---
 
 void TForm1::ProcessMessages() {
-    // Until start-up is over the window paints but user input waits.
-    QCoreApplication::processEvents(startupDone ? QEventLoop::AllEvents
-                                                : QEventLoop::ExcludeUserInputEvents);
+    // Until start-up is over the window paints, and its gate drops user input.
+    QCoreApplication::processEvents();
 }
 
 void TForm1::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQt(text),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), ToQt(text), QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -819,5 +879,5 @@ int TForm1::WatchDelay() {
 void TForm1::Wait(int milliseconds) {
     // A watched batch is slow enough to show its history as the games end.
     FlushHistory();
-    Pause(milliseconds, QEventLoop::AllEvents);
+    Pause(milliseconds);
 }

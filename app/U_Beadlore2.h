@@ -9,15 +9,13 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "Controls.h"
 #include "Game.h"
 #include "GameView.h"
 
-class BoardGrid;
-class ClampSpinBox;
-class ClickLabel;
-class ClickMemo;
 class LearningChart;
 class MachinePanel;
 class MatchboxView;
@@ -29,6 +27,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class TBeadsDlg;
 
 class TForm1 : public QMainWindow, public GameView {
@@ -56,6 +55,14 @@ public:
     // A machine file to open once start-up is over (the program's command line).
     void OpenAtStartup(const QString& path) { startupMachine = path; }
     bool StartupDone() const { return startupDone; }
+
+    // The client area, 1352 x 825, which holds every control. It lies in a scroll area, so
+    // that on a small screen all of it can be reached; centralWidget() names it too, as the
+    // window's code means the client area by it.
+    QWidget* Client() const { return client; }
+    QWidget* centralWidget() const { return client; }
+    // Sizes and places the window on its screen: see PlaceWindow.
+    void FitToScreen();
 
     // --- Handlers ---
     void FormActivate();
@@ -110,8 +117,9 @@ protected:
     virtual QString AskMachineFile(bool saving);
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildWindow();
@@ -122,6 +130,7 @@ private:
     void BuildPanel1(QWidget* client);
     void BuildDebugPanel(QWidget* client);
     void BuildRightColumn(QWidget* client);
+    void SetAccessibleNames();
     void SetTabOrder();
     void ConnectHandlers();
 
@@ -139,7 +148,7 @@ private:
     void ShowMachineFile(const QString& path);
     void ReplayPause();
     // Runs the event loop for a while; a close of the window ends it at once.
-    void Pause(int milliseconds, QEventLoop::ProcessEventsFlags flags);
+    void Pause(int milliseconds);
     void FlushHistory();
 
     // The controls, by their names in the layout.
@@ -178,13 +187,17 @@ private:
     bool shownAsLastMove = false;
     char shownMachine = MachineMark;
 
+    QWidget* client = nullptr;
+    QScrollArea* clientScroller = nullptr;
     TBeadsDlg* beadsDlg = nullptr;
     QString catalogFolder;
     QString startupMachine;
     QString machineFile; // the file the machine in use came from or went to
+    std::optional<InputGate> startupGate; // user input is dropped until start-up is over
     bool startupQueued = false;
     bool startupBegun = false;
     bool startupDone = false;
+    bool frameChecked = false;
     std::vector<Action> deferred; // in the order clicked, each at most once
     bool batchRunning = false;
     bool closing = false;

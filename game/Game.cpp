@@ -231,7 +231,7 @@ int Game::DrawFromBox(Side side) {
     MatchBox& box = *side.positions[side.foundBox].Box;
     std::string key = ApplyTransform(Board, t);
     box.BoxTransform = t;
-    if (side.mark == MachineMark && view.Verbose() && AutoPlayEnd - TotalGames <= 10)
+    if (side.mark == MachineMark && view.Verbose() && TraceDue(AutoPlayEnd, TotalGames + 1))
         view.AppendHistory(TraceLines(TotalGames + 1, Board, MoveNbr, PlayKey, TransformNames[t],
                                       side.foundBox, key));
 
@@ -317,7 +317,7 @@ void Game::EndGame(char mark) {
         ShowRunningStats(); // "This run" stays the whole batch
         ShowUsedBoxes();
     }
-    if (AutoPlayEnd - TotalGames <= 100) {
+    if (EntryDue(AutoPlayEnd, TotalGames)) {
         const char* transform = nullptr;
         int lastBox = -1;
         if (BoxCount > 0) {
@@ -356,9 +356,9 @@ void Game::ShowUsedBoxes() {
     view.ReplaceListingLines(lines);
 }
 
-void Game::UserMove(int cell, const std::string& cellText) {
+void Game::UserMove(int cell) {
     if (AutoMode) return;
-    if (cellText != " ") {
+    if (!PlayKey.empty() && Cell(Board, cell) != EmptyMark) {
         view.Beep();
         return;
     }
@@ -399,6 +399,7 @@ void Game::AutoPlay() {
     MoveScope scope(moveDepth);
     Replaying = false;
     AbortBatch = false;
+    batchRunning = true;
     // The batch's end is known before its first move, so that move is traced only when it
     // belongs to the batch's last 10 games.
     const int n = view.GameCount();
@@ -409,8 +410,14 @@ void Game::AutoPlay() {
             const int cell = OpponentMove();
             playing = cell != 0 && PlayOpponentMove(cell, true);
         }
-        if (playing && i < n && !AbortBatch) playing = NewGame(true);
+        if (playing && i < n && !AbortBatch) {
+            // The number the batch's last game will get, anew for each game: a statistics
+            // reset during the batch renumbers the games still to come.
+            AutoPlayEnd = TotalGames + (n - i);
+            playing = NewGame(true);
+        }
     }
+    batchRunning = false;
     ShowStats();
     ShowUsedBoxes();
     Replaying = false;
@@ -441,6 +448,9 @@ void Game::ShowWatchedMove() {
 }
 
 void Game::ResetStats() {
+    // Game numbers start again from 1, and so does the batch's count of the games to its
+    // end; without a batch, later games get their history as before any batch.
+    AutoPlayEnd = batchRunning ? AutoPlayEnd - TotalGames : 0;
     TotalGames = MachineWins = OpponentWins = 0;
     LastTotalGames = LastMachineWins = LastOpponentWins = 0;
     Outcomes.clear();

@@ -105,8 +105,9 @@ public:
     bool MachineMove();
     void EndGame(char mark);
     void ShowUsedBoxes();
-    // A click on board cell 1..9, whose grid cell shows cellText.
-    void UserMove(int cell, const std::string& cellText);
+    // A click on board cell 1..9. It is judged on Board, whatever the grid shows: a cell
+    // that a game holds beeps. Before the first game no cell is held.
+    void UserMove(int cell);
     // The opponent's cell at the level the view gives; 0 when the second machine could not
     // move (its message has been shown).
     int OpponentMove();
@@ -115,6 +116,10 @@ public:
     // True while a machine move or an autoplay batch is under way (their event processing
     // may run handlers).
     bool MoveRunning() const { return moveDepth > 0; }
+    // True from a manual game's start until its end: then the grid is to show Board.
+    bool GameInProgress() const { return !AutoMode && !GameOver && !PlayKey.empty(); }
+    // Writes all nine grid cells from Board.
+    void RedrawGrid();
 
     // --- Statistics ---
     void ShowStats();
@@ -152,9 +157,9 @@ private:
     // reply could not be made.
     bool PlayOpponentMove(int cell, bool checkPlayKey);
     bool BoxMove();
-    void RedrawGrid();
     void Stop(const std::string& message);
 
     GameView& view;
     int moveDepth = 0;
+    bool batchRunning = false;
 };

@@ -16,6 +16,16 @@ std::vector<std::string> TraceLines(int gameNumber, const std::string& board, in
                                     const std::string& playKey, const char* transformName,
                                     int foundBox, const std::string& key);
 
+// Whether game number gameNumber writes its end-of-game entry, and its box moves their
+// verbose traces, when the current or last batch ends with game number autoPlayEnd: the
+// batch's last 101 games, its last 10 games; every game after it or before any batch.
+inline bool EntryDue(int autoPlayEnd, int gameNumber) {
+    return autoPlayEnd - gameNumber <= 100;
+}
+inline bool TraceDue(int autoPlayEnd, int gameNumber) {
+    return autoPlayEnd - gameNumber <= 9;
+}
+
 inline const char* const HistoryStartLine = "Click a \"Game\" line to replay it";
 
 // The replay of a click on displayed line `line`: nothing at all (nullopt), or a blanked

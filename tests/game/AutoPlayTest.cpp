@@ -46,7 +46,7 @@ TEST(AutoPlayTest, BatchOfOne) {
     int free = 1;
     while (Cell(p.game.Board, free) != EmptyMark && free < 9) ++free;
     const std::string board = p.game.Board;
-    p.game.UserMove(free, " ");
+    p.game.UserMove(free);
     EXPECT_EQ(p.game.Board, board);
     EXPECT_EQ(p.view.beeps, 0);
     EXPECT_TRUE(p.view.messages.empty());
@@ -151,7 +151,7 @@ TEST(AutoPlayTest, StatisticsResetDuringABatchEndsTheGameUnderWay) {
     p.game.AutoPlay();
     ASSERT_TRUE(reset);
     EXPECT_EQ(p.game.TotalGames, 14) << "games 7 to 20 count; game 6 is dropped";
-    EXPECT_EQ(p.game.AutoPlayEnd, 20);
+    EXPECT_EQ(p.game.AutoPlayEnd, 14) << "the batch's last game, numbered anew";
     EXPECT_EQ(p.view.stats[0], "Total games: 14 ______________This run: 14 ");
     EXPECT_EQ(p.game.Outcomes.size(), 14u);
 }
@@ -274,6 +274,90 @@ TEST(AutoPlayTest, HistoryOfALongVerboseBatch) {
     for (const auto& [g, n] : traces) traced.push_back(g);
     EXPECT_EQ(traced, (std::vector<int>{141, 142, 143, 144, 145, 146, 147, 148, 149, 150}));
     EXPECT_EQ(p.view.messages.size(), 0u);
+}
+
+// The game numbers of the history's end-of-game entries and of its traces, in order.
+struct HistoryGames {
+    std::vector<int> entries, traced;
+};
+
+HistoryGames GamesIn(const std::vector<std::string>& lines) {
+    HistoryGames games;
+    for (const std::string& line : lines) {
+        if (line.rfind("Game ", 0) == 0) games.entries.push_back(NumberAfter(line, "Game "));
+        if (line.rfind("DBGGame ", 0) == 0) {
+            const int g = NumberAfter(line, "DBGGame ");
+            if (games.traced.empty() || games.traced.back() != g) games.traced.push_back(g);
+        }
+    }
+    return games;
+}
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> numbers;
+    for (int g = first; g <= last; ++g) numbers.push_back(g);
+    return numbers;
+}
+
+// Three verbose manual games; the history lines they add.
+std::vector<std::string> ThreeManualGames(PlayGame& p) {
+    const size_t before = p.view.history.size();
+    p.view.verbose = true;
+    for (int i = 0; i < 3; ++i) PlayManual(p.game, {1, 2, 5, 3, 9});
+    p.view.verbose = false;
+    return {p.view.history.begin() + static_cast<std::ptrdiff_t>(before), p.view.history.end()};
+}
+
+// After a reset, manual games get their entries and traces as before any batch, whether the
+// reset came after a batch or during one.
+TEST(AutoPlayTest, ManualGamesAfterAResetGetTheirHistory) {
+    PlayGame fresh;
+    const std::vector<std::string> beforeAnyBatch = ThreeManualGames(fresh);
+    ASSERT_EQ(GamesIn(beforeAnyBatch).entries, Range(1, 3));
+    ASSERT_EQ(GamesIn(beforeAnyBatch).traced, Range(1, 3));
+
+    for (const bool duringTheBatch : {false, true}) {
+        PlayGame p;
+        p.view.gameCount = 200;
+        bool reset = !duringTheBatch;
+        p.view.onProcess = [&] {
+            if (!reset && p.game.TotalGames == 150 && p.game.MoveNbr == 3) {
+                reset = true;
+                p.game.ResetStats();
+            }
+        };
+        p.game.AutoPlay();
+        if (!duringTheBatch) p.game.ResetStats();
+        const int played = p.game.TotalGames;
+        EXPECT_EQ(played, duringTheBatch ? 49 : 0);
+        const std::vector<std::string> added = ThreeManualGames(p);
+        EXPECT_EQ(GamesIn(added).entries, Range(played + 1, played + 3)) << duringTheBatch;
+        EXPECT_EQ(GamesIn(added).traced, Range(played + 1, played + 3)) << duringTheBatch;
+        if (!duringTheBatch) {
+            EXPECT_EQ(added, beforeAnyBatch);
+        }
+    }
+}
+
+// A reset during a batch: the games still to come are numbered from 1, and the batch's last
+// 101 of them get their entries, its last 10 their traces.
+TEST(AutoPlayTest, ResetDuringABatchKeepsTheHistoryOfItsLastGames) {
+    PlayGame p(37);
+    p.view.verbose = true;
+    p.view.gameCount = 300;
+    bool reset = false;
+    p.view.onProcess = [&] {
+        // In move 3 of game 50, which that move cannot end: game 50 is dropped.
+        if (!reset && p.game.TotalGames == 49 && p.game.MoveNbr == 3) {
+            reset = true;
+            p.game.ResetStats();
+        }
+    };
+    p.game.AutoPlay();
+    ASSERT_EQ(p.game.TotalGames, 250) << "games 51 to 300";
+    const HistoryGames games = GamesIn(p.view.history);
+    EXPECT_EQ(games.entries, Range(150, 250));
+    EXPECT_EQ(games.traced, Range(241, 250));
 }
 
 } // namespace

@@ -164,7 +164,7 @@ TEST(GameBeadRecordTest, BoxRebuiltDuringAGameIsNotRecordedAtItsEnd) {
     // The user's moves until the game ends.
     while (!play.game.GameOver) {
         const int cell = static_cast<int>(play.game.Board.find(EmptyMark)) + 1;
-        play.game.UserMove(cell, " ");
+        play.game.UserMove(cell);
     }
     EXPECT_EQ(play.game.BeadHistory.Points(0).size(), before);
     EXPECT_EQ(play.game.BeadHistory.LastDrawn(0), 0);

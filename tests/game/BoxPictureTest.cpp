@@ -153,7 +153,7 @@ TEST(BoxPictureTest, LastMoveShownOnTheRealBoard) {
         PlayGame play;
         ForceDraw(play.game, EmptyKey(), 1);
         play.game.NewGame(false);
-        play.game.UserMove(user, " ");
+        play.game.UserMove(user);
         const int box = play.game.BoxesUsed[2];
         const int t = play.game.Positions[box].Box->BoxTransform;
         if (t == 0) continue;

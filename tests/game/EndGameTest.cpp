@@ -120,7 +120,7 @@ TEST(EndGameTest, OpponentWinEndsTheGameWithoutAReply) {
     EXPECT_EQ(p.game.PlayKey, MoveRecord({1, 5, 2, 3, 9, 7}));
     EXPECT_EQ(p.view.grid[6], "O");
     const std::string board = p.game.Board;
-    p.game.UserMove(4, " ");
+    p.game.UserMove(4);
     EXPECT_EQ(p.game.Board, board) << "a click after the end made a move";
 }
 
@@ -172,8 +172,8 @@ TEST(EndGameTest, BoxesUsedBeforeARebuildAreNotScored) {
     std::string next = p.game.Board;
     Cell(next, 3) = OpponentMark;
     const ForcedDraw late = ForceDraw(p.game, next, 9, 10);
-    p.game.UserMove(3, " ");
-    p.game.UserMove(7, " ");
+    p.game.UserMove(3);
+    p.game.UserMove(7);
     ASSERT_TRUE(p.game.GameOver);
     EXPECT_EQ(p.view.result, "O wins");
     for (const auto& d : early) EXPECT_EQ(p.Box(d.box).Beads, p.Box(d.box).StartBeads) << d.box;

@@ -226,7 +226,7 @@ inline std::vector<ForcedDraw> PlayManual(Game& game, const std::vector<int>& ce
         // Moves 3, 5 and 7 draw from a box; move 9 takes the last free cell.
         if (i + 1 < cells.size() && i + 1 < 8)
             draws.push_back(ForceDraw(game, next, cells[i + 1], beads));
-        game.UserMove(cells[i], " ");
+        game.UserMove(cells[i]);
     }
     for (size_t i = 0; i < cells.size(); ++i) {
         const char mark = i % 2 == 0 ? MachineMark : OpponentMark;

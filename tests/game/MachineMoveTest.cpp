@@ -140,7 +140,7 @@ TEST(MachineMoveTest, EmptyBoxIsRefilledFromItsStartingCounts) {
     const std::string key = p.game.Positions[index].Key;
     for (int c = 1; c <= 9; ++c)
         box.Beads[static_cast<size_t>(c - 1)] = Cell(key, c) == EmptyMark ? 0 : 7;
-    p.game.UserMove(o, " ");
+    p.game.UserMove(o);
     EXPECT_EQ(p.game.MoveNbr, 4);
     EXPECT_EQ(box.Beads, box.StartBeads);
     EXPECT_EQ(CountOf(p.game.Board, MachineMark), 2);
@@ -173,7 +173,7 @@ TEST(MachineMoveTest, MissingPositionIsReportedAndTheMoveAbandoned) {
     game.NewGame(false);
     const int x = OnlyX(game.Board);
     const int o = x == 5 ? 1 : 5;
-    game.UserMove(o, " ");
+    game.UserMove(o);
     const std::string board = Marks({x}, {o});
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0], "System error - position " + board + " not found in table");

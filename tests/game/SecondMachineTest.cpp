@@ -118,7 +118,7 @@ MachinesGame PlayMachines(PlayGame& p, const std::vector<int>& cells, int32_t be
         Cell(next, cells[i]) = OpponentMark;
         if (i + 1 < cells.size() && i + 1 < 8)
             draws.x.push_back(ForceDraw(game, next, cells[i + 1], beads));
-        game.UserMove(cell, " ");
+        game.UserMove(cell);
     }
     return draws;
 }

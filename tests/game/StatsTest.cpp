@@ -113,7 +113,7 @@ TEST(ResetStatsTest, ZeroesCountersShowsThemAndEndsTheGame) {
     EXPECT_EQ(p.game.LastTotalGames, 0);
     EXPECT_EQ(p.game.LastMachineWins, 0);
     EXPECT_EQ(p.game.LastOpponentWins, 0);
-    EXPECT_EQ(p.game.AutoPlayEnd, 150) << "the batch end is never reset";
+    EXPECT_EQ(p.game.AutoPlayEnd, 0) << "later games get their history as before any batch";
     EXPECT_TRUE(p.game.GameOver);
     EXPECT_EQ(p.view.stats, statsCases[0].lines);
     EXPECT_TRUE(p.game.Outcomes.empty());

@@ -9,44 +9,49 @@ namespace {
 
 enum class Answer { Move, Nothing, Beep, Message };
 
+// Cell 5 is clicked. The grid shows `shown` in every cell, which must never matter: the
+// click is judged on the game's board, whose cell 5 holds `cell5`.
 struct ClickCase {
     const char* state;
     bool autoMode;
     int moveNbr;
     bool gameOver;
-    const char* cellText;
+    char cell5;
+    const char* shown;
     Answer answer;
 };
 
 const ClickCase clickCases[] = {
-    {"user's turn", false, 2, false, " ", Answer::Move},
-    {"autoplay", true, 2, false, " ", Answer::Nothing},
-    {"autoplay, occupied cell", true, 2, false, "X", Answer::Nothing},
-    {"cell shows X", false, 2, false, "X", Answer::Beep},
-    {"cell shows O", false, 2, false, "O", Answer::Beep},
-    {"numbered cell", false, 2, false, "7", Answer::Beep},
-    {"cell never written", false, 2, false, "", Answer::Beep},
-    {"two blanks", false, 2, false, "  ", Answer::Beep},
-    {"no game started yet", false, 1, false, " ", Answer::Message},
-    {"machine's reply running", false, 3, false, " ", Answer::Message},
-    {"occupied while the machine moves", false, 3, false, "X", Answer::Beep},
-    {"machine won", false, 5, true, " ", Answer::Message},
-    {"user won", false, 6, true, " ", Answer::Nothing},
-    {"statistics reset in the user's turn", false, 2, true, " ", Answer::Nothing},
+    {"user's turn", false, 2, false, '~', " ", Answer::Move},
+    {"user's turn, the grid shows numbers", false, 2, false, '~', "5", Answer::Move},
+    {"user's turn, the grid shows an X there", false, 2, false, '~', "X", Answer::Move},
+    {"autoplay", true, 2, false, '~', " ", Answer::Nothing},
+    {"autoplay, held cell", true, 2, false, 'X', "X", Answer::Nothing},
+    {"cell holds X", false, 2, false, 'X', "X", Answer::Beep},
+    {"cell holds O", false, 2, false, 'O', "O", Answer::Beep},
+    {"cell holds X, the grid shows a blank", false, 2, false, 'X', " ", Answer::Beep},
+    {"cell holds X, the grid shows numbers", false, 2, false, 'X', "5", Answer::Beep},
+    {"machine's reply running", false, 3, false, '~', " ", Answer::Message},
+    {"held while the machine moves", false, 3, false, 'X', " ", Answer::Beep},
+    {"machine won", false, 5, true, '~', " ", Answer::Message},
+    {"user won", false, 6, true, '~', " ", Answer::Nothing},
+    {"statistics reset in the user's turn", false, 2, true, '~', " ", Answer::Nothing},
 };
 
 TEST(UserMoveTest, ClickRulesByState) {
     for (const auto& c : clickCases) {
         PlayGame p;
-        ForceDraw(p.game, EmptyKey(), 1);
+        ForceDraw(p.game, EmptyKey(), c.cell5 == '~' ? 1 : 5);
         p.game.NewGame(false);
+        Cell(p.game.Board, 5) = c.cell5;
         p.game.AutoMode = c.autoMode;
         p.game.MoveNbr = c.moveNbr;
         p.game.GameOver = c.gameOver;
+        p.view.grid.fill(c.shown);
         const std::string board = p.game.Board, record = p.game.PlayKey;
         p.view.gridWrites = 0;
 
-        p.game.UserMove(5, c.cellText);
+        p.game.UserMove(5);
         switch (c.answer) {
         case Answer::Move:
             EXPECT_EQ(Cell(p.game.Board, 5), 'O') << c.state;
@@ -76,13 +81,26 @@ TEST(UserMoveTest, ClickRulesByState) {
     }
 }
 
+// Before the first game there is no game board: whatever Board was left holding (the
+// catalog generation leaves a candidate there), a click only says how a game begins.
+TEST(UserMoveTest, BeforeTheFirstGameEveryClickGetsTheMessage) {
+    PlayGame p;
+    p.game.MoveNbr = 1;
+    p.game.Board = "XOXOXOXO~";
+    for (int cell : {1, 2, 9}) p.game.UserMove(cell);
+    EXPECT_EQ(p.view.beeps, 0);
+    EXPECT_EQ(p.view.messages.size(), 3u);
+    EXPECT_EQ(p.game.Board, "XOXOXOXO~");
+    EXPECT_TRUE(p.game.PlayKey.empty());
+}
+
 TEST(UserMoveTest, AfterAMachineWinClicksGetTheMessage) {
     PlayGame p;
     PlayManual(p.game, {1, 2, 5, 3, 9});
     ASSERT_TRUE(p.game.GameOver);
-    p.game.UserMove(4, p.view.grid[3]);
+    p.game.UserMove(4);
     EXPECT_EQ(p.view.messages.size(), 1u);
-    p.game.UserMove(1, p.view.grid[0]);
+    p.game.UserMove(1);
     EXPECT_EQ(p.view.beeps, 1) << "cell 1 shows the machine's X";
 }
 
@@ -95,9 +113,9 @@ TEST(UserMoveTest, ClickDuringTheMachinesReplyGetsTheMessage) {
     p.view.onProcess = [&] {
         if (clicked) return;
         clicked = true;
-        p.game.UserMove(9, " ");
+        p.game.UserMove(9);
     };
-    p.game.UserMove(5, " ");
+    p.game.UserMove(5);
     ASSERT_TRUE(clicked);
     EXPECT_EQ(p.view.messages,
               std::vector<std::string>{"Machine moves first, click Start button to begin a game"});
@@ -113,7 +131,7 @@ TEST(UserMoveTest, WholeManualGameThroughTheGrid) {
     for (int clicks = 0; !p.game.GameOver && clicks < 5; ++clicks) {
         int cell = 1;
         while (p.view.grid[static_cast<size_t>(cell - 1)] != " ") ++cell;
-        p.game.UserMove(cell, p.view.grid[static_cast<size_t>(cell - 1)]);
+        p.game.UserMove(cell);
     }
     ASSERT_TRUE(p.game.GameOver);
     EXPECT_TRUE(p.view.messages.empty());
