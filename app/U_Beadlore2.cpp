@@ -510,7 +510,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     // Enter presses the focused push button, as Space does (a button that does not take
     // Enter itself passes it on to the window).
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
     if (enter && button && button->window() == this && button->isEnabled()) {
         if (!event->isAutoRepeat()) button->click();
         event->accept();

@@ -53,6 +53,8 @@ private slots:
     void gameCountChangedDuringABatch();
     void levelChangedDuringABatch();
     void statisticsResetDuringABatch();
+    void historyAfterAReset_data();
+    void historyAfterAReset();
     void verboseBatchOf150();
     void boardClickAfterABatchDoesNothing();
     void batchAbandonsAManualGame();
@@ -190,6 +192,48 @@ void AutoPlayTest::statisticsResetDuringABatch() {
     QVERIFY(
         Lines(form, "Memo2").front().startsWith(QString("Total games: %1 ").arg(game.TotalGames)));
     QVERIFY(Find<QWidget>(form, "AutoPlayBtn")->isEnabled());
+}
+
+void AutoPlayTest::historyAfterAReset_data() {
+    QTest::addColumn<bool>("duringTheBatch");
+    QTest::newRow("reset after a batch") << false;
+    QTest::newRow("reset during a batch") << true;
+}
+
+// After "Reset run statistics" the game numbers start again from 1. The batch's last 101
+// games still get their entries, and a manual game played afterwards gets its entry.
+void AutoPlayTest::historyAfterAReset() {
+    QFETCH(bool, duringTheBatch);
+    StartedForm started(38);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    bool reset = !duringTheBatch;
+    form.duringMessages = [&] {
+        if (!reset && form.game.TotalGames == 49) {
+            reset = true;
+            ClickButton(form, "ResetBtn");
+        }
+    };
+    RunBatch(form, 300);
+    form.duringMessages = nullptr;
+    QVERIFY(reset);
+    const int last = form.game.TotalGames;
+    if (duringTheBatch)
+        QVERIFY(last >= 250 && last <= 251); // the game under way at the reset may still count
+    else
+        QCOMPARE(last, 300);
+    std::vector<int> batchEntries;
+    for (int g = last - 100; g <= last; ++g) batchEntries.push_back(g);
+    QCOMPARE(GameNumbers(Lines(form, "Memo3"), "Game "), batchEntries);
+
+    if (!duringTheBatch) ClickButton(form, "ResetBtn");
+    const int next = duringTheBatch ? last + 1 : 1;
+    ClickButton(form, "StartBtn");
+    for (int guard = 0; guard < 5 && !form.game.GameOver; ++guard)
+        ClickCell(form, int(form.game.Board.find('~')) + 1);
+    QVERIFY(form.game.GameOver);
+    QCOMPARE(GameNumbers(Lines(form, "Memo3"), "Game ").back(), next);
+    QVERIFY(form.messages.empty());
 }
 
 void AutoPlayTest::verboseBatchOf150() {

@@ -1,8 +1,10 @@
 // The bead settings dialog: layout, ranges, clamping, keyboard, and its one typed value.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -42,6 +44,11 @@ private slots:
     void typedValuesClamp();
     void steppedValuesClamp();
     void textThatIsNoNumber();
+    void keystrokesThatMakeNoNumberAreRefused_data();
+    void keystrokesThatMakeNoNumberAreRefused();
+    void boxesShowTheirWholeValue_data();
+    void boxesShowTheirWholeValue();
+    void accessibleNames();
     void lossSubTakesNegativesAndTenCharacters();
     void valuesRoundTrip();
     void keyboardOrder();
@@ -87,8 +94,15 @@ void BeadsDlgTest::layout() {
     QFETCH(QRect, place);
     TBeadsDlg dialog;
     const QWidget* control = Find<QWidget>(dialog, name.toLatin1().constData());
-    QCOMPARE(control->geometry(), place);
     QCOMPARE(control->parentWidget(), &dialog);
+    if (qobject_cast<const QSpinBox*>(control)) {
+        // A box may be wider, for its widest value (see boxesShowTheirWholeValue).
+        QCOMPARE(control->pos(), place.topLeft());
+        QCOMPARE(control->height(), place.height());
+        QVERIFY(control->width() >= place.width());
+    } else {
+        QCOMPARE(control->geometry(), place);
+    }
 }
 
 void BeadsDlgTest::defaultsAndRanges_data() {
@@ -209,6 +223,106 @@ void BeadsDlgTest::textThatIsNoNumber() {
     QCOMPARE(Spin(dialog, "Init5")->text(), QString()); // letters cannot be typed
     Leave(Spin(dialog, "Init5"));
     QCOMPARE(Spin(dialog, "Init5")->value(), 1);
+}
+
+void BeadsDlgTest::keystrokesThatMakeNoNumberAreRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("refused");
+    QTest::newRow("exponent") << "LastWinBonus"
+                              << "1e3"
+                              << "13" << 1;
+    QTest::newRow("letter at the end") << "Init1"
+                                       << "3x"
+                                       << "3" << 1;
+    QTest::newRow("blank inside") << "LastLossBonus"
+                                  << "1 3"
+                                  << "13" << 1;
+    QTest::newRow("leading blank") << "RewAdd"
+                                   << " 5"
+                                   << "5" << 1;
+    QTest::newRow("separators") << "LossSub"
+                                << "-1,000.5"
+                                << "-10005" << 2;
+    QTest::newRow("eleventh character") << "LossSub"
+                                        << "12345678901"
+                                        << "1234567890" << 1;
+    QTest::newRow("a number") << "LossSub"
+                              << "-42"
+                              << "-42" << 0;
+}
+
+// Each keystroke that would leave something other than an integer is refused, and the box
+// says so (the line edit's rejection, which sounds the warning beep).
+void BeadsDlgTest::keystrokesThatMakeNoNumberAreRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, refused);
+    TBeadsDlg dialog;
+    ShowAndActivate(dialog);
+    QSpinBox* box = Spin(dialog, name.toLatin1().constData());
+    Type(box, QString());
+    QSignalSpy rejections(box->findChild<QLineEdit*>(), &QLineEdit::inputRejected);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(rejections.count(), refused);
+}
+
+void BeadsDlgTest::boxesShowTheirWholeValue_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Init1", "Init3", "Init5", "Init7", "RewAdd", "LossSub", "TieAdd",
+                             "LastWinBonus", "LastLossBonus"})
+        QTest::newRow(name) << name;
+}
+
+// Every value a box can hold shows whole, in a box that keeps its place's left and top, is
+// no wider than its widest value needs and covers no label nor the note.
+void BeadsDlgTest::boxesShowTheirWholeValue() {
+    QFETCH(QString, name);
+    TBeadsDlg dialog;
+    ShowAndActivate(dialog);
+    QSpinBox* box = Spin(dialog, name.toLatin1().constData());
+    auto* edit = box->findChild<QLineEdit*>();
+    for (const int value : {box->minimum(), box->maximum(), 1}) {
+        box->setValue(value);
+        edit->setCursorPosition(0);
+        const int room = edit->contentsRect().width() - 4; // the line edit's side margins
+        const int needed = edit->fontMetrics().horizontalAdvance(box->text());
+        QVERIFY2(needed <= room, qPrintable(QString("%1: %2 > %3").arg(value).arg(needed).arg(room)));
+    }
+    // The font is smaller only for a value that needs it.
+    box->setValue(1);
+    QCOMPARE(edit->font().pixelSize(), 11);
+
+    QVERIFY(box->width() >= 41);
+    QVERIFY(box->width() == 41 || box->width() <= box->sizeHint().width());
+    const QRect place = box->geometry();
+    QVERIFY(Find<QWidget>(dialog, "Bevel1")->geometry().contains(place));
+    // The layout lets the "Loss" label end on the first column of its box; to the right of
+    // that column nothing may be covered.
+    const QRect widened = place.adjusted(1, 0, 0, 0);
+    for (const QWidget* other :
+         dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const auto* label = qobject_cast<const QLabel*>(other);
+        if (label || other->objectName() == "Memo1")
+            QVERIFY2(!other->geometry().intersects(widened),
+                     qPrintable(label ? label->text() : other->objectName()));
+    }
+}
+
+void BeadsDlgTest::accessibleNames() {
+    TBeadsDlg dialog;
+    QStringList names;
+    for (const QSpinBox* box : dialog.findChildren<QSpinBox*>()) {
+        QVERIFY2(!box->accessibleName().isEmpty(), qPrintable(box->objectName()));
+        names << box->accessibleName();
+    }
+    QCOMPARE(names.size(), 9);
+    names.removeDuplicates();
+    QCOMPARE(names.size(), 9);
+    QCOMPARE(Spin(dialog, "LossSub")->accessibleName(), QString("Loss punishment"));
 }
 
 void BeadsDlgTest::lossSubTakesNegativesAndTenCharacters() {

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -30,6 +32,10 @@ enum class Setup {
     MachineReplying,
 };
 enum class Answer { Beep, Message, Nothing, Move };
+// What showed something else on the grid during a game.
+enum class Disturbance { IntroShown, IntroShownAndHidden, Replay };
+// What a key on the board's current cell does.
+enum class KeyResult { PlaysCurrent, PlaysNext, Nothing };
 
 const std::string MachineMovesFirst = "Machine moves first, click Start button to begin a game";
 
@@ -38,6 +44,11 @@ int FirstFreeCell(const TForm1& form, int after = 0) {
     for (int cell = after + 1; cell <= 9; ++cell)
         if (grid->item((cell - 1) / 3, (cell - 1) % 3)->text() == QLatin1String(" ")) return cell;
     return 0;
+}
+
+// The lowest cell the game's board holds free (0 when none).
+int FreeOnBoard(const Game& game) {
+    return int(game.Board.find('~')) + 1;
 }
 
 int CellHolding(const TForm1& form, const QString& mark) {
@@ -84,6 +95,8 @@ QStringList ExpectedStats(const std::string& outcome) {
 
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Disturbance)
+Q_DECLARE_METATYPE(KeyResult)
 
 class ManualGameTest : public QObject {
     Q_OBJECT
@@ -93,6 +106,13 @@ private slots:
     void startShowsOneX();
     void mouseClickOnAnotherCellCountsOnce();
     void arrowKeyMakesTheMove();
+    void gameBoardComesBack_data();
+    void gameBoardComesBack();
+    void keysOnTheBoard_data();
+    void keysOnTheBoard();
+    void keysDuringAMachineMoveAreDropped();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void cellsAreNotEditable();
     void wholeGame_data();
     void wholeGame();
@@ -108,7 +128,8 @@ private slots:
 void ManualGameTest::clickRules_data() {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<Answer>("answer");
-    QTest::newRow("numbers shown") << Setup::NumbersShown << Answer::Beep;
+    // Before the first game no cell is held, whatever the grid shows.
+    QTest::newRow("numbers shown, no game yet") << Setup::NumbersShown << Answer::Message;
     QTest::newRow("no game yet") << Setup::NoGameYet << Answer::Message;
     QTest::newRow("user's turn") << Setup::UsersTurn << Answer::Move;
     QTest::newRow("cell with X") << Setup::OccupiedByX << Answer::Beep;
@@ -276,6 +297,175 @@ void ManualGameTest::arrowKeyMakesTheMove() {
     QTest::keyClick(grid, Qt::Key_Left);
     QCOMPARE(form.game.PlayKey, playKey);
     QCOMPARE(form.beeps, 0);
+}
+
+void ManualGameTest::gameBoardComesBack_data() {
+    QTest::addColumn<Disturbance>("disturbance");
+    QTest::newRow("introduction shown") << Disturbance::IntroShown;
+    QTest::newRow("introduction shown and hidden") << Disturbance::IntroShownAndHidden;
+    QTest::newRow("replay of an earlier game") << Disturbance::Replay;
+}
+
+// During a game, what showed something else on the grid gives the game's board back to it;
+// the machine's cell beeps, and the game goes on to its end and is scored as usual.
+void ManualGameTest::gameBoardComesBack() {
+    QFETCH(Disturbance, disturbance);
+    StartedForm started(14);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    Game& game = form.game;
+    form.ReplayWait = 1;
+    if (disturbance == Disturbance::Replay) PlayToTheEnd(form); // a game to replay
+    ClickButton(form, "StartBtn");
+    ClickCell(form, FreeOnBoard(game));
+    QVERIFY(!game.GameOver && game.MoveNbr == 4);
+    const std::string board = game.Board, playKey = game.PlayKey;
+    const std::vector<BeadCounts> before = AllBeads(game);
+    const int total = game.TotalGames;
+
+    switch (disturbance) {
+    case Disturbance::IntroShown:
+        ClickButton(form, "IntroBtn");
+        QVERIFY(Find<QWidget>(form, "Intro")->isVisible());
+        break;
+    case Disturbance::IntroShownAndHidden:
+        ClickButton(form, "IntroBtn");
+        ClickButton(form, "IntroBtn");
+        QVERIFY(!Find<QWidget>(form, "Intro")->isVisible());
+        break;
+    case Disturbance::Replay:
+        form.gridWrites.clear();
+        QVERIFY(ClickDisplayedLine(Find<QPlainTextEdit>(form, "Memo3"),
+                                   HistoryLine(form, "Game 1:")));
+        QVERIFY(form.gridWrites.size() > 9); // the earlier game was shown
+        break;
+    }
+    QCOMPARE(GridBoard(form), board);
+    QCOMPARE(game.Board, board);
+    QCOMPARE(game.PlayKey, playKey);
+
+    // The machine's cell beeps and changes nothing.
+    ClickCell(form, int(board.find('X')) + 1);
+    QCOMPARE(form.beeps, 1);
+    QCOMPARE(game.Board, board);
+    QVERIFY(form.messages.empty());
+
+    while (!game.GameOver && FreeOnBoard(game) > 0) ClickCell(form, FreeOnBoard(game));
+    QVERIFY(game.GameOver);
+    QVERIFY(form.messages.empty());
+    QCOMPARE(form.beeps, 1);
+    QCOMPARE(game.TotalGames, total + 1);
+    QCOMPARE(GridBoard(form), game.Board);
+    QVERIFY(PlayKeyUnique(game.PlayKey));
+    const bool xWins = IsWin(game.Board, 'X'), oWins = IsWin(game.Board, 'O');
+    for (int i = 1; i <= game.BoxCount; ++i) {
+        const int e = game.BoxesUsed[size_t(i)];
+        const int change = Sum(game.Positions[e].Box->Beads) - Sum(before[size_t(e)]);
+        QCOMPARE(change, xWins ? 2 : oWins ? -1 : (i == game.BoxCount ? 0 : 1));
+    }
+}
+
+void ManualGameTest::keysOnTheBoard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<KeyResult>("result");
+    QTest::newRow("letter x") << int(Qt::Key_X) << KeyResult::Nothing;
+    QTest::newRow("letter a") << int(Qt::Key_A) << KeyResult::Nothing;
+    QTest::newRow("digit 9") << int(Qt::Key_9) << KeyResult::Nothing;
+    QTest::newRow("home") << int(Qt::Key_Home) << KeyResult::Nothing;
+    QTest::newRow("end") << int(Qt::Key_End) << KeyResult::Nothing;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << KeyResult::Nothing;
+    QTest::newRow("space") << int(Qt::Key_Space) << KeyResult::PlaysCurrent;
+    QTest::newRow("return") << int(Qt::Key_Return) << KeyResult::PlaysCurrent;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << KeyResult::PlaysCurrent;
+    QTest::newRow("right arrow") << int(Qt::Key_Right) << KeyResult::PlaysNext;
+}
+
+// Only the arrows (select a cell, and so play it) and Space or Enter (play the current
+// cell) make a move; typing never searches the cells for a text and plays what it finds.
+void ManualGameTest::keysOnTheBoard() {
+    QFETCH(int, key);
+    QFETCH(KeyResult, result);
+    StartedForm started(9);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "StartBtn");
+    QTableWidget* grid = Grid(form);
+    // A free cell with a free cell on its right; numbered cells would match a typed digit.
+    int from = 0;
+    for (int cell = 1; cell <= 9 && from == 0; ++cell)
+        if ((cell - 1) % 3 < 2 && form.game.Board[size_t(cell - 1)] == '~' &&
+            form.game.Board[size_t(cell)] == '~')
+            from = cell;
+    QVERIFY(from > 0);
+    grid->setCurrentCell((from - 1) / 3, (from - 1) % 3); // by program: no move
+    const std::string playKey = form.game.PlayKey;
+
+    QTest::keyClick(grid, Qt::Key(key));
+
+    QCOMPARE(form.beeps, 0);
+    QVERIFY(form.messages.empty());
+    if (result == KeyResult::Nothing) {
+        QCOMPARE(form.game.PlayKey, playKey);
+        QCOMPARE(grid->currentRow() * 3 + grid->currentColumn() + 1, from);
+    } else {
+        const int played = result == KeyResult::PlaysCurrent ? from : from + 1;
+        QCOMPARE(form.game.PlayKey[1], char('0' + played));
+        QCOMPARE(grid->item((played - 1) / 3, (played - 1) % 3)->text(), QString("O"));
+    }
+}
+
+// A key pressed while the machine moves is dropped: no message in the middle of the game.
+void ManualGameTest::keysDuringAMachineMoveAreDropped() {
+    StartedForm started(15);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "StartBtn");
+    QTableWidget* grid = Grid(form);
+    bool pressed = false;
+    int current = 0;
+    form.duringMessages = [&] {
+        if (pressed) return;
+        pressed = true;
+        current = grid->currentRow() * 3 + grid->currentColumn();
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Right, Qt::Key_Down})
+            QTest::keyClick(grid, key);
+        QCOMPARE(grid->currentRow() * 3 + grid->currentColumn(), current);
+    };
+    ClickCell(form, FreeOnBoard(form.game));
+    form.duringMessages = nullptr;
+    QVERIFY(pressed);
+    QVERIFY(form.messages.empty());
+    QCOMPARE(form.beeps, 0);
+    QCOMPARE(std::count(form.game.Board.begin(), form.game.Board.end(), 'O'), 1);
+    QVERIFY(form.game.MoveNbr == 4 || form.game.GameOver);
+}
+
+void ManualGameTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Start, Return") << "StartBtn" << int(Qt::Key_Return);
+    QTest::newRow("Start, keypad Enter") << "StartBtn" << int(Qt::Key_Enter);
+    QTest::newRow("Toggle Introduction, Return") << "IntroBtn" << int(Qt::Key_Return);
+    QTest::newRow("Start, Space") << "StartBtn" << int(Qt::Key_Space);
+}
+
+void ManualGameTest::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    StartedForm started(16);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    auto* pushButton = Find<QPushButton>(form, button.toLatin1().constData());
+    pushButton->setFocus();
+    QSignalSpy clicks(pushButton, &QPushButton::clicked);
+    QTest::keyClick(pushButton, Qt::Key(key));
+    QCOMPARE(clicks.count(), 1);
+    if (button == "StartBtn") {
+        QCOMPARE(form.game.MoveNbr, 2);
+        QCOMPARE(form.game.PlayKey.size(), size_t(9));
+    } else {
+        QVERIFY(!Find<QWidget>(form, "Intro")->isVisible());
+    }
 }
 
 void ManualGameTest::cellsAreNotEditable() {

@@ -2,6 +2,8 @@
 // with a shortened wait, and a click during a replay.
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -27,14 +29,6 @@ void PlayGame(TestForm& form) {
     }
 }
 
-// Index of the first displayed line of the history that starts with prefix, or -1.
-int HistoryLine(TForm1& form, const QString& prefix, int from = 0) {
-    auto* memo3 = Find<QPlainTextEdit>(form, "Memo3");
-    for (int i = from; i < DisplayedLineCount(memo3); ++i)
-        if (DisplayedLine(memo3, i).startsWith(prefix)) return i;
-    return -1;
-}
-
 // What a replay of the move record writes: nine blanks, then X and O in turn.
 Writes ReplayWrites(const std::string& playKey) {
     Writes writes;
@@ -57,6 +51,23 @@ public:
     }
 };
 
+// Queues a left click at the centre of widget, as the window system queues one that arrives
+// while the program is busy.
+void QueueClick(QWidget* widget, QPoint at = {}) {
+    if (at.isNull()) at = widget->rect().center();
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            widget, new QMouseEvent(type, QPointF(at), global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                     : Qt::NoButton,
+                                    Qt::NoModifier));
+}
+
+QPoint CellCentre(const QTableWidget* grid, int cell) {
+    return grid->visualRect(grid->model()->index((cell - 1) / 3, (cell - 1) % 3)).center();
+}
+
 } // namespace
 
 class ReplayTest : public QObject {
@@ -69,6 +80,8 @@ private slots:
     void marksAppearInOrderWithTheWait();
     void clickDuringAReplayHasNoEffect();
     void replayDuringAGameChangesOnlyTheDisplay();
+    void clicksQueuedAgainstAReplayAreDropped();
+    void closingDuringAReplayEndsItAtOnce();
 };
 
 void ReplayTest::lineChoice_data() {
@@ -224,14 +237,77 @@ void ReplayTest::replayDuringAGameChangesOnlyTheDisplay() {
     TestForm& form = *started;
     form.ReplayWait = 1;
     PlayGame(form);
-    const std::string firstBoard = form.game.Board;
+    const std::string firstKey = form.game.PlayKey;
     ClickButton(form, "StartBtn");
     const std::string board = form.game.Board, playKey = form.game.PlayKey;
+    form.gridWrites.clear();
     QVERIFY(ClickDisplayedLine(Find<QPlainTextEdit>(form, "Memo3"), HistoryLine(form, "Game 1:")));
-    QCOMPARE(GridBoard(form), firstBoard);
+    // The earlier game was shown move by move; then the grid shows the game in progress.
+    const Writes replayed = ReplayWrites(firstKey);
+    QVERIFY(form.gridWrites.size() > replayed.size());
+    QVERIFY(std::equal(replayed.begin(), replayed.end(), form.gridWrites.begin()));
+    QCOMPARE(GridBoard(form), board);
     QCOMPARE(form.game.Board, board);
     QCOMPARE(form.game.PlayKey, playKey);
     QCOMPARE(form.game.MoveNbr, 2);
+}
+
+// Clicks and keys that were waiting when a replay began are dropped, not delivered after it
+// against a grid that by then shows something else: on the board, on Start, on the history.
+void ReplayTest::clicksQueuedAgainstAReplayAreDropped() {
+    StartedForm started(26);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    form.ReplayWait = 20;
+    PlayGame(form);
+    const std::string firstKey = form.game.PlayKey;
+    PlayGame(form);
+    ClickButton(form, "StartBtn");
+    const std::string board = form.game.Board, playKey = form.game.PlayKey;
+    QTableWidget* grid = Grid(form);
+    auto* memo3 = Find<QPlainTextEdit>(form, "Memo3");
+    const int free = int(board.find('~')) + 1;
+    QSignalSpy starts(Find<QAbstractButton>(form, "StartBtn"), &QAbstractButton::clicked);
+
+    QueueClick(grid->viewport(), CellCentre(grid, free));
+    QueueClick(Find<QWidget>(form, "StartBtn"));
+    QueueClick(memo3->viewport(), memo3->cursorRect().center());
+    QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, {}));
+    form.gridWrites.clear();
+    QVERIFY(ClickDisplayedLine(memo3, HistoryLine(form, "Game 1:")));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(starts.count(), 0);
+    QCOMPARE(form.game.PlayKey, playKey);
+    QCOMPARE(GridBoard(form), board);
+    QVERIFY(form.messages.empty());
+    QCOMPARE(form.beeps, 0);
+    // One replay, then the game's board: no second replay of a queued history click.
+    Writes expected = ReplayWrites(firstKey);
+    for (int cell = 1; cell <= 9; ++cell)
+        expected.emplace_back(cell, board[size_t(cell - 1)] == '~' ? " " : board.substr(cell - 1, 1));
+    QCOMPARE(form.gridWrites, expected);
+
+    // The same click queued with no replay running is the user's move.
+    QueueClick(grid->viewport(), CellCentre(grid, free));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.game.PlayKey[1], char('0' + free));
+}
+
+// Closing the window in the middle of a replay ends the replay at once: no more marks.
+void ReplayTest::closingDuringAReplayEndsItAtOnce() {
+    StartedForm started(27);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    PlayGame(form);
+    QVERIFY(std::count(form.game.PlayKey.begin(), form.game.PlayKey.end(), '~') < 5);
+    form.ReplayWait = 5000; // without the close, seconds more of marks
+    QTimer::singleShot(50, &form, [&] { form.close(); });
+    form.gridWrites.clear();
+    QVERIFY(ClickDisplayedLine(Find<QPlainTextEdit>(form, "Memo3"), HistoryLine(form, "Game 1:")));
+    QCOMPARE(form.gridWrites.size(), size_t(10)); // the blanks and the first mark
+    QVERIFY(!form.game.Replaying);
+    QVERIFY(!form.isVisible());
 }
 
 QTEST_MAIN(ReplayTest)

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "KarvUtils.h"
 #include "U_Beadlore2.h"
 
 class TestForm : public TForm1 {
@@ -146,4 +147,12 @@ inline QStringList Lines(const QPlainTextEdit* box) {
 
 inline QStringList Lines(const TForm1& form, const char* name) {
     return Lines(Find<QPlainTextEdit>(form, name));
+}
+
+// Index of the first displayed line of the history that starts with prefix, or -1.
+inline int HistoryLine(TForm1& form, const QString& prefix, int from = 0) {
+    auto* memo3 = Find<QPlainTextEdit>(form, "Memo3");
+    for (int i = from; i < DisplayedLineCount(memo3); ++i)
+        if (DisplayedLine(memo3, i).startsWith(prefix)) return i;
+    return -1;
 }
