@@ -124,6 +124,7 @@ const char* const AutoGrpItems[] = {"1) Random move", "2) \"Smart\" random", "3)
 constexpr int CellSize = 40;
 constexpr int CreditsHeight = 20;
 constexpr QSize ClientSize(1352, 825);
+constexpr int MinimumWidth = 890;
 // The frame a window manager typically adds, until the window's own is known.
 constexpr QMargins TypicalFrame(4, 30, 4, 4);
 
@@ -251,7 +252,6 @@ void TForm1::BuildWindow() {
     SetAccessibleNames();
 
     // No menu, tool or status bar: the window's inside is the client area.
-    setMinimumWidth(890);
     FitToScreen();
 }
 
@@ -264,6 +264,7 @@ void TForm1::FitToScreen() {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const WindowPlace place =
         PlaceWindow(screen->availableGeometry(), ClientSize, frame, scrollBar);
+    setMinimumSize(place.minimumSize.expandedTo(QSize(MinimumWidth, 0)));
     resize(place.clientSize);
     move(place.framePos);
 }

@@ -19,5 +19,6 @@ WindowPlace PlaceWindow(const QRect& available, const QSize& client, const QMarg
     // Centred, but never above or left of the screen's usable part: the title bar stays on it.
     const QPoint pos(std::max(centred.x(), available.left()),
                      std::max(centred.y(), available.top()));
-    return {pos, inside};
+    const bool fits = inside == client;
+    return {pos, inside, fits ? client : QSize(0, 0)};
 }

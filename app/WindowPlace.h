@@ -10,6 +10,9 @@
 struct WindowPlace {
     QPoint framePos;  // top-left corner of the frame, title bar included
     QSize clientSize; // the window's inside; the client area scrolls within it when smaller
+    // The smallest inside the user may shrink the window to: the whole client area where
+    // the screen has room for it, so that nothing is cut off; else none (it scrolls).
+    QSize minimumSize;
 };
 
 // available: the screen without its panels; client: the client area's full size; frame:

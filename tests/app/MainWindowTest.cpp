@@ -9,8 +9,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -21,6 +25,7 @@
 
 #include "TestForm.h"
 #include "UBeadsDlg.h"
+#include "WindowPlace.h"
 
 namespace {
 
@@ -55,6 +60,10 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void window();
+    void windowPlace_data();
+    void windowPlace();
+    void clientAreaScrollsOnASmallScreen();
+    void accessibleNames();
     void layout_data();
     void layout();
     void captions_data();
@@ -73,6 +82,7 @@ private slots:
     void startupShowsFileErrorsAndGoesOn();
     void brokenCatalogGivesOneMessageAndTheGamesGoOn_data();
     void brokenCatalogGivesOneMessageAndTheGamesGoOn();
+    void inputDuringStartupIsDropped();
     void secondActivationAddsNothing();
     void focusStartsOnResetBtnAndFollowsTheTabOrder();
     void toggleIntroductionTwice();
@@ -93,6 +103,81 @@ void MainWindowTest::window() {
     QCOMPARE(form.font().family(), QString("MS Sans Serif"));
     QCOMPARE(form.font().pixelSize(), 11);
     QVERIFY(!form.StartupDone()); // nothing runs before the window is shown
+}
+
+void MainWindowTest::windowPlace_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("inside");
+    QTest::addColumn<bool>("shrinks"); // whether the user may make it smaller (it scrolls)
+    // Frame 4, 30, 4, 4 and scroll bars 15 wide, as below.
+    QTest::newRow("large screen") << QRect(0, 0, 1920, 1080) << QSize(1352, 825) << false;
+    QTest::newRow("large screen right of another")
+        << QRect(1920, 0, 2560, 1400) << QSize(1352, 825) << false;
+    QTest::newRow("just large enough") << QRect(0, 0, 1360, 859) << QSize(1352, 825) << false;
+    QTest::newRow("laptop 1366 x 768 with two panels")
+        << QRect(0, 32, 1366, 688) << QSize(1358, 654) << true;
+    QTest::newRow("laptop with a panel on the left")
+        << QRect(64, 0, 1302, 768) << QSize(1294, 734) << true;
+    QTest::newRow("small screen") << QRect(0, 0, 800, 600) << QSize(792, 566) << true;
+}
+
+// The window opens with its whole client area where the screen has room for it, and then
+// cannot be shrunk; else as large as the screen allows, with its title bar on the screen.
+void MainWindowTest::windowPlace() {
+    QFETCH(QRect, available);
+    QFETCH(QSize, inside);
+    QFETCH(bool, shrinks);
+    const QMargins frame(4, 30, 4, 4);
+    const WindowPlace place = PlaceWindow(available, QSize(1352, 825), frame, 15);
+    QCOMPARE(place.clientSize, inside);
+    const QRect frameRect(place.framePos, inside.grownBy(frame));
+    QVERIFY(available.contains(frameRect));
+    if (!shrinks) // centred
+        QVERIFY((frameRect.center() - available.center()).manhattanLength() <= 2);
+    QCOMPARE(place.minimumSize, shrinks ? QSize(0, 0) : QSize(1352, 825));
+}
+
+// On a screen too small for it (the offscreen platform's is 800 x 600) the window fits the
+// screen, its client area keeps its size and scrolls, and the keyboard's focus scrolls to
+// the control it reaches.
+void MainWindowTest::clientAreaScrollsOnASmallScreen() {
+    StartedForm form;
+    QVERIFY(form.ok());
+    const QRect screen = form->screen()->availableGeometry();
+    QVERIFY(screen.width() < 1352 || screen.height() < 825);
+    QVERIFY(form->frameGeometry().top() >= screen.top());
+    QVERIFY(form->height() <= screen.height());
+    QCOMPARE(form->Client()->size(), QSize(1352, 825));
+    auto* scroller = Find<QScrollArea>(*static_cast<QObject*>(form.form.get()), "ClientScroller");
+    QCOMPARE(scroller->widget(), form->Client());
+    QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+
+    // Tab from AutoPlayBtn, at the foot of the panel, to the Verbose box just below it.
+    auto* verbose = Find<QWidget>(*form, "Verbose");
+    Find<QWidget>(*form, "AutoPlayBtn")->setFocus();
+    scroller->verticalScrollBar()->setValue(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), verbose);
+    const QRect seen(verbose->mapTo(scroller->viewport(), QPoint(0, 0)), verbose->size());
+    QVERIFY(scroller->viewport()->rect().contains(seen));
+}
+
+// Each text box, the board and the chart carry a name of their own for a screen reader.
+void MainWindowTest::accessibleNames() {
+    QTemporaryDir folder;
+    TestForm form(folder.path());
+    QStringList names;
+    const char* controls[] = {"Intro", "Memo1", "Memo2", "Memo3", "Memo5",
+                              "StringGrid1", "LearningChart", "GameCount"};
+    for (const char* name : controls) {
+        const QString spoken = Find<QWidget>(form, name)->accessibleName();
+        QVERIFY2(!spoken.isEmpty(), name);
+        names << spoken;
+    }
+    QCOMPARE(Find<QWidget>(form, "Memo1")->accessibleName(), QString("Box listing"));
+    QCOMPARE(Find<QWidget>(form, "StringGrid1")->accessibleName(), QString("Board"));
+    names.removeDuplicates();
+    QCOMPARE(names.size(), int(std::size(controls)));
 }
 
 void MainWindowTest::layout_data() {
@@ -520,6 +605,31 @@ void MainWindowTest::brokenCatalogGivesOneMessageAndTheGamesGoOn() {
     ClickButton(form, "StartBtn");
     QCOMPARE(std::count(form.game.Board.begin(), form.game.Board.end(), 'X'), 1L);
     QCOMPARE(form.messages.size(), size_t(1));
+}
+
+// Clicks made before start-up has finished are dropped, not handled once it has: no game
+// starts behind the user's back.
+void MainWindowTest::inputDuringStartupIsDropped() {
+    QTemporaryDir folder;
+    TestForm form(folder.path());
+    form.show();
+    auto* start = Find<QAbstractButton>(form, "StartBtn");
+    QSignalSpy starts(start, &QAbstractButton::clicked);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            start, new QMouseEvent(type, QPointF(10, 10), start->mapToGlobal(QPointF(10, 10)),
+                                   Qt::LeftButton,
+                                   type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                    : Qt::NoButton,
+                                   Qt::NoModifier));
+    QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }, 30000));
+    QCoreApplication::processEvents();
+    QCOMPARE(starts.count(), 0);
+    QVERIFY(form.game.PlayKey.empty());
+    QCOMPARE(GridTexts(form), QString("1|2|3|4|5|6|7|8|9"));
+
+    ClickButton(form, "StartBtn"); // and once it has, a click counts
+    QCOMPARE(starts.count(), 1);
 }
 
 void MainWindowTest::secondActivationAddsNothing() {
