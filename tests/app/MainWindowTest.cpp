@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -64,6 +65,7 @@ private slots:
     void windowPlace();
     void clientAreaScrollsOnASmallScreen();
     void accessibleNames();
+    void messageBoxesCarryTheWindowsTitle();
     void layout_data();
     void layout();
     void captions_data();
@@ -178,6 +180,23 @@ void MainWindowTest::accessibleNames() {
     QCOMPARE(Find<QWidget>(form, "StringGrid1")->accessibleName(), QString("Board"));
     names.removeDuplicates();
     QCOMPARE(names.size(), int(std::size(controls)));
+}
+
+// A real message box, answered by a timer: its title is the window's, not the program's.
+void MainWindowTest::messageBoxesCarryTheWindowsTitle() {
+    QTemporaryDir folder;
+    TForm1 form(folder.path());
+    QString title, text;
+    QTimer::singleShot(0, &form, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            title = box->windowTitle();
+            if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) text = label->text();
+            box->close();
+        }
+    });
+    form.ShowMessage("Dupe in playkey: 15~~~~~~~");
+    QCOMPARE(title, QString("Beadlore V2.0"));
+    QCOMPARE(text, QString("Dupe in playkey: 15~~~~~~~"));
 }
 
 void MainWindowTest::layout_data() {
