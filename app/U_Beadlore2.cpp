@@ -789,7 +789,7 @@ void TForm1::ProcessMessages() {
 }
 
 void TForm1::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), ToQt(text), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, WindowTitle, ToQt(text), QMessageBox::Ok, this);
     box.exec();
 }
 

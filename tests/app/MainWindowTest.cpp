@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -170,7 +169,7 @@ void MainWindowTest::accessibleNames() {
     TestForm form(folder.path());
     QStringList names;
     const char* controls[] = {"Intro", "Memo1", "Memo2", "Memo3", "Memo5",
-                              "StringGrid1", "LearningChart", "GameCount"};
+                              "StringGrid1", "LearningChart", "MatchboxView", "GameCount"};
     for (const char* name : controls) {
         const QString spoken = Find<QWidget>(form, name)->accessibleName();
         QVERIFY2(!spoken.isEmpty(), name);
@@ -182,10 +181,12 @@ void MainWindowTest::accessibleNames() {
     QCOMPARE(names.size(), int(std::size(controls)));
 }
 
-// A real message box, answered by a timer: its title is the window's, not the program's.
+// A real message box, answered by a timer: its title is the window's caption, not the
+// program's name, also while the title names an opened machine file.
 void MainWindowTest::messageBoxesCarryTheWindowsTitle() {
     QTemporaryDir folder;
     TForm1 form(folder.path());
+    form.setWindowTitle("Beadlore V2.0 - trained.beadlore");
     QString title, text;
     QTimer::singleShot(0, &form, [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
@@ -634,13 +635,7 @@ void MainWindowTest::inputDuringStartupIsDropped() {
     form.show();
     auto* start = Find<QAbstractButton>(form, "StartBtn");
     QSignalSpy starts(start, &QAbstractButton::clicked);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(
-            start, new QMouseEvent(type, QPointF(10, 10), start->mapToGlobal(QPointF(10, 10)),
-                                   Qt::LeftButton,
-                                   type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                    : Qt::NoButton,
-                                   Qt::NoModifier));
+    QueueClick(start);
     QVERIFY(QTest::qWaitFor([&form] { return form.StartupDone(); }, 30000));
     QCoreApplication::processEvents();
     QCOMPARE(starts.count(), 0);

@@ -2,7 +2,6 @@
 // with a shortened wait, and a click during a replay.
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -50,19 +49,6 @@ public:
         return false;
     }
 };
-
-// Queues a left click at the centre of widget, as the window system queues one that arrives
-// while the program is busy.
-void QueueClick(QWidget* widget, QPoint at = {}) {
-    if (at.isNull()) at = widget->rect().center();
-    const QPointF global = widget->mapToGlobal(QPointF(at));
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(
-            widget, new QMouseEvent(type, QPointF(at), global, Qt::LeftButton,
-                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                     : Qt::NoButton,
-                                    Qt::NoModifier));
-}
 
 QPoint CellCentre(const QTableWidget* grid, int cell) {
     return grid->visualRect(grid->model()->index((cell - 1) / 3, (cell - 1) % 3)).center();

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -116,6 +117,19 @@ inline void ClickCell(const TForm1& form, int cell) {
     QTableWidget* grid = Grid(form);
     const QModelIndex index = grid->model()->index((cell - 1) / 3, (cell - 1) % 3);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+// Queues a left click at a point of widget (its centre unless given), as the window system queues one that arrives
+// while the program is busy.
+inline void QueueClick(QWidget* widget, QPoint at = {}) {
+    if (at.isNull()) at = widget->rect().center();
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            widget, new QMouseEvent(type, QPointF(at), global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                     : Qt::NoButton,
+                                    Qt::NoModifier));
 }
 
 inline void ClickButton(const TForm1& form, const char* name) {
