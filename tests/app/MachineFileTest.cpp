@@ -1,11 +1,13 @@
 // Saving and opening a machine through the window: the panel's two buttons and their keys,
-// the round trip, bad files that change nothing, the title, the command-line file and the
-// wait for a running batch. The file dialog is answered by the test.
+// the round trip, bad files that change nothing, the title, the command-line file, the
+// wait for a running batch and the clicks and keys dropped during a replay. The file dialog is answered by the test.
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "MachineFile.h"
 #include "MachinePanel.h"
@@ -84,6 +86,7 @@ private slots:
     void fileSettingsHaveTheDialogsRanges();
     void savedMachineOpensIdentically();
     void keysSaveAndOpen();
+    void enterPressesThePanelsButtons();
     void cancelDoesNothing();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
@@ -92,6 +95,8 @@ private slots:
     void commandLineFile();
     void badCommandLineFileStartsFresh();
     void saveAndOpenDuringABatchWaitForItsEnd();
+    void closingDuringABatchDropsAWaitingSave();
+    void saveAndOpenDuringAReplayAreDropped();
 };
 
 void MachineFileTest::panelRow() {
@@ -171,6 +176,21 @@ void MachineFileTest::keysSaveAndOpen() {
     QTRY_VERIFY(QFile::exists(window->fileAnswer));
     QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(window->fileQuestions, (std::vector<bool>{true, false}));
+    QVERIFY(window->messages.empty());
+}
+
+// Enter on a focused button of the panel presses it, as on every button of the window.
+void MachineFileTest::enterPressesThePanelsButtons() {
+    Window window;
+    QVERIFY(window.ok());
+    window->fileAnswer = window.Path("enter.beadlore");
+    for (const char* name : {"SaveMachineBtn", "OpenMachineBtn"}) {
+        auto* button = Find<QPushButton>(*window, name);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+    }
+    QCOMPARE(window->fileQuestions, (std::vector<bool>{true, false}));
+    QVERIFY(QFile::exists(window->fileAnswer));
     QVERIFY(window->messages.empty());
 }
 
@@ -298,6 +318,57 @@ void MachineFileTest::saveAndOpenDuringABatchWaitForItsEnd() {
     QVERIFY(read.machine);
     QCOMPARE(read.machine->Games.Games, int64_t(60));        // the whole batch, then the save
     QCOMPARE(Lines(*window, "Memo2"), ToQt(StatsLines({}))); // then the opening
+}
+
+// Closing the window ends a batch at once; a save that waited for its end does not start.
+void MachineFileTest::closingDuringABatchDropsAWaitingSave() {
+    Window window;
+    QVERIFY(window.ok());
+    window->fileAnswer = window.Path("closed.beadlore");
+    bool clicked = false;
+    window->duringMessages = [&] {
+        if (!clicked && window->game.TotalGames >= 5) {
+            clicked = true;
+            ClickButton(*window, "SaveMachineBtn");
+            window->close();
+        }
+    };
+    RunBatch(*window, 10000);
+    window->duringMessages = nullptr;
+    QVERIFY(clicked);
+    QVERIFY(window->game.TotalGames < 10000);
+    QVERIFY(window->fileQuestions.empty());
+    QVERIFY(!QFile::exists(window->fileAnswer));
+}
+
+// Like every click and key during a replay, the panel's buttons and their keys are dropped,
+// not run once the replay is over.
+void MachineFileTest::saveAndOpenDuringAReplayAreDropped() {
+    Window window;
+    QVERIFY(window.ok());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+    ClickButton(*window, "StartBtn");
+    for (int guard = 0; guard < 5 && !window->game.GameOver; ++guard)
+        ClickCell(*window, int(window->game.Board.find('~')) + 1);
+    QVERIFY(window->game.GameOver);
+    window->fileAnswer = window.Path("replay.beadlore");
+    window->ReplayWait = 150;
+    bool replaying = false;
+    QTimer::singleShot(50, window.form.get(), [&] {
+        replaying = window->game.Replaying;
+        ClickButton(*window, "SaveMachineBtn");
+        ClickButton(*window, "OpenMachineBtn");
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    });
+    QVERIFY(ClickDisplayedLine(Find<QPlainTextEdit>(*window, "Memo3"),
+                               HistoryLine(*window, "Game 1:")));
+    QVERIFY(replaying);
+    QTest::qWait(300); // a key clicks its button a moment later
+    QVERIFY(window->fileQuestions.empty());
+    QVERIFY(!QFile::exists(window->fileAnswer));
+    QVERIFY(window->messages.empty());
 }
 
 QTEST_MAIN(MachineFileTest)
