@@ -81,6 +81,7 @@ private slots:
     void secondMachinesBoxInTheMatchboxView();
     void watchedBatchShowsEveryMoveAndEachGame();
     void saveAndOpenDuringAWatchedBatchWaitForItsEnd();
+    void closingDuringAReplayInAWatchedBatch();
     void speedChangeAppliesAtTheNextMove();
     void closingMidMoveEndsTheBatch();
 };
@@ -340,6 +341,42 @@ void MachinePanelTest::closingMidMoveEndsTheBatch() {
     QVERIFY(!form.isVisible());
     QVERIFY(Find<QWidget>(form, "AutoPlayBtn")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A history line clicked in a watched batch's pause replays at once; closing the window then
+// ends the replay and the batch together, with no more marks.
+void MachinePanelTest::closingDuringAReplayInAWatchedBatch() {
+    StartedForm<WatchForm> started(57);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    form.ReplayWait = 5000; // without the close, seconds more of marks
+    Watch(form)->setValue(1);
+    size_t writesAtClose = 0;
+    bool replayed = false;
+    form.duringWait = [&] {
+        const int line = HistoryLine(form, "Game 1:");
+        if (replayed || line < 0) return;
+        replayed = true;
+        QTimer::singleShot(50, &form, [&] {
+            writesAtClose = form.gridWrites.size();
+            form.close();
+        });
+        form.gridWrites.clear();
+        QVERIFY(ClickDisplayedLine(Find<QPlainTextEdit>(form, "Memo3"), line));
+    };
+    RunBatch(form, 20);
+    QVERIFY(replayed);
+    QCOMPARE(writesAtClose, size_t(10)); // the blanks and the first mark
+    // Afterwards at most the batch's redraws of its board, all nine cells in order; no mark
+    // of the replay.
+    const size_t after = form.gridWrites.size() - writesAtClose;
+    QCOMPARE(after % 9, size_t(0));
+    for (size_t i = 0; i < after; ++i)
+        QCOMPARE(form.gridWrites[writesAtClose + i].first, int(i % 9) + 1);
+    QVERIFY(!form.game.Replaying);
+    QVERIFY(form.game.AbortBatch);
+    QVERIFY(form.game.TotalGames < 3);
+    QVERIFY(!form.isVisible());
 }
 
 QTEST_MAIN(MachinePanelTest)
