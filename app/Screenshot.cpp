@@ -98,7 +98,7 @@ int main(int argc, char* argv[]) {
             if (watched || form.game.TotalGames < third || marks < 4) return;
             // The matchbox view turns to the second machine's box of its last move.
             form.findChild<QPushButton*>(QStringLiteral("SecondBoxBtn"))->click();
-            watched = Save(form, folder, "watched.png");
+            watched = Save(*form.Client(), folder, "watched.png");
             poll->stop();
         });
         poll->start(20);
