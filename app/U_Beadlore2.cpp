@@ -595,7 +595,7 @@ void TForm1::StringGrid1Click(int row, int column) {
     if (!startupDone) return;
     const int boxesUsed = game.BoxCount;
     const bool over = game.GameOver;
-    game.UserMove(row * 3 + column + 1);
+    game.UserMove(row * 3 + column + 1, ui.StringGrid1->item(row, column)->text().toStdString());
     if (game.BoxCount > boxesUsed)
         ShowMatchbox(game.BoxesUsed[static_cast<size_t>(game.BoxCount)], true);
     else if (game.GameOver != over)

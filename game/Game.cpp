@@ -356,9 +356,10 @@ void Game::ShowUsedBoxes() {
     view.ReplaceListingLines(lines);
 }
 
-void Game::UserMove(int cell) {
+void Game::UserMove(int cell, const std::string& shown) {
     if (AutoMode) return;
-    if (!PlayKey.empty() && Cell(Board, cell) != EmptyMark) {
+    const bool inGame = !PlayKey.empty() && !GameOver;
+    if (inGame ? Cell(Board, cell) != EmptyMark : shown != " ") {
         view.Beep();
         return;
     }

@@ -105,9 +105,11 @@ public:
     bool MachineMove();
     void EndGame(char mark);
     void ShowUsedBoxes();
-    // A click on board cell 1..9. It is judged on Board, whatever the grid shows: a cell
-    // that a game holds beeps. Before the first game no cell is held.
-    void UserMove(int cell);
+    // A click on board cell 1..9 that shows `shown` on the grid. In a game the game's Board
+    // decides, whatever the grid shows: a cell the game holds beeps. With no game in
+    // progress the grid shows no game (numbers, blanks, a replayed game's end) and its text
+    // decides, as it always has: anything but a blank beeps.
+    void UserMove(int cell, const std::string& shown = " ");
     // The opponent's cell at the level the view gives; 0 when the second machine could not
     // move (its message has been shown).
     int OpponentMove();

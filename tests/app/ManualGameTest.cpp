@@ -128,8 +128,8 @@ private slots:
 void ManualGameTest::clickRules_data() {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<Answer>("answer");
-    // Before the first game no cell is held, whatever the grid shows.
-    QTest::newRow("numbers shown, no game yet") << Setup::NumbersShown << Answer::Message;
+    // Before the first game the grid decides: its numbers beep, a blank gives the message.
+    QTest::newRow("numbers shown, no game yet") << Setup::NumbersShown << Answer::Beep;
     QTest::newRow("no game yet") << Setup::NoGameYet << Answer::Message;
     QTest::newRow("user's turn") << Setup::UsersTurn << Answer::Move;
     QTest::newRow("cell with X") << Setup::OccupiedByX << Answer::Beep;

@@ -9,8 +9,9 @@ namespace {
 
 enum class Answer { Move, Nothing, Beep, Message };
 
-// Cell 5 is clicked. The grid shows `shown` in every cell, which must never matter: the
-// click is judged on the game's board, whose cell 5 holds `cell5`.
+// Cell 5 is clicked. The grid shows `shown` in every cell, which must not matter during a
+// game: the click is judged on the game's board, whose cell 5 holds `cell5`. Once the game is
+// over the grid shows no game (a replayed one, numbers) and what it shows decides.
 struct ClickCase {
     const char* state;
     bool autoMode;
@@ -34,6 +35,9 @@ const ClickCase clickCases[] = {
     {"machine's reply running", false, 3, false, '~', " ", Answer::Message},
     {"held while the machine moves", false, 3, false, 'X', " ", Answer::Beep},
     {"machine won", false, 5, true, '~', " ", Answer::Message},
+    {"machine won, the grid shows a replayed X", false, 5, true, '~', "X", Answer::Beep},
+    {"machine won, the grid shows numbers", false, 5, true, '~', "5", Answer::Beep},
+    {"machine won, cell never written", false, 5, true, '~', "", Answer::Beep},
     {"user won", false, 6, true, '~', " ", Answer::Nothing},
     {"statistics reset in the user's turn", false, 2, true, '~', " ", Answer::Nothing},
 };
@@ -51,7 +55,7 @@ TEST(UserMoveTest, ClickRulesByState) {
         const std::string board = p.game.Board, record = p.game.PlayKey;
         p.view.gridWrites = 0;
 
-        p.game.UserMove(5);
+        p.game.UserMove(5, c.shown);
         switch (c.answer) {
         case Answer::Move:
             EXPECT_EQ(Cell(p.game.Board, 5), 'O') << c.state;
@@ -81,14 +85,18 @@ TEST(UserMoveTest, ClickRulesByState) {
     }
 }
 
-// Before the first game there is no game board: whatever Board was left holding (the
-// catalog generation leaves a candidate there), a click only says how a game begins.
-TEST(UserMoveTest, BeforeTheFirstGameEveryClickGetsTheMessage) {
+// Before the first game there is no game board, whatever Board was left holding (the
+// catalog generation leaves a candidate there): the numbers of the introduction beep, and
+// once it is hidden a blank cell only says how a game begins.
+TEST(UserMoveTest, BeforeTheFirstGameTheGridDecides) {
     PlayGame p;
     p.game.MoveNbr = 1;
     p.game.Board = "XOXOXOXO~";
-    for (int cell : {1, 2, 9}) p.game.UserMove(cell);
-    EXPECT_EQ(p.view.beeps, 0);
+    for (int cell : {1, 2, 9}) p.game.UserMove(cell, std::to_string(cell));
+    EXPECT_EQ(p.view.beeps, 3);
+    EXPECT_TRUE(p.view.messages.empty());
+    for (int cell : {1, 2, 9}) p.game.UserMove(cell, " ");
+    EXPECT_EQ(p.view.beeps, 3);
     EXPECT_EQ(p.view.messages.size(), 3u);
     EXPECT_EQ(p.game.Board, "XOXOXOXO~");
     EXPECT_TRUE(p.game.PlayKey.empty());
@@ -98,9 +106,9 @@ TEST(UserMoveTest, AfterAMachineWinClicksGetTheMessage) {
     PlayGame p;
     PlayManual(p.game, {1, 2, 5, 3, 9});
     ASSERT_TRUE(p.game.GameOver);
-    p.game.UserMove(4);
+    p.game.UserMove(4, p.view.grid[3]);
     EXPECT_EQ(p.view.messages.size(), 1u);
-    p.game.UserMove(1);
+    p.game.UserMove(1, p.view.grid[0]);
     EXPECT_EQ(p.view.beeps, 1) << "cell 1 shows the machine's X";
 }
 
