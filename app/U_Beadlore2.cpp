@@ -657,6 +657,10 @@ void TForm1::PlayBatch() {
     ui.Intro->hide();
     ui.Memo3->setPlainText(QLatin1String(HistoryStartLine));
     batchRunning = true;
+    // The first round comes an interval after the start: a batch shorter than that paints
+    // its end only.
+    asksToClockRead = AsksPerClockRead;
+    nextEvents = std::chrono::steady_clock::now() + EventInterval;
     game.AutoPlay();
     batchRunning = false;
     FlushHistory();
@@ -784,6 +788,13 @@ void TForm1::StaticText1Click() {
 // --- GameView ---
 
 void TForm1::ProcessMessages() {
+    if (batchRunning) {
+        if (--asksToClockRead > 0) return;
+        asksToClockRead = AsksPerClockRead;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextEvents) return;
+        nextEvents = now + EventInterval;
+    }
     // Until start-up is over the window paints, and its gate drops user input.
     QCoreApplication::processEvents();
 }

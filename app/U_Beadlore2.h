@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -200,6 +201,14 @@ private:
     bool frameChecked = false;
     std::vector<Action> deferred; // in the order clicked, each at most once
     bool batchRunning = false;
+    // During a batch the game asks for event processing at every move, but a round of it costs
+    // far more than a move: the clock is read every few asks, and events are handled when
+    // their interval has passed, so that a click, a close or a level change is answered
+    // within 20 ms.
+    static constexpr int AsksPerClockRead = 16;
+    static constexpr std::chrono::milliseconds EventInterval{8};
+    int asksToClockRead = 0;
+    std::chrono::steady_clock::time_point nextEvents;
     bool closing = false;
     QStringList historyBuffer;       // history lines of the running batch
     std::vector<QEventLoop*> pauses; // the running pauses, innermost last

@@ -1,6 +1,7 @@
 // Speed of the core without a window: the catalog, one lookup, one game at each level, and
 // the check of a machine file.
-// Each goal is printed beside its measurement as the benchmark's label.
+// Each goal is a fifth above the fastest round measured when it was set, so that a real
+// slowdown of 20 % misses it; it is printed beside its measurement as the benchmark's label.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,36 +10,12 @@
 #include <vector>
 
 #include "Game.h"
+#include "Goals.h"
 #include "MachineFile.h"
 #include "Positions.h"
 #include "Transforms.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Times the benchmark's loop from construction, for labels in the goal's own unit.
-class LoopTimer {
-public:
-    explicit LoopTimer(benchmark::State& state) : state(state), start(Clock::now()) {}
-    // Time of one item in units of `unit` seconds.
-    double Each(int64_t itemsPerIteration, double unit) const {
-        const std::chrono::duration<double> total = Clock::now() - start;
-        return total.count() / static_cast<double>(state.iterations() * itemsPerIteration) / unit;
-    }
-    // "0.004 ms each, goal < 20 ms: met" (or "NOT met").
-    void GoalBelow(double goal, double unit, const char* unitName) {
-        const double each = Each(1, unit);
-        char label[96];
-        std::snprintf(label, sizeof label, "%.3f %s each, goal < %g %s: %s", each, unitName, goal,
-                      unitName, each < goal ? "met" : "NOT met");
-        state.SetLabel(label);
-    }
-
-private:
-    benchmark::State& state;
-    Clock::time_point start;
-};
 
 const Catalog& SharedCatalog() {
     static const Catalog catalog = GenerateCatalog();
@@ -46,14 +23,16 @@ const Catalog& SharedCatalog() {
 }
 
 void BM_GenerateCatalog(benchmark::State& state) {
-    LoopTimer timing(state);
+    FastestRound round;
     for (auto _ : state) {
+        round.Begin();
         Catalog catalog;
         std::string board;
         catalog.Generate(board, nullptr);
         benchmark::DoNotOptimize(catalog.Count());
+        round.End();
     }
-    timing.GoalBelow(20, 1e-3, "ms");
+    LabelTimeGoal(state, "catalog generation", round.Seconds(), 18.5, 1e-3, "ms");
 }
 BENCHMARK(BM_GenerateCatalog)->Unit(benchmark::kMillisecond);
 
@@ -74,15 +53,20 @@ template <bool withTable> void BM_FindBox(benchmark::State& state) {
         catalog = plain;
     }
     const std::vector<std::string> boards = LookupBoards();
-    size_t next = 0;
-    LoopTimer timing(state);
+    // A round looks every board up once.
+    FastestRound round;
     for (auto _ : state) {
-        int t = 0, index = 0;
-        benchmark::DoNotOptimize(catalog.FindBox(boards[next], t, index));
-        benchmark::DoNotOptimize(index);
-        if (++next == boards.size()) next = 0;
+        round.Begin();
+        for (const std::string& board : boards) {
+            int t = 0, index = 0;
+            benchmark::DoNotOptimize(catalog.FindBox(board, t, index));
+            benchmark::DoNotOptimize(index);
+        }
+        round.End();
     }
-    timing.GoalBelow(1, 1e-6, "us");
+    LabelTimeGoal(state, withTable ? "lookup from the table" : "lookup by search",
+                  round.Seconds() / static_cast<double>(boards.size()), withTable ? 0.037 : 0.29,
+                  1e-6, "us");
 }
 BENCHMARK(BM_FindBox<true>)->Name("BM_FindBox/table");
 BENCHMARK(BM_FindBox<false>)->Name("BM_FindBox/search");
@@ -96,17 +80,18 @@ void BM_Game(benchmark::State& state) {
     Game game(view, 1);
     game.SetCatalog(SharedCatalog());
     game.BuildBoxes();
-    LoopTimer timing(state);
+    FastestRound round;
     for (auto _ : state) {
+        round.Begin();
         game.AutoPlay();
         game.ResetStats();
+        round.End();
     }
-    char label[64];
-    std::snprintf(label, sizeof label, "%s: %.3f us per game",
-                  view.level == PerfectLevel ? "perfect"
-                                             : ("level " + std::to_string(view.level + 1)).c_str(),
-                  timing.Each(batch, 1e-6));
-    state.SetLabel(label);
+    state.SetLabel(Printed("%s: %.3f us per game",
+                           view.level == PerfectLevel
+                               ? "perfect"
+                               : ("level " + std::to_string(view.level + 1)).c_str(),
+                           round.Seconds() / batch * 1e6));
 }
 BENCHMARK(BM_Game)->DenseRange(0, 4)->Arg(PerfectLevel)->Unit(benchmark::kMicrosecond);
 
@@ -119,12 +104,18 @@ void BM_ReadMachine(benchmark::State& state) {
     game.BuildBoxes();
     game.AutoPlay();
     const std::string text = MachineText(game.TakeMachine(), game.Positions);
-    LoopTimer timing(state);
-    for (auto _ : state) benchmark::DoNotOptimize(ReadMachineText(text, game.Positions, "m"));
-    timing.GoalBelow(10, 1e-3, "ms");
+    FastestRound round;
+    for (auto _ : state) {
+        round.Begin();
+        benchmark::DoNotOptimize(ReadMachineText(text, game.Positions, "m"));
+        round.End();
+    }
+    LabelTimeGoal(state, "machine file check", round.Seconds(), 1.55, 1e-3, "ms");
 }
 BENCHMARK(BM_ReadMachine)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(argc, argv, "bench_core");
+}

@@ -1,12 +1,16 @@
-// Training speed: games per second on one thread, and the speed-up of one job per core.
+// Training speed: games per second on one thread at each level, and the work of one job per
+// core: its speed-up and its CPU time per game against one thread.
 // Each goal is printed beside its measurement as the benchmark's label.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
+#include "Goals.h"
 #include "Trainer.h"
 
 namespace {
@@ -18,17 +22,34 @@ const Catalog& SharedCatalog() {
     return catalog;
 }
 
-// Games per second of the plan, over one training.
-double Rate(const TrainPlan& plan) {
-    const auto start = Clock::now();
-    const TrainResult result = Train(SharedCatalog(), plan);
-    const std::chrono::duration<double> seconds = Clock::now() - start;
-    return static_cast<double>(result.totals.games) / seconds.count();
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-TrainPlan OneRun(int64_t games) {
-    TrainPlan plan; // level 1 and the default bead settings
+struct Measured {
+    double gamesPerSecond = 0;
+    double cpuPerGame = 0; // seconds of CPU time, all threads
+};
+
+// One training of the plan, timed by the clock and by the CPU.
+Measured Measure(const TrainPlan& plan) {
+    const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
+    const TrainResult result = Train(SharedCatalog(), plan);
+    const double cpu = CpuSeconds() - cpuStart;
+    const std::chrono::duration<double> seconds = Clock::now() - start;
+    const auto games = static_cast<double>(result.totals.games);
+    return {games / seconds.count(), cpu / games};
+}
+
+TrainPlan Runs(int level, int64_t games, int runs, int jobs) {
+    TrainPlan plan; // the default bead settings
+    plan.level = level;
     plan.games = games;
+    plan.runs = runs;
+    plan.jobs = jobs;
     plan.seed = 1;
     return plan;
 }
@@ -37,46 +58,64 @@ unsigned Cores() {
     return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
-void BM_TrainOneThread(benchmark::State& state) {
-    const TrainPlan plan = OneRun(1'000'000);
-    double rate = 0;
-    for (auto _ : state) rate = Rate(plan);
-    state.counters["games_per_second"] = rate;
-    char label[96];
-    std::snprintf(label, sizeof label, "%.2f million games/s, goal >= 1.5: %s", rate / 1e6,
-                  rate >= 1.5e6 ? "met" : "NOT met");
-    state.SetLabel(label);
+double Load() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
-BENCHMARK(BM_TrainOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// One run per job: the same runs on one job and on all of them.
+// Four fifths of the speed measured on one thread when the goals were set (an idle core,
+// link-time optimised build): a slowdown of 20 % misses its goal. The best of the rounds
+// counts, as other work on the machine only ever slows a round down.
+constexpr std::array<double, 5> OneThreadGoals{3.7e6, 4.3e6, 3.9e6, 3.9e6, 4.1e6};
+
+void BM_TrainOneThread(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const TrainPlan plan = Runs(level, 1'000'000, 1, 1);
+    double best = 0;
+    for (auto _ : state) best = std::max(best, Measure(plan).gamesPerSecond);
+    const double goal = OneThreadGoals[static_cast<size_t>(level)];
+    state.counters["games_per_second"] = best;
+    LabelGoal(state, Printed("one thread, level %d", level + 1),
+              Printed("level %d: %.2f million games/s", level + 1, best / 1e6),
+              Printed(">= %.1f", goal / 1e6), best >= goal);
+}
+BENCHMARK(BM_TrainOneThread)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// One job per core on twice as many runs as jobs, long enough that starting the threads does
+// not count, against the same runs' first two on one thread. The speed-up only shows on an
+// idle machine, so the load is printed beside it.
 void BM_TrainJobs(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(0));
-    TrainPlan plan = OneRun(300'000);
-    plan.runs = jobs;
-    plan.jobs = 1;
-    const double oneJob = Rate(plan);
-    plan.jobs = jobs;
-    double rate = 0;
-    for (auto _ : state) rate = Rate(plan);
-    const double speedUp = rate / oneJob;
-    const double goal = 0.8 * jobs;
-    state.counters["games_per_second"] = rate;
+    constexpr int64_t games = 500'000;
+    const Measured one = Measure(Runs(0, games, 2, 1));
+    Measured all;
+    for (auto _ : state) all = Measure(Runs(0, games, 2 * jobs, jobs));
+    const double speedUp = all.gamesPerSecond / one.gamesPerSecond;
+    const double cpuRatio = all.cpuPerGame / one.cpuPerGame;
+    state.counters["games_per_second"] = all.gamesPerSecond;
     state.counters["speed_up"] = speedUp;
-    // Other work on the machine takes cores from the jobs: show how busy it was.
-    double load[1] = {0};
-    getloadavg(load, 1);
-    char label[128];
-    std::snprintf(label, sizeof label, "%d jobs: %.2f x one job, goal >= %.1f: %s (load %.1f)",
-                  jobs, speedUp, goal, speedUp >= goal ? "met" : "NOT met", load[0]);
-    state.SetLabel(label);
+    state.counters["cpu_per_game_ratio"] = cpuRatio;
+    const bool cpuFlat = cpuRatio <= 1.10;
+    KeepGoal("jobs: CPU time per game",
+             Printed("%d jobs: CPU per game %.2f x one thread, goal <= 1.10", jobs, cpuRatio),
+             cpuFlat);
+    LabelGoal(state, "jobs: speed-up",
+              Printed("%d jobs: %.1f x one thread, CPU per game %.2f x (load %.1f)", jobs,
+                      speedUp, cpuRatio, Load()),
+              Printed(">= %.1f x, CPU <= 1.10 x", 0.8 * jobs), speedUp >= 0.8 * jobs && cpuFlat);
 }
 BENCHMARK(BM_TrainJobs)
     ->Arg(static_cast<int64_t>(Cores()))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(argc, argv, "bench_train");
+}

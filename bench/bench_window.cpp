@@ -1,20 +1,24 @@
 // Speed of the window on the offscreen platform: a batch of 10,000 games with its event
-// processing and history output, what the bead record adds to such a batch, the box listing
+// processing and history output, how long an event waits during it, what the bead record
+// adds to such a batch, the box listing
 // built with its widget update, the learning curve redrawn and painted after 10,000 and
 // after 1,000,000 games, and the matchbox view drawn after a move.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Goals.h"
 #include "Random.h"
 
 #include "U_Beadlore2.h"
@@ -44,27 +48,50 @@ BenchForm& StartedForm() {
     return form;
 }
 
-void Label(benchmark::State& state, Clock::time_point start, double goal, double unit,
-           const char* unitName) {
-    const std::chrono::duration<double> total = Clock::now() - start;
-    const double each = total.count() / static_cast<double>(state.iterations()) / unit;
-    char label[96];
-    std::snprintf(label, sizeof label, "%.3f %s each, goal < %g %s: %s", each, unitName, goal,
-                  unitName, each < goal ? "met" : "NOT met");
-    state.SetLabel(label);
+// Labels the fastest round against its goal.
+void Label(benchmark::State& state, const char* name, const FastestRound& round, double goal,
+           double unit, const char* unitName) {
+    LabelTimeGoal(state, name, round.Seconds(), goal, unit, unitName);
 }
 
 void BM_WindowBatch10000(benchmark::State& state) {
     BenchForm& form = StartedForm();
-    const Clock::time_point start = Clock::now();
+    FastestRound round;
     for (auto _ : state) {
+        round.Begin();
         form.AutoPlayBtnClick(); // GameCount is set to 10000 by main
+        round.End();
         benchmark::DoNotOptimize(form.game.TotalGames);
     }
-    Label(state, start, 0.5, 1, "s");
+    Label(state, "window batch", round, 15, 1e-3, "ms");
     if (form.messages > 0) state.SkipWithError("the batch showed messages");
 }
 BENCHMARK(BM_WindowBatch10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The longest a queued event waits during a batch: a timer due at once fires at every round
+// of event processing, and the waits run from the batch's start to the first round, between
+// rounds, and from the last round to the batch's end.
+void BM_WindowBatchAnswer(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    std::chrono::duration<double> longest{};
+    for (auto _ : state) {
+        Clock::time_point last = Clock::now();
+        QTimer ticks;
+        ticks.setInterval(0);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            longest = std::max<std::chrono::duration<double>>(longest, now - last);
+            last = now;
+        });
+        ticks.start();
+        form.AutoPlayBtnClick();
+        longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - last);
+    }
+    const double ms = longest.count() * 1e3;
+    LabelGoal(state, "answer during a batch", Printed("events wait %.1f ms at most", ms),
+              "<= 20 ms", ms <= 20);
+}
+BENCHMARK(BM_WindowBatchAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Batches with the bead record off and on, in turn: its share of a batch's time.
 void BM_WindowBatchBeadRecordCost(benchmark::State& state) {
@@ -80,18 +107,20 @@ void BM_WindowBatchBeadRecordCost(benchmark::State& state) {
     }
     form.game.BeadHistory.Enabled = true;
     const double cost = 100 * (with.count() / without.count() - 1);
-    char label[96];
-    std::snprintf(label, sizeof label, "record adds %.1f %% to a batch, goal < 10 %%: %s", cost,
-                  cost < 10 ? "met" : "NOT met");
-    state.SetLabel(label);
+    LabelGoal(state, "bead record's share", Printed("record adds %.1f %% to a batch", cost),
+              "< 10 %", cost < 10);
 }
 BENCHMARK(BM_WindowBatchBeadRecordCost)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WindowBuildBoxes(benchmark::State& state) {
     BenchForm& form = StartedForm();
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) form.game.BuildBoxes();
-    Label(state, start, 5, 1e-3, "ms");
+    FastestRound round;
+    for (auto _ : state) {
+        round.Begin();
+        form.game.BuildBoxes();
+        round.End();
+    }
+    Label(state, "box listing", round, 1.4, 1e-3, "ms");
 }
 BENCHMARK(BM_WindowBuildBoxes)->Unit(benchmark::kMillisecond);
 
@@ -105,14 +134,19 @@ void BM_WindowLearningCurve(benchmark::State& state) {
     for (Outcome& outcome : record) outcome = static_cast<Outcome>(random(3));
     std::swap(form.game.Outcomes, record);
     auto* chart = form.findChild<QWidget*>("LearningChart");
-    const Clock::time_point start = Clock::now();
+    FastestRound round;
     for (auto _ : state) {
+        round.Begin();
         form.game.Outcomes.push_back(static_cast<Outcome>(random(3)));
         form.ShowLearningCurve();
         QCoreApplication::processEvents();
         chart->repaint();
+        round.End();
     }
-    Label(state, start, 20, 1e-3, "ms");
+    // The redraw grows slowly with the record: 10,000 games, and a hundred times as many.
+    const bool many = state.range(0) > 10000;
+    Label(state, many ? "learning curve, 1,000,000 games" : "learning curve, 10,000 games", round,
+          8, 1e-3, "ms");
     std::swap(form.game.Outcomes, record);
     form.ShowLearningCurve();
 }
@@ -127,12 +161,14 @@ void BM_WindowMatchboxView(benchmark::State& state) {
     BenchForm& form = StartedForm();
     if (form.game.TotalGames < 10000) form.AutoPlayBtnClick();
     auto* view = form.findChild<QWidget*>("MatchboxView");
-    const Clock::time_point start = Clock::now();
+    FastestRound round;
     for (auto _ : state) {
+        round.Begin();
         form.ShowMatchbox(0, true);
         view->repaint();
+        round.End();
     }
-    Label(state, start, 5, 1e-3, "ms");
+    Label(state, "matchbox view", round, 3, 1e-3, "ms");
 }
 BENCHMARK(BM_WindowMatchboxView)->Unit(benchmark::kMillisecond);
 
@@ -141,13 +177,9 @@ BENCHMARK(BM_WindowMatchboxView)->Unit(benchmark::kMillisecond);
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     QTemporaryDir folder;
     BenchForm form(folder.path());
     theForm = &form;
     StartedForm().findChild<QObject*>("GameCount")->setProperty("value", 10000);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithGoals(argc, argv, "bench_window");
 }

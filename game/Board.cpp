@@ -3,9 +3,13 @@
 
 namespace {
 
-// The eight lines in the order they are tested.
-constexpr std::array<std::array<int, 3>, 8> Lines{
-    {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7}}};
+// The cells of a text (at most its first nine) that hold c.
+CellSet CellsHolding(std::string_view text, char c) {
+    CellSet cells = 0;
+    for (size_t i = 0; i < text.size() && i < 9; ++i)
+        if (text[i] == c) cells |= static_cast<CellSet>(1u << i);
+    return cells;
+}
 
 } // namespace
 
@@ -14,12 +18,7 @@ std::string EmptyKey() {
 }
 
 bool IsWin(std::string_view board, char mark) {
-    for (const auto& line : Lines) {
-        if (Cell(board, line[0]) == mark && Cell(board, line[1]) == mark &&
-            Cell(board, line[2]) == mark)
-            return true;
-    }
-    return false;
+    return HoldsLine(CellsHolding(board, mark));
 }
 
 bool PlayKeyUnique(std::string_view playKey) {
@@ -68,4 +67,34 @@ std::string KeyFromCode(int code) {
         code /= 3;
     }
     return key;
+}
+
+BoardKey& BoardKey::Assign(std::string_view newText) {
+    text.assign(newText);
+    Recount();
+    return *this;
+}
+
+void BoardKey::Recount() {
+    code = CheckedKeyCode(text);
+    xCells = CellsHolding(text, MachineMark);
+    oCells = CellsHolding(text, OpponentMark);
+    emptyCells = CellsHolding(text, EmptyMark);
+}
+
+CellSet BoardKey::CellsOfOther(char mark) const {
+    return CellsHolding(text, mark);
+}
+
+PlayRecord& PlayRecord::Assign(std::string_view newText) {
+    text.assign(newText);
+    Recount();
+    return *this;
+}
+
+void PlayRecord::Recount() {
+    cells = 0;
+    for (char c : text)
+        if (c >= '1' && c <= '9') cells |= CellBit(c - '0');
+    unique = PlayKeyUnique(text);
 }

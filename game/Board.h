@@ -1,8 +1,12 @@
 // Board keys and move records: nine characters, character n is cell n (cells count from 1).
+// BoardKey and PlayRecord keep that text together with the numbers the game's rules test, so
+// the rules never re-read the characters.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -13,12 +17,60 @@ inline constexpr char OpponentMark = 'O';
 // The nine empty cells: the empty board and the move record of a new game.
 std::string EmptyKey();
 
+// Makes text the nine empty cells, in place when it has nine characters already.
+inline void EmptyKeyInPlace(std::string& text) {
+    if (text.size() == 9)
+        std::fill(text.begin(), text.end(), EmptyMark);
+    else
+        text.assign(9, EmptyMark);
+}
+
 // Character of cell n (1..9) of a key.
 inline char& Cell(std::string& key, int n) {
     return key[static_cast<size_t>(n - 1)];
 }
 inline char Cell(std::string_view key, int n) {
     return key[static_cast<size_t>(n - 1)];
+}
+
+// A set of cells: bit n - 1 stands for cell n.
+using CellSet = uint16_t;
+inline constexpr CellSet CellBit(int n) {
+    return static_cast<CellSet>(1u << (n - 1));
+}
+
+// The number of cells in a set, from a table: the game runs on machines without a
+// population-count instruction too, where std::popcount is a library call.
+inline constexpr std::array<uint8_t, 512> CellCounts = [] {
+    std::array<uint8_t, 512> counts{};
+    for (unsigned cells = 1; cells < 512; ++cells)
+        counts[cells] = static_cast<uint8_t>(counts[cells >> 1] + (cells & 1));
+    return counts;
+}();
+inline int CellCount(CellSet cells) {
+    return CellCounts[cells & 511u];
+}
+
+// The eight lines of the board, in the order the game names them.
+inline constexpr std::array<std::array<int, 3>, 8> BoardLines{
+    {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7}}};
+
+// One bit for each of the 512 sets of cells: set when the cells hold a line.
+inline constexpr std::array<uint64_t, 8> LineSets = [] {
+    std::array<uint64_t, 8> bits{};
+    for (unsigned cells = 0; cells < 512; ++cells) {
+        for (const auto& line : BoardLines) {
+            const unsigned mask = CellBit(line[0]) | CellBit(line[1]) | CellBit(line[2]);
+            if ((cells & mask) == mask) bits[cells / 64] |= uint64_t{1} << (cells % 64);
+        }
+    }
+    return bits;
+}();
+
+// True when the cells hold a whole line.
+inline bool HoldsLine(CellSet cells) {
+    cells &= 511;
+    return (LineSets[cells / 64] >> (cells % 64)) & 1;
 }
 
 // True when some line of the board holds the mark in all three cells.
@@ -50,7 +102,148 @@ int KeyCode(std::string_view key);
 int CheckedKeyCode(std::string_view key);
 std::string KeyFromCode(int code);
 
+// Weight of cell n in a key code: 3^(9 - n).
+inline constexpr std::array<int, 9> CellWeights{6561, 2187, 729, 243, 81, 27, 9, 3, 1};
+
 // The digit character '1'..'9' of a cell.
 inline char CellDigit(int n) {
     return static_cast<char>('0' + n);
 }
+
+// A board: its text (nine cells, or none before start-up) with, always in step, its key
+// code and the cells of each mark. Anything may be written into a cell; the code is -1 while
+// the text is not nine marks.
+class BoardKey {
+public:
+    BoardKey() = default;
+    // From any text, so that a board reads and is written as its text.
+    BoardKey(std::string_view text) { Assign(text); }   // NOLINT
+    BoardKey(const std::string& text) { Assign(text); } // NOLINT
+    BoardKey(const char* text) { Assign(text); }        // NOLINT
+    BoardKey& operator=(std::string_view newText) { return Assign(newText); }
+    BoardKey& operator=(const std::string& newText) { return Assign(newText); }
+    BoardKey& operator=(const char* newText) { return Assign(newText); }
+
+    const std::string& Text() const { return text; }
+    operator const std::string&() const { return text; } // NOLINT
+    operator std::string_view() const { return text; }   // NOLINT
+    bool empty() const { return text.empty(); }
+    size_t size() const { return text.size(); }
+    char operator[](size_t i) const { return text[i]; }
+    auto begin() const { return text.begin(); }
+    auto end() const { return text.end(); }
+    size_t find(char c) const { return text.find(c); }
+
+    // The empty board of a new game, written in place.
+    void Clear() {
+        EmptyKeyInPlace(text);
+        code = 0;
+        xCells = oCells = 0;
+        emptyCells = 511;
+    }
+
+    char Cell(int n) const { return text[static_cast<size_t>(n - 1)]; }
+    void Set(int n, char mark) {
+        char& cell = text[static_cast<size_t>(n - 1)];
+        const char old = cell;
+        if (old == mark) return;
+        cell = mark;
+        if (code >= 0 && IsMark(mark)) { // old is a mark too: the code and the sets move
+            code += (MarkRank(mark) - MarkRank(old)) * CellWeights[static_cast<size_t>(n - 1)];
+            Of(old) &= static_cast<CellSet>(~CellBit(n));
+            Of(mark) |= CellBit(n);
+        } else {
+            Recount();
+        }
+    }
+
+    // KeyCode of the text, or -1 when it is not nine marks.
+    int Code() const { return code; }
+    CellSet Cells(char mark) const {
+        return mark == MachineMark    ? xCells
+               : mark == OpponentMark ? oCells
+               : mark == EmptyMark    ? emptyCells
+                                      : CellsOfOther(mark);
+    }
+    CellSet EmptyCells() const { return emptyCells; }
+    bool IsEmpty(int n) const { return emptyCells & CellBit(n); }
+    bool IsWin(char mark) const { return HoldsLine(Cells(mark)); }
+
+    friend bool operator==(const BoardKey& a, std::string_view b) { return a.text == b; }
+    friend std::ostream& operator<<(std::ostream& out, const BoardKey& b) { return out << b.text; }
+
+private:
+    BoardKey& Assign(std::string_view newText);
+    void Recount();
+    CellSet CellsOfOther(char mark) const;
+    CellSet& Of(char mark) {
+        return mark == MachineMark ? xCells : mark == OpponentMark ? oCells : emptyCells;
+    }
+
+    std::string text;
+    int code = -1;
+    CellSet xCells = 0, oCells = 0, emptyCells = 0;
+};
+
+// A move record: its text (nine slots, or none before the first game) with, always in step,
+// the cells whose digits it holds and whether a digit occurs twice.
+class PlayRecord {
+public:
+    PlayRecord() = default;
+    // From any text, so that a record reads and is written as its text.
+    PlayRecord(std::string_view text) { Assign(text); }   // NOLINT
+    PlayRecord(const std::string& text) { Assign(text); } // NOLINT
+    PlayRecord(const char* text) { Assign(text); }        // NOLINT
+    PlayRecord& operator=(std::string_view newText) { return Assign(newText); }
+    PlayRecord& operator=(const std::string& newText) { return Assign(newText); }
+    PlayRecord& operator=(const char* newText) { return Assign(newText); }
+
+    const std::string& Text() const { return text; }
+    operator const std::string&() const { return text; } // NOLINT
+    operator std::string_view() const { return text; }   // NOLINT
+    bool empty() const { return text.empty(); }
+    size_t size() const { return text.size(); }
+    char operator[](size_t i) const { return text[i]; }
+    auto begin() const { return text.begin(); }
+    auto end() const { return text.end(); }
+
+    // The record of a new game, no move made, written in place.
+    void Clear() {
+        EmptyKeyInPlace(text);
+        cells = 0;
+        unique = true;
+    }
+
+    char Slot(int k) const { return text[static_cast<size_t>(k - 1)]; }
+    void Set(int k, char c) {
+        char& slot = text[static_cast<size_t>(k - 1)];
+        const char old = slot;
+        if (old == c) return;
+        slot = c;
+        if (old == EmptyMark && c >= '1' && c <= '9') { // a new digit: one bit to look at
+            const CellSet bit = CellBit(c - '0');
+            unique = unique && !(cells & bit);
+            cells |= bit;
+        } else {
+            Recount();
+        }
+    }
+
+    // The cells whose digits the record holds.
+    CellSet Cells() const { return cells; }
+    // PlayKeyUnique of the text.
+    bool Unique() const { return unique; }
+
+    friend bool operator==(const PlayRecord& a, std::string_view b) { return a.text == b; }
+    friend std::ostream& operator<<(std::ostream& out, const PlayRecord& r) {
+        return out << r.text;
+    }
+
+private:
+    PlayRecord& Assign(std::string_view newText);
+    void Recount();
+
+    std::string text;
+    CellSet cells = 0;
+    bool unique = true;
+};

@@ -1,6 +1,8 @@
 // The game's rules on its state: catalog and boxes, moves, scoring, statistics, autoplay.
 #include "Game.h"
 
+#include <bit>
+
 #include "Board.h"
 #include "CatalogFile.h"
 #include "History.h"
@@ -75,6 +77,26 @@ private:
     int& depth;
 };
 
+// The beads of the free cells.
+int64_t FreeBeads(const BeadCounts& beads, CellSet free) {
+    int64_t sum = 0;
+    for (size_t j = 0; j < 9; ++j) sum += (free >> j) & 1 ? beads[j] : 0;
+    return sum;
+}
+
+// The first free cell at which the beads counted from cell 1 reach r, or 0. Computed without
+// a branch per cell: where the walk stops is as random as the draw.
+int DrawnCell(const BeadCounts& beads, CellSet free, int64_t r) {
+    int64_t running = 0;
+    unsigned reached = 0;
+    for (size_t j = 0; j < 9; ++j) {
+        const unsigned isFree = (free >> j) & 1;
+        running += isFree ? beads[j] : 0;
+        reached |= (isFree & unsigned(running >= r)) << j;
+    }
+    return reached ? std::countr_zero(reached) + 1 : 0;
+}
+
 } // namespace
 
 Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view) {
@@ -82,13 +104,11 @@ Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view) {
 }
 
 bool Game::IsWin(char mark) const {
-    return ::IsWin(Board, mark);
+    return Board.IsWin(mark);
 }
 
-bool Game::CheckPlayKey() {
-    const bool unique = PlayKeyUnique(PlayKey);
-    if (!unique) view.ShowMessage("Dupe in playkey: " + PlayKey);
-    return unique;
+void Game::ShowDupe() {
+    view.ShowMessage("Dupe in playkey: " + PlayKey.Text());
 }
 
 std::vector<std::string> Game::LoadCatalog(const std::string& folder) {
@@ -98,7 +118,11 @@ std::vector<std::string> Game::LoadCatalog(const std::string& folder) {
     const CatalogCheck check = CheckCatalogFile(path, Positions);
     if (std::string message = StartupMessage(check); !message.empty())
         messages.push_back(std::move(message));
-    if (!UsesFile(check.state)) Positions.Generate(Board, &view);
+    if (!UsesFile(check.state)) {
+        std::string board = Board.Text();
+        Positions.Generate(board, &view);
+        Board = board;
+    }
     bool writeSorted = true;
     if (WritesGenerated(check.state)) {
         if (std::string error = WriteCatalogFile(path, Positions); !error.empty()) {
@@ -176,8 +200,8 @@ bool Game::NewGame(bool autoMode) {
     OMachine.BoxCount = 0;
     if (!AutoMode)
         for (int c = 1; c <= 9; ++c) view.SetGridCell(c, " ");
-    Board = EmptyKey();
-    PlayKey = Board;
+    Board.Clear();
+    PlayKey.Clear();
     return MachineMove();
 }
 
@@ -187,13 +211,13 @@ bool Game::MachineMove() {
     if (MoveNbr == 9) {
         int cell = 0;
         for (int c : {1, 4, 7, 2, 5, 8, 3, 6, 9})
-            if (Cell(Board, c) == EmptyMark) {
+            if (Board.IsEmpty(c)) {
                 cell = c;
                 break;
             }
         if (cell == 0) return false; // a full board: nothing to place
-        Cell(Board, cell) = MachineMark;
-        Cell(PlayKey, 9) = CellDigit(cell);
+        Board.Set(cell, MachineMark);
+        PlayKey.Set(9, CellDigit(cell));
         CheckPlayKey();
         if (!AutoMode) view.SetGridCell(cell, "X");
         ShowWatchedMove();
@@ -213,8 +237,8 @@ bool Game::BoxMove() {
     view.ProcessMessages();
     const int cell = DrawFromBox(MachineSide());
     if (cell == 0) return false;
-    Cell(Board, cell) = MachineMark;
-    Cell(PlayKey, MoveNbr) = CellDigit(cell);
+    Board.Set(cell, MachineMark);
+    PlayKey.Set(MoveNbr, CellDigit(cell));
     CheckPlayKey();
     if (!AutoMode) RedrawGrid();
     ShowWatchedMove();
@@ -224,59 +248,48 @@ bool Game::BoxMove() {
 int Game::DrawFromBox(Side side) {
     int t = 0;
     if (!side.positions.FindBox(Board, t, side.foundBox, &view) ||
-        !side.positions[side.foundBox].Box) {
-        view.ShowMessage("System error - position " + Board + " not found in table");
-        return 0;
-    }
+        !side.positions[side.foundBox].Box)
+        return Fail("System error - position " + Board.Text() + " not found in table");
     MatchBox& box = *side.positions[side.foundBox].Box;
-    std::string key = ApplyTransform(Board, t);
     box.BoxTransform = t;
     if (side.mark == MachineMark && view.Verbose() && TraceDue(AutoPlayEnd, TotalGames + 1))
-        view.AppendHistory(TraceLines(TotalGames + 1, Board, MoveNbr, PlayKey, TransformNames[t],
-                                      side.foundBox, key));
+        Trace(t, side.foundBox);
 
-    auto freeSum = [&] {
-        int64_t sum = 0;
-        for (int c = 1; c <= 9; ++c)
-            if (Cell(key, c) == EmptyMark) sum += box.Beads[c - 1];
-        return sum;
-    };
-    int64_t sum = freeSum();
+    // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
+    const CellSet free = ImageCells(Board.EmptyCells(), t); // the box's empty cells
+    int64_t sum = FreeBeads(box.Beads, free);
     if (sum == 0) {
         box.Beads = box.StartBeads;
-        sum = freeSum();
+        sum = FreeBeads(box.Beads, free);
     }
     int drawn = 0;
-    if (sum > 0) {
-        const auto r = static_cast<int64_t>(Rng(static_cast<uint64_t>(sum))) + 1;
-        int64_t running = 0;
-        for (int c = 1; c <= 9 && drawn == 0; ++c) {
-            if (Cell(key, c) != EmptyMark) continue;
-            running += box.Beads[c - 1];
-            if (running >= r) drawn = c;
-        }
-    }
-    if (drawn == 0) {
-        view.ShowMessage("Weights error");
-        return 0;
-    }
-    while (Cell(key, drawn) != EmptyMark) {
+    if (sum > 0) drawn = DrawnCell(box.Beads, free, static_cast<int64_t>(Rng(uint64_t(sum))) + 1);
+    if (drawn == 0) return Fail("Weights error");
+    while (!(free & CellBit(drawn))) {
         if (++drawn > 9) {
-            Stop(std::string("Cannot assign '") + side.mark + "' to transformed key" + key);
+            Stop(std::string("Cannot assign '") + side.mark + "' to transformed key" +
+                 ApplyTransform(Board, t));
             return 0;
         }
     }
     box.Chosen = static_cast<uint8_t>(drawn);
-    Cell(key, drawn) = side.mark;
-    uint8_t boardCell = static_cast<uint8_t>(drawn);
-    UndoTransform(key, t, boardCell);
     if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
-    return boardCell;
+    return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
+}
+
+int Game::Fail(const std::string& message) {
+    view.ShowMessage(message);
+    return 0;
+}
+
+void Game::Trace(int t, int box) {
+    view.AppendHistory(TraceLines(TotalGames + 1, Board.Text(), MoveNbr, PlayKey.Text(),
+                                  TransformNames[t], box, ApplyTransform(Board, t)));
 }
 
 void Game::RedrawGrid() {
     for (int c = 1; c <= 9; ++c) {
-        const char mark = Cell(Board, c);
+        const char mark = Board.Cell(c);
         view.SetGridCell(c, mark == EmptyMark ? " " : std::string(1, mark));
     }
 }
@@ -317,16 +330,19 @@ void Game::EndGame(char mark) {
         ShowRunningStats(); // "This run" stays the whole batch
         ShowUsedBoxes();
     }
-    if (EntryDue(AutoPlayEnd, TotalGames)) {
-        const char* transform = nullptr;
-        int lastBox = -1;
-        if (BoxCount > 0) {
-            lastBox = BoxesUsed[static_cast<size_t>(BoxCount)];
-            transform = TransformNames[static_cast<size_t>(Positions[lastBox].Box->BoxTransform)];
-        }
-        view.AppendHistory(EntryLines(TotalGames, Board, outcome, PlayKey, transform, lastBox));
-    }
+    if (EntryDue(AutoPlayEnd, TotalGames)) AppendEntry(outcome);
     GameOver = true;
+}
+
+void Game::AppendEntry(const char* outcome) {
+    const char* transform = nullptr;
+    int lastBox = -1;
+    if (BoxCount > 0) {
+        lastBox = BoxesUsed[static_cast<size_t>(BoxCount)];
+        transform = TransformNames[static_cast<size_t>(Positions[lastBox].Box->BoxTransform)];
+    }
+    view.AppendHistory(
+        EntryLines(TotalGames, Board.Text(), outcome, PlayKey.Text(), transform, lastBox));
 }
 
 void Game::ScoreBoxes(Side side, GameResult result) {
@@ -373,8 +389,8 @@ void Game::UserMove(int cell, const std::string& shown) {
 }
 
 bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
-    Cell(Board, cell) = OpponentMark;
-    Cell(PlayKey, MoveNbr) = CellDigit(cell);
+    Board.Set(cell, OpponentMark);
+    PlayKey.Set(MoveNbr, CellDigit(cell));
     if (checkPlayKey) CheckPlayKey();
     ShowWatchedMove();
     if (IsWin(OpponentMark)) {

@@ -57,8 +57,8 @@ public:
     int32_t AutoPlayEnd = 0;
     int32_t TotalGames = 0;
     int32_t LastTotalGames = 0;
-    std::string Board;
-    std::string PlayKey;
+    BoardKey Board;
+    PlayRecord PlayKey;
     Catalog Positions;
     int32_t FoundBox = 0;
     bool GameOver = false;
@@ -78,7 +78,11 @@ public:
 
     // --- Board rules ---
     bool IsWin(char mark) const;
-    bool CheckPlayKey();
+    bool CheckPlayKey() {
+        if (PlayKey.Unique()) return true;
+        ShowDupe();
+        return false;
+    }
 
     // --- Catalog and boxes ---
     // Reads "Positions.str" in folder, or generates the catalog and writes it there; then
@@ -159,7 +163,14 @@ private:
     // reply could not be made.
     bool PlayOpponentMove(int cell, bool checkPlayKey);
     bool BoxMove();
-    void Stop(const std::string& message);
+    // The rare ends of a move, kept out of its way: the message shown, and 0.
+    [[gnu::cold]] int Fail(const std::string& message);
+    // The verbose trace of the machine's move from box, seen under transform t.
+    [[gnu::cold]] void Trace(int t, int box);
+    [[gnu::cold]] void ShowDupe();
+    [[gnu::cold]] void Stop(const std::string& message);
+    // The history entry of the game just ended.
+    [[gnu::cold]] void AppendEntry(const char* outcome);
 
     GameView& view;
     int moveDepth = 0;

@@ -2,7 +2,6 @@
 #include "MatchBox.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "Board.h"
 #include "Format.h"
@@ -33,11 +32,6 @@ BeadValues ToBeadValues(const BeadParameters& s) {
     v.LastLossBonus = -s[7];
     v.TieAdd = s[8];
     return v;
-}
-
-int32_t AdjustBeads(int32_t count, int64_t amount) {
-    const int64_t sum = count + amount;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
 BeadChange Reinforcement(const BeadParameters& s, GameResult result) {

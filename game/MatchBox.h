@@ -2,8 +2,10 @@
 // parameters that fill and adjust it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +47,10 @@ inline BeadParameters DefaultBeadSettings() {
 }
 
 // count + amount, saturating at the largest count and never below 0.
-int32_t AdjustBeads(int32_t count, int64_t amount);
+inline int32_t AdjustBeads(int32_t count, int64_t amount) {
+    const int64_t sum = count + amount;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
 
 // What a finished game means to one machine, seen from its own side.
 enum class GameResult { Won, Drew, Lost };

@@ -2,6 +2,7 @@
 #include "Opponent.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "Board.h"
@@ -10,22 +11,66 @@
 
 namespace {
 
-constexpr char Centre = 5;
+constexpr int Centre = 5;
+constexpr CellSet Corners = CellBit(1) | CellBit(3) | CellBit(7) | CellBit(9);
+constexpr CellSet Edges = CellBit(2) | CellBit(4) | CellBit(6) | CellBit(8);
 
-// The empty cell of line a-b-c when the other two hold mark, else 0.
-int ThirdOfLine(std::string_view board, int a, int b, int c, char mark) {
-    const char x = Cell(board, a), y = Cell(board, b), z = Cell(board, c);
-    if (x == EmptyMark && y == mark && z == mark) return a;
-    if (x == mark && y == EmptyMark && z == mark) return b;
-    if (x == mark && y == mark && z == EmptyMark) return c;
-    return 0;
+// The empty cell of line a-b-c when the other two hold the mark, else 0.
+int ThirdOfLine(CellSet mine, CellSet empty, int a, int b, int c) {
+    const CellSet line = CellBit(a) | CellBit(b) | CellBit(c);
+    if (CellCount(mine & line) != 2 || !(empty & line)) return 0;
+    return std::countr_zero(static_cast<unsigned>(empty & line)) + 1;
 }
 
-bool Holds(std::string_view board, int cell, char mark) {
-    return Cell(board, cell) == mark;
+// FindThirdCell from the cells of the mark and the empty cells.
+int ThirdCell(CellSet mine, CellSet empty) {
+    for (int f : {1, 4, 7})
+        if (const int c = ThirdOfLine(mine, empty, f, f + 1, f + 2)) return c;
+    int column = 0;
+    for (int k : {1, 2, 3})
+        if (const int c = ThirdOfLine(mine, empty, k, k + 3, k + 6)) column = c;
+    if (column) return column;
+    if (const int c = ThirdOfLine(mine, empty, 1, 5, 9)) return c;
+    return ThirdOfLine(mine, empty, 3, 5, 7);
 }
-bool IsEmpty(std::string_view board, int cell) {
-    return Holds(board, cell, EmptyMark);
+
+// ThirdCell of every board of nine marks, by key code, for "O" and for "X": the opponent
+// asks at nearly every move.
+struct ThirdCellTable {
+    std::array<std::array<int8_t, KeyCodeCount>, 2> cells{};
+    ThirdCellTable() {
+        for (int code = 0; code < KeyCodeCount; ++code) {
+            const BoardKey board(KeyFromCode(code));
+            for (const char mark : {OpponentMark, MachineMark})
+                cells[mark == MachineMark][static_cast<size_t>(code)] =
+                    static_cast<int8_t>(ThirdCell(board.Cells(mark), board.EmptyCells()));
+        }
+    }
+};
+const ThirdCellTable ThirdCells;
+
+// The cells of every set in ascending order, so that picking the n-th costs one look and no
+// branch on n, which is as random as the draw.
+constexpr auto SortedCells = [] {
+    std::array<std::array<uint8_t, 9>, 512> cells{};
+    for (unsigned set = 0; set < 512; ++set) {
+        size_t n = 0;
+        for (int c = 1; c <= 9; ++c)
+            if (set & CellBit(c)) cells[set][n++] = static_cast<uint8_t>(c);
+    }
+    return cells;
+}();
+
+// The n-th (from 0) cell of a set, in ascending order.
+int NthCell(CellSet cells, uint64_t n) {
+    return SortedCells[cells & 511u][n];
+}
+
+// A uniform choice among the cells of a set that is not empty: the same draw as a list of
+// their digits in ascending order.
+int PickFrom(CellSet cells, Random& random) {
+    return NthCell(cells,
+                   random(static_cast<uint64_t>(CellCount(cells))));
 }
 
 struct FourthMoveRule {
@@ -45,13 +90,14 @@ constexpr std::array<FourthMoveRule, 13> FourthMoveRules{{{2, 6, 3},
                                                           {8, 1, 7},
                                                           {8, 3, 9}}};
 
-bool XOnBoth(std::string_view board, int a, int b) {
-    return Holds(board, a, MachineMark) && Holds(board, b, MachineMark);
+bool XOnBoth(const BoardKey& board, int a, int b) {
+    const CellSet both = CellBit(a) | CellBit(b);
+    return (board.Cells(MachineMark) & both) == both;
 }
 
-int FourthMove(std::string_view board) {
+int FourthMove(const BoardKey& board) {
     for (const FourthMoveRule& rule : FourthMoveRules) {
-        if (!IsEmpty(board, rule.answer)) continue;
+        if (!board.IsEmpty(rule.answer)) continue;
         if (rule.first == 0) {
             for (const auto& [a, b] : CornerPairs)
                 if (XOnBoth(board, a, b)) return rule.answer;
@@ -62,59 +108,45 @@ int FourthMove(std::string_view board) {
     return 0;
 }
 
-int PickFrom(const std::string& list, Random& random) {
-    return list[random(list.size())] - '0';
-}
-
-int SmartMove(std::string_view board, int moveNbr, Random& random, GameView& view) {
-    if (moveNbr == 2 && IsEmpty(board, Centre)) {
-        for (int cell = 1; cell <= 9; ++cell)
-            if (cell != Centre && Holds(board, cell, MachineMark)) return Centre;
-    }
+int SmartMove(const BoardKey& board, int moveNbr, Random& random, GameView& view) {
+    if (moveNbr == 2 && board.IsEmpty(Centre) &&
+        (board.Cells(MachineMark) & ~CellBit(Centre) & 511))
+        return Centre;
     if (moveNbr == 4) {
         if (const int c = FourthMove(board)) return c;
     }
     const uint64_t r = random(2);
-    if (r == 0 && IsEmpty(board, Centre)) return Centre;
-    std::string corners;
-    for (char d : {'1', '3', '7', '9'}) AddIfEmpty(board, d, corners);
-    if (!corners.empty()) return PickFrom(corners, random);
-    std::string edges;
-    for (char d : {'2', '4', '6', '8'}) AddIfEmpty(board, d, edges);
-    if (!edges.empty()) return PickFrom(edges, random);
+    if (r == 0 && board.IsEmpty(Centre)) return Centre;
+    if (const CellSet corners = board.EmptyCells() & Corners) return PickFrom(corners, random);
+    if (const CellSet edges = board.EmptyCells() & Edges) return PickFrom(edges, random);
     view.ShowMessage("Oops!  Found no place for an \"O\"");
     return 0;
 }
 
-int UniformMove(std::string_view board, int moveNbr, std::string& playKey, Random& random) {
+int UniformMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, Random& random) {
     for (;;) {
         int c;
         do c = static_cast<int>(random(9)) + 1;
-        while (!IsEmpty(board, c));
-        Cell(playKey, moveNbr) = CellDigit(c);
-        if (PlayKeyUnique(playKey)) return c;
-        Cell(playKey, moveNbr) = EmptyMark;
+        while (!board.IsEmpty(c));
+        playKey.Set(moveNbr, CellDigit(c));
+        if (playKey.Unique()) return c;
+        playKey.Set(moveNbr, EmptyMark);
     }
 }
 
 } // namespace
 
-int FindThirdCell(std::string_view board, char mark) {
-    for (int f : {1, 4, 7})
-        if (const int c = ThirdOfLine(board, f, f + 1, f + 2, mark)) return c;
-    int column = 0;
-    for (int k : {1, 2, 3})
-        if (const int c = ThirdOfLine(board, k, k + 3, k + 6, mark)) column = c;
-    if (column) return column;
-    if (const int c = ThirdOfLine(board, 1, 5, 9, mark)) return c;
-    return ThirdOfLine(board, 3, 5, 7, mark);
+int FindThirdCell(const BoardKey& board, char mark) {
+    if (board.Code() >= 0 && (mark == OpponentMark || mark == MachineMark))
+        return ThirdCells.cells[mark == MachineMark][static_cast<size_t>(board.Code())];
+    return ThirdCell(board.Cells(mark), board.EmptyCells());
 }
 
-void AddIfEmpty(std::string_view board, char digit, std::string& list) {
-    if (IsEmpty(board, digit & 0x0F)) list += digit;
+void AddIfEmpty(const BoardKey& board, char digit, std::string& list) {
+    if (board.IsEmpty(digit & 0x0F)) list += digit;
 }
 
-int ChooseOpponentMove(std::string_view board, int moveNbr, std::string& playKey, int level,
+int ChooseOpponentMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, int level,
                        Random& random, GameView& view) {
     int c = 0;
     if (level == 3 || level == 4) c = FindThirdCell(board, OpponentMark);
@@ -137,7 +169,7 @@ int8_t Negamax(std::string& board, std::vector<int8_t>& memo) {
     if (IsWin(board, previous)) return value = -1;
     int8_t best = -2;
     for (int cell = 1; cell <= 9; ++cell) {
-        if (!IsEmpty(board, cell)) continue;
+        if (Cell(board, cell) != EmptyMark) continue;
         Cell(board, cell) = mover;
         best = std::max<int8_t>(best, static_cast<int8_t>(-Negamax(board, memo)));
         Cell(board, cell) = EmptyMark;
@@ -159,25 +191,25 @@ const std::vector<int8_t>& GameValues() {
 
 } // namespace
 
-int PerfectMove(std::string_view board, Random& random) {
+int PerfectMove(const BoardKey& board, Random& random) {
     const auto& values = GameValues();
-    std::string child(board);
-    const auto xs = std::count(child.begin(), child.end(), MachineMark);
-    const auto os = std::count(child.begin(), child.end(), OpponentMark);
+    const int xs = CellCount(board.Cells(MachineMark));
+    const int os = CellCount(board.Cells(OpponentMark));
     const char mover = xs == os ? MachineMark : OpponentMark;
-    std::string best;
+    const int code = board.Code() >= 0 ? board.Code() : KeyCode(board.Text());
+    CellSet best = 0;
     int bestScore = -2;
     for (int cell = 1; cell <= 9; ++cell) {
-        if (!IsEmpty(child, cell)) continue;
-        Cell(child, cell) = mover;
+        if (!board.IsEmpty(cell)) continue;
         // A line completed now beats a win forced later.
-        const int score = IsWin(child, mover) ? 2 : -values[static_cast<size_t>(KeyCode(child))];
-        Cell(child, cell) = EmptyMark;
+        const int child = code + MarkRank(mover) * CellWeights[static_cast<size_t>(cell - 1)];
+        const int score =
+            HoldsLine(board.Cells(mover) | CellBit(cell)) ? 2 : -values[static_cast<size_t>(child)];
         if (score > bestScore) {
             bestScore = score;
-            best.clear();
+            best = 0;
         }
-        if (score == bestScore) best += CellDigit(cell);
+        if (score == bestScore) best |= CellBit(cell);
     }
-    return best.empty() ? 0 : PickFrom(best, random); // 0: a full board has no move
+    return best ? PickFrom(best, random) : 0; // 0: a full board has no move
 }

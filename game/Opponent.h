@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "Board.h"
+
 class GameView;
 class Random;
 
@@ -15,16 +17,16 @@ inline constexpr std::array<std::pair<int, int>, 6> CornerPairs{
 
 // The empty cell that completes a line holding two of mark, or 0. Rows first (the upper
 // row wins), then columns (the rightmost wins), then the diagonals 1-5-9 and 3-5-7.
-int FindThirdCell(std::string_view board, char mark);
+int FindThirdCell(const BoardKey& board, char mark);
 
 // Appends digit to list when the cell it names is empty.
-void AddIfEmpty(std::string_view board, char digit, std::string& list);
+void AddIfEmpty(const BoardKey& board, char digit, std::string& list);
 
 // The opponent's cell for the level. Only at an opponent turn (some cell empty). Its
 // uniform step writes the candidate's digit into slot moveNbr of playKey.
-int ChooseOpponentMove(std::string_view board, int moveNbr, std::string& playKey, int level,
+int ChooseOpponentMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, int level,
                        Random& random, GameView& view);
 
 // Perfect play for the side to move (minimax over the whole game tree): a uniform choice
 // among the best cells. Only on a board with an empty cell and no three in a row.
-int PerfectMove(std::string_view board, Random& random);
+int PerfectMove(const BoardKey& board, Random& random);

@@ -9,13 +9,12 @@
 
 namespace {
 
-constexpr std::array<int, 9> Powers{6561, 2187, 729, 243, 81, 27, 9, 3, 1};
-
 // KeyCode of ApplyTransform(key, t), without building the image: generation looks up
 // 56,848 candidates under up to eight transforms each.
 int ImageCode(std::string_view key, int t) {
     int code = 0;
-    for (int j = 0; j < 9; ++j) code += MarkRank(key[Transforms[t][j] - 1]) * Powers[j];
+    for (int j = 0; j < 9; ++j)
+        code += MarkRank(key[Transforms[t][j] - 1]) * CellWeights[static_cast<size_t>(j)];
     return code;
 }
 
@@ -59,21 +58,6 @@ bool Catalog::SearchImages(std::string_view board, int& t, int& index) const {
         }
     }
     return false;
-}
-
-bool Catalog::FindBox(std::string_view board, int& t, int& index, GameView* view) const {
-    bool found;
-    const int code = table ? CheckedKeyCode(board) : -1;
-    if (code >= 0) {
-        const Lookup& hit = (*table)[static_cast<size_t>(code)];
-        index = hit.index;
-        found = hit.transform >= 0;
-        if (found) t = hit.transform;
-    } else {
-        found = SearchImages(board, t, index);
-    }
-    if (view) view->ProcessMessages();
-    return found;
 }
 
 void Catalog::BuildLookupTable() {

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "Board.h"
+#include "GameView.h"
 #include "MatchBox.h"
-
-class GameView;
 
 struct CatalogEntry {
     std::string Key;
@@ -39,7 +38,19 @@ public:
     // Looks the board up under the transforms in table order; on success t is the lowest
     // transform whose image is in the catalog. index is always written. Processes the
     // view's pending messages at its end when a view is given.
-    bool FindBox(std::string_view board, int& t, int& index, GameView* view = nullptr) const;
+    bool FindBox(const BoardKey& board, int& t, int& index, GameView* view = nullptr) const {
+        bool found;
+        if (table && board.Code() >= 0) { // the table answers from the code the board keeps
+            const Lookup& hit = (*table)[static_cast<size_t>(board.Code())];
+            index = hit.index;
+            found = hit.transform >= 0;
+            if (found) t = hit.transform;
+        } else {
+            found = SearchImages(board, t, index);
+        }
+        if (view) view->ProcessMessages();
+        return found;
+    }
 
     // Answers every board from a table filled by FindBox itself; call once the keys are final.
     void BuildLookupTable();

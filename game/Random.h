@@ -1,4 +1,6 @@
 // The one pseudo-random source of a game: seeded once, uniform draws from 0 to n - 1.
+// xoshiro256**, with the same draws on every platform; inline, as the game draws a few
+// numbers in every game.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +11,37 @@ public:
     void Seed(uint64_t seed);
 
     // A uniform integer from 0 to n - 1; n must be at least 1.
-    uint64_t operator()(uint64_t n);
+    uint64_t operator()(uint64_t n) {
+        // Multiply-and-shift with rejection (Lemire): every value equally likely, and a
+        // division only in the rare case that may need a redraw.
+        __extension__ using Wide = unsigned __int128;
+        Wide m = static_cast<Wide>(Next()) * n;
+        auto low = static_cast<uint64_t>(m);
+        if (low < n) [[unlikely]] {
+            const uint64_t threshold = (0 - n) % n;
+            while (low < threshold) {
+                m = static_cast<Wide>(Next()) * n;
+                low = static_cast<uint64_t>(m);
+            }
+        }
+        return static_cast<uint64_t>(m >> 64);
+    }
 
     // A seed taken from the clock, for the program's start-up.
     static uint64_t ClockSeed();
 
 private:
-    uint64_t Next();
+    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    uint64_t Next() {
+        const uint64_t result = Rotl(state[1] * 5, 7) * 9;
+        const uint64_t t = state[1] << 17;
+        state[2] ^= state[0];
+        state[3] ^= state[1];
+        state[1] ^= state[2];
+        state[0] ^= state[3];
+        state[2] ^= t;
+        state[3] = Rotl(state[3], 45);
+        return result;
+    }
     uint64_t state[4] = {};
 };

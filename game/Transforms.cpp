@@ -1,16 +1,5 @@
-// The symmetry table and its use on board keys.
+// The symmetries' display names and their use on board keys.
 #include "Transforms.h"
-
-const std::array<std::array<int, 9>, TransformCount> Transforms{{
-    {1, 2, 3, 4, 5, 6, 7, 8, 9},
-    {7, 4, 1, 8, 5, 2, 9, 6, 3},
-    {3, 6, 9, 2, 5, 8, 1, 4, 7},
-    {9, 8, 7, 6, 5, 4, 3, 2, 1},
-    {3, 2, 1, 6, 5, 4, 9, 8, 7},
-    {9, 6, 3, 8, 5, 2, 7, 4, 1},
-    {1, 4, 7, 2, 5, 8, 3, 6, 9},
-    {7, 8, 9, 4, 5, 6, 1, 2, 3},
-}};
 
 const std::array<const char*, TransformCount> TransformNames{
     "Identity", "Rotate Right 90",  "Rotate Left 90",    "Rotate 180",

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -59,6 +61,7 @@ private slots:
     void boardClickAfterABatchDoesNothing();
     void batchAbandonsAManualGame();
     void closingTheWindowEndsTheBatch();
+    void queuedCloseIsHandledDuringABatch();
     void tenThousandGames();
 };
 
@@ -310,6 +313,28 @@ void AutoPlayTest::closingTheWindowEndsTheBatch() {
     QVERIFY(!form.isVisible());
     QVERIFY(Find<QWidget>(form, "AutoPlayBtn")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void AutoPlayTest::queuedCloseIsHandledDuringABatch() {
+    // Events wait in the queue between the batch's rounds of event processing; from game 100
+    // on the moves are slowed down, so that the batch outlasts a round's interval on any machine.
+    StartedForm started(42);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    form.duringMessages = [&] {
+        if (form.game.TotalGames >= 100) QThread::usleep(200);
+    };
+    int closedAt = -1;
+    QTimer::singleShot(0, &form, [&] {
+        closedAt = form.game.TotalGames;
+        form.close();
+    });
+    RunBatch(form, 10000);
+    form.duringMessages = nullptr;
+    QVERIFY(closedAt >= 0);
+    QVERIFY(form.game.AbortBatch);
+    QVERIFY(form.game.TotalGames <= closedAt + 1);
+    QVERIFY(!form.isVisible());
 }
 
 void AutoPlayTest::tenThousandGames() {

@@ -249,8 +249,8 @@ void ManualGameTest::startShowsOneX() {
     QVERIFY(!game.AutoMode);
     QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'X'), 1);
     QCOMPARE(std::count(game.Board.begin(), game.Board.end(), '~'), 8);
-    QCOMPARE(game.PlayKey.substr(1), std::string(8, '~'));
-    QCOMPARE(game.PlayKey[0], char('0' + game.Board.find('X') + 1));
+    QCOMPARE(game.PlayKey.Text().substr(1), std::string(8, '~'));
+    QCOMPARE(game.PlayKey[0], char('0' + game.Board.Text().find('X') + 1));
     QCOMPARE(GridBoard(form), game.Board);
     QVERIFY(!Find<QWidget>(form, "Intro")->isVisible());
 }
@@ -640,7 +640,7 @@ void ManualGameTest::startDuringAMachineReplyIsDeferred() {
     QVERIFY(!game.GameOver);
     QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'X'), 1);
     QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'O'), 0);
-    QCOMPARE(game.PlayKey.substr(1), std::string(8, '~'));
+    QCOMPARE(game.PlayKey.Text().substr(1), std::string(8, '~'));
     QCOMPARE(GridBoard(form), game.Board);
 }
 

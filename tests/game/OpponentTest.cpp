@@ -47,7 +47,7 @@ TEST(AddIfEmptyTest, AppendsOnlyEmptyCells) {
 }
 
 int Choose(const std::string& board, int moveNbr, int level, uint64_t seed, FakeView& view) {
-    std::string record = RecordOf(board);
+    PlayRecord record = RecordOf(board);
     Random random(seed);
     return ChooseOpponentMove(board, moveNbr, record, level, random, view);
 }
@@ -107,7 +107,7 @@ TEST(ChooseOpponentMoveTest, FixedAnswersPerLevel) {
 
 TEST(ChooseOpponentMoveTest, SmartAnswersLeaveTheRecordAlone) {
     FakeView view;
-    std::string record = MoveRecord({2});
+    PlayRecord record = MoveRecord({2});
     Random random(4);
     EXPECT_EQ(ChooseOpponentMove(Marks({2}, {}), 2, record, 1, random, view), 5);
     EXPECT_EQ(record, MoveRecord({2}));
@@ -120,7 +120,7 @@ TEST(ChooseOpponentMoveTest, DrawsFromTheSharedSourceInOrder) {
         FakeView view;
         Random used(seed), expected(seed);
 
-        std::string record = MoveRecord({5});
+        PlayRecord record = MoveRecord({5});
         expected(2);
         const int corner = "1379"[expected(4)] - '0';
         EXPECT_EQ(ChooseOpponentMove(Marks({5}, {}), 2, record, 1, used, view), corner) << seed;
@@ -150,9 +150,9 @@ std::map<int, int> Spread(const std::string& board, int level, int draws, FakeVi
     Random random(99);
     std::map<int, int> hits;
     for (int i = 0; i < draws; ++i) {
-        std::string record = RecordOf(board);
+        PlayRecord record = RecordOf(board);
         const int c = ChooseOpponentMove(board, moveNbr, record, level, random, view);
-        EXPECT_TRUE(Cell(record, moveNbr) == CellDigit(c) || Cell(record, moveNbr) == EmptyMark)
+        EXPECT_TRUE(record.Slot(moveNbr) == CellDigit(c) || record.Slot(moveNbr) == EmptyMark)
             << "the record's slot holds another cell";
         ++hits[c];
     }
@@ -213,7 +213,7 @@ TEST(ChooseOpponentMoveTest, NoEdgeLeftShowsTheMessageThenPlaysUniformly) {
     Random random(5);
     int oops = 0;
     for (int i = 0; i < 400; ++i) {
-        std::string record = EmptyKey();
+        PlayRecord record = EmptyKey();
         const size_t before = view.messages.size();
         EXPECT_EQ(ChooseOpponentMove(board, 8, record, 1, random, view), 5);
         oops += view.messages.size() > before;
@@ -228,7 +228,7 @@ TEST(ChooseOpponentMoveTest, UniformStepKeepsTheRecordUnique) {
     const std::string board = Key("XO~ XOO OX~"); // 3 and 9 free
     Random random(6);
     for (int i = 0; i < 50; ++i) {
-        std::string record = "3~~~~~~~~";
+        PlayRecord record = "3~~~~~~~~";
         EXPECT_EQ(ChooseOpponentMove(board, 8, record, 0, random, view), 9);
         EXPECT_EQ(record, "3~~~~~~9~");
     }
@@ -240,7 +240,8 @@ TEST(ChooseOpponentMoveTest, NeverAnOccupiedCell) {
     for (int level = 0; level <= 4; ++level) {
         FakeView view;
         for (int game = 0; game < 400; ++game) {
-            std::string board = EmptyKey(), record = EmptyKey();
+            std::string board = EmptyKey();
+            PlayRecord record = EmptyKey();
             for (int move = 1; move <= 9; ++move) {
                 int cell;
                 if (move % 2) {
@@ -252,7 +253,7 @@ TEST(ChooseOpponentMoveTest, NeverAnOccupiedCell) {
                         << "level " << level << " chose " << cell << " on " << board;
                 }
                 Cell(board, cell) = move % 2 ? MachineMark : OpponentMark;
-                Cell(record, move) = CellDigit(cell);
+                record.Set(move, CellDigit(cell));
                 if (move == 2 && (level == 1 || level == 4)) {
                     EXPECT_NE(Cell(board, 5), EmptyMark) << "the centre is taken by move 2";
                 }

@@ -47,7 +47,7 @@ TEST(UserMoveTest, ClickRulesByState) {
         PlayGame p;
         ForceDraw(p.game, EmptyKey(), c.cell5 == '~' ? 1 : 5);
         p.game.NewGame(false);
-        Cell(p.game.Board, 5) = c.cell5;
+        p.game.Board.Set(5, c.cell5);
         p.game.AutoMode = c.autoMode;
         p.game.MoveNbr = c.moveNbr;
         p.game.GameOver = c.gameOver;
