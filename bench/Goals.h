@@ -37,7 +37,8 @@ private:
     std::chrono::duration<double> fastest = std::chrono::duration<double>::max();
 };
 
-// Keeps the outcome of a goal under name, for the last line.
+// Keeps the outcome of a goal under name, for the last lines; what says what was measured
+// against which goal.
 inline void KeepGoal(const std::string& name, const std::string& what, bool met) {
     if (met)
         goals::Missed().erase(name);
@@ -50,7 +51,7 @@ inline void KeepGoal(const std::string& name, const std::string& what, bool met)
 inline void LabelGoal(benchmark::State& state, const std::string& name,
                       const std::string& measured, const std::string& goal, bool met) {
     state.SetLabel(measured + ", goal " + goal + (met ? ": met" : ": NOT met"));
-    KeepGoal(name, measured + ", goal " + goal, met);
+    KeepGoal(name, measured + ", goal " + goal + ": NOT met", met);
 }
 
 // printf into a std::string, for labels.
@@ -76,7 +77,7 @@ inline int RunBenchmarksWithGoals(int argc, char** argv, const char* program) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const auto& missed = goals::Missed();
-    for (const auto& [name, what] : missed) std::printf("%s: %s: NOT met\n", name.c_str(), what.c_str());
+    for (const auto& [name, what] : missed) std::printf("%s: %s\n", name.c_str(), what.c_str());
     if (missed.empty())
         std::printf("%s: every goal met\n", program);
     else

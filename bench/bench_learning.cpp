@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Game.h"
+#include "Goals.h"
 #include "Trainer.h"
 
 namespace {
@@ -58,6 +59,7 @@ void BM_AgainstPerfectPlay(benchmark::State& state) {
                   static_cast<long long>(lateLosses), static_cast<long long>(FewThousand),
                   static_cast<long long>(FewThousand), lateLosses == 0 ? "met" : "NOT met");
     state.SetLabel(label);
+    KeepGoal("against perfect play", label, lateLosses == 0);
 }
 BENCHMARK(BM_AgainstPerfectPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -87,4 +89,6 @@ BENCHMARK(BM_AgainstTheSecondMachine)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(argc, argv, "bench_learning");
+}

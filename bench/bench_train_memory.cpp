@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "Goals.h"
 #include "Trainer.h"
 
 namespace {
@@ -76,6 +77,7 @@ void BM_TrainPeakMemory(benchmark::State& state) {
                   PerThreadAllowance / 1e3, bound / 1e6, peak <= bound ? "met" : "NOT met",
                   rowsPerThread / 1e6);
     state.SetLabel(label);
+    KeepGoal(Printed("peak memory, %d runs", plan.runs), label, peak <= bound);
 }
 BENCHMARK(BM_TrainPeakMemory)
     ->Arg(1)
@@ -107,4 +109,6 @@ void operator delete[](void* pointer, size_t) noexcept {
     Release(pointer);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(argc, argv, "bench_train_memory");
+}

@@ -43,7 +43,7 @@ BeadValues LossAdds() {
 
 struct KnownRun {
     const char* name;
-    int level; // the core's level: 0..4 or PerfectLevel
+    int level; // the core's level: 0..4, PerfectLevel or MachineLevel
     uint64_t seed;
     int64_t games;
     int runs, jobs;
@@ -164,6 +164,48 @@ const KnownRun KnownRuns[] = {
      LossAdds(),
      {20000, 4458, 6859},
      {{5000, 1216, 1872}, {5000, 1159, 1740}, {5000, 1075, 1682}, {5000, 1008, 1565}}},
+    // The second matchbox machine as the opponent, pinned from the trainer before the board
+    // and lookup rework reached its moves.
+    {"machine",
+     MachineLevel,
+     13,
+     20000,
+     1,
+     1,
+     5000,
+     {},
+     {20000, 1532, 830},
+     {{5000, 1112, 620}, {5000, 222, 128}, {5000, 118, 57}, {5000, 80, 25}}},
+    {"machine, bonuses",
+     MachineLevel,
+     14,
+     20000,
+     1,
+     1,
+     5000,
+     Bonuses(),
+     {20000, 546, 205},
+     {{5000, 424, 183}, {5000, 71, 12}, {5000, 31, 7}, {5000, 20, 3}}},
+    {"machine, init 8,6,4,2",
+     MachineLevel,
+     16,
+     20000,
+     1,
+     1,
+     5000,
+     Init(8, 6, 4, 2),
+     {20000, 2009, 1190},
+     {{5000, 1412, 843}, {5000, 297, 178}, {5000, 173, 105}, {5000, 127, 64}}},
+    {"machine, two runs on two jobs",
+     MachineLevel,
+     15,
+     10000,
+     2,
+     2,
+     5000,
+     {},
+     {20000, 1853, 1065},
+     {{10000, 1615, 937}, {10000, 238, 128}}},
     {"level 2, three runs on two jobs",
      1,
      12,
