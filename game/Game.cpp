@@ -249,10 +249,10 @@ int Game::DrawFromBox(Side side) {
     int t = 0;
     if (!side.positions.FindBox(Board, t, side.foundBox, &view) ||
         !side.positions[side.foundBox].Box)
-        return Fail("System error - position " + Board.Text() + " not found in table");
+        return NotFound();
     MatchBox& box = *side.positions[side.foundBox].Box;
     box.BoxTransform = t;
-    if (side.mark == MachineMark && view.Verbose() && TraceDue(AutoPlayEnd, TotalGames + 1))
+    if (side.mark == MachineMark && TraceDue(AutoPlayEnd, TotalGames + 1) && view.Verbose())
         Trace(t, side.foundBox);
 
     // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
@@ -265,20 +265,25 @@ int Game::DrawFromBox(Side side) {
     int drawn = 0;
     if (sum > 0) drawn = DrawnCell(box.Beads, free, static_cast<int64_t>(Rng(uint64_t(sum))) + 1);
     if (drawn == 0) return Fail("Weights error");
-    while (!(free & CellBit(drawn))) {
-        if (++drawn > 9) {
-            Stop(std::string("Cannot assign '") + side.mark + "' to transformed key" +
-                 ApplyTransform(Board, t));
-            return 0;
-        }
-    }
+    while (!(free & CellBit(drawn)))
+        if (++drawn > 9) return CannotAssign(side.mark, t);
     box.Chosen = static_cast<uint8_t>(drawn);
     if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
     return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
 }
 
-int Game::Fail(const std::string& message) {
+int Game::Fail(const char* message) {
     view.ShowMessage(message);
+    return 0;
+}
+
+int Game::NotFound() {
+    view.ShowMessage("System error - position " + Board.Text() + " not found in table");
+    return 0;
+}
+
+int Game::CannotAssign(char mark, int t) {
+    Stop(std::string("Cannot assign '") + mark + "' to transformed key" + ApplyTransform(Board, t));
     return 0;
 }
 

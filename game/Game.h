@@ -164,7 +164,9 @@ private:
     bool PlayOpponentMove(int cell, bool checkPlayKey);
     bool BoxMove();
     // The rare ends of a move, kept out of its way: the message shown, and 0.
-    [[gnu::cold]] int Fail(const std::string& message);
+    [[gnu::cold]] int Fail(const char* message);
+    [[gnu::cold]] int NotFound();
+    [[gnu::cold]] int CannotAssign(char mark, int t);
     // The verbose trace of the machine's move from box, seen under transform t.
     [[gnu::cold]] void Trace(int t, int box);
     [[gnu::cold]] void ShowDupe();
