@@ -51,6 +51,18 @@ inline int CellCount(CellSet cells) {
     return CellCounts[cells & 511u];
 }
 
+// The cells of every set in ascending order, so that picking the n-th of a set costs one
+// look and no branch on n (the opponent's and the machine's draws).
+inline constexpr auto SortedCells = [] {
+    std::array<std::array<uint8_t, 9>, 512> cells{};
+    for (unsigned set = 0; set < 512; ++set) {
+        size_t n = 0;
+        for (int c = 1; c <= 9; ++c)
+            if (set & CellBit(c)) cells[set][n++] = static_cast<uint8_t>(c);
+    }
+    return cells;
+}();
+
 // The eight lines of the board, in the order the game names them.
 inline constexpr std::array<std::array<int, 3>, 8> BoardLines{
     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7}}};

@@ -77,25 +77,29 @@ private:
     int& depth;
 };
 
-// The beads of the free cells.
-int64_t FreeBeads(const BeadCounts& beads, CellSet free) {
-    int64_t sum = 0;
-    for (size_t j = 0; j < 9; ++j) sum += (free >> j) & 1 ? beads[j] : 0;
-    return sum;
-}
-
-// The first free cell at which the beads counted from cell 1 reach r, or 0. Computed without
-// a branch per cell: where the walk stops is as random as the draw.
-int DrawnCell(const BeadCounts& beads, CellSet free, int64_t r) {
-    int64_t running = 0;
-    unsigned reached = 0;
-    for (size_t j = 0; j < 9; ++j) {
-        const unsigned isFree = (free >> j) & 1;
-        running += isFree ? beads[j] : 0;
-        reached |= (isFree & unsigned(running >= r)) << j;
+// A box's free cells in ascending order with the running count of their beads: the sum to
+// draw from, and the drawn cell, both without a branch on the beads.
+class RunningBeads {
+public:
+    RunningBeads(const BeadCounts& beads, CellSet free)
+        : cells(&SortedCells[free & 511u]), count(CellCount(free)) {
+        int64_t running = 0;
+        for (int k = 0; k < count; ++k)
+            upTo[static_cast<size_t>(k)] = running += beads[(*cells)[static_cast<size_t>(k)] - 1u];
     }
-    return reached ? std::countr_zero(reached) + 1 : 0;
-}
+    int64_t Sum() const { return count > 0 ? upTo[static_cast<size_t>(count - 1)] : 0; }
+    // The first free cell at which the count reaches r, or 0.
+    int Drawn(int64_t r) const {
+        unsigned reached = 0;
+        for (int k = 0; k < count; ++k) reached |= unsigned(upTo[static_cast<size_t>(k)] >= r) << k;
+        return reached ? (*cells)[static_cast<size_t>(std::countr_zero(reached))] : 0;
+    }
+
+private:
+    const std::array<uint8_t, 9>* cells;
+    int count;
+    std::array<int64_t, 9> upTo{};
+};
 
 } // namespace
 
@@ -257,13 +261,14 @@ int Game::DrawFromBox(Side side) {
 
     // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
     const CellSet free = ImageCells(Board.EmptyCells(), t); // the box's empty cells
-    int64_t sum = FreeBeads(box.Beads, free);
-    if (sum == 0) {
+    RunningBeads beads(box.Beads, free);
+    if (beads.Sum() == 0) {
         box.Beads = box.StartBeads;
-        sum = FreeBeads(box.Beads, free);
+        beads = RunningBeads(box.Beads, free);
     }
+    const int64_t sum = beads.Sum();
     int drawn = 0;
-    if (sum > 0) drawn = DrawnCell(box.Beads, free, static_cast<int64_t>(Rng(uint64_t(sum))) + 1);
+    if (sum > 0) drawn = beads.Drawn(static_cast<int64_t>(Rng(uint64_t(sum))) + 1);
     if (drawn == 0) return Fail("Weights error");
     while (!(free & CellBit(drawn)))
         if (++drawn > 9) return CannotAssign(side.mark, t);

@@ -49,18 +49,6 @@ struct ThirdCellTable {
 };
 const ThirdCellTable ThirdCells;
 
-// The cells of every set in ascending order, so that picking the n-th costs one look and no
-// branch on n, which is as random as the draw.
-constexpr auto SortedCells = [] {
-    std::array<std::array<uint8_t, 9>, 512> cells{};
-    for (unsigned set = 0; set < 512; ++set) {
-        size_t n = 0;
-        for (int c = 1; c <= 9; ++c)
-            if (set & CellBit(c)) cells[set][n++] = static_cast<uint8_t>(c);
-    }
-    return cells;
-}();
-
 // The n-th (from 0) cell of a set, in ascending order.
 int NthCell(CellSet cells, uint64_t n) {
     return SortedCells[cells & 511u][n];
