@@ -34,20 +34,6 @@ int ThirdCell(CellSet mine, CellSet empty) {
     return ThirdOfLine(mine, empty, 3, 5, 7);
 }
 
-// ThirdCell of every board of nine marks, by key code, for "O" and for "X": the opponent
-// asks at nearly every move.
-struct ThirdCellTable {
-    std::array<std::array<int8_t, KeyCodeCount>, 2> cells{};
-    ThirdCellTable() {
-        for (int code = 0; code < KeyCodeCount; ++code) {
-            const BoardKey board(KeyFromCode(code));
-            for (const char mark : {OpponentMark, MachineMark})
-                cells[mark == MachineMark][static_cast<size_t>(code)] =
-                    static_cast<int8_t>(ThirdCell(board.Cells(mark), board.EmptyCells()));
-        }
-    }
-};
-const ThirdCellTable ThirdCells;
 
 // The n-th (from 0) cell of a set, in ascending order.
 int NthCell(CellSet cells, uint64_t n) {
@@ -96,12 +82,32 @@ int FourthMove(const BoardKey& board) {
     return 0;
 }
 
+// The answers of the opponent's fixed rules for every board of nine marks, by key code:
+// ThirdCell for "O" and for "X", and FourthMove. The opponent asks at nearly every move.
+struct RuleAnswers {
+    std::array<std::array<int8_t, KeyCodeCount>, 2> third{};
+    std::array<int8_t, KeyCodeCount> fourth{};
+    RuleAnswers() {
+        for (int code = 0; code < KeyCodeCount; ++code) {
+            const BoardKey board(KeyFromCode(code));
+            const auto at = static_cast<size_t>(code);
+            for (const char mark : {OpponentMark, MachineMark})
+                third[mark == MachineMark][at] =
+                    static_cast<int8_t>(ThirdCell(board.Cells(mark), board.EmptyCells()));
+            fourth[at] = static_cast<int8_t>(FourthMove(board));
+        }
+    }
+};
+const RuleAnswers Answers;
+
 int SmartMove(const BoardKey& board, int moveNbr, Random& random, GameView& view) {
     if (moveNbr == 2 && board.IsEmpty(Centre) &&
         (board.Cells(MachineMark) & ~CellBit(Centre) & 511))
         return Centre;
     if (moveNbr == 4) {
-        if (const int c = FourthMove(board)) return c;
+        if (const int c = board.Code() >= 0 ? Answers.fourth[static_cast<size_t>(board.Code())]
+                                             : FourthMove(board))
+            return c;
     }
     const uint64_t r = random(2);
     if (r == 0 && board.IsEmpty(Centre)) return Centre;
@@ -126,7 +132,7 @@ int UniformMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, Random&
 
 int FindThirdCell(const BoardKey& board, char mark) {
     if (board.Code() >= 0 && (mark == OpponentMark || mark == MachineMark))
-        return ThirdCells.cells[mark == MachineMark][static_cast<size_t>(board.Code())];
+        return Answers.third[mark == MachineMark][static_cast<size_t>(board.Code())];
     return ThirdCell(board.Cells(mark), board.EmptyCells());
 }
 
