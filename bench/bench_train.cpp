@@ -63,10 +63,11 @@ double Load() {
     return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
-// Four fifths of the speed measured on one thread when the goals were set (an idle core,
-// link-time optimised build): a slowdown of 20 % misses its goal. The best of the rounds
-// counts, as other work on the machine only ever slows a round down.
-constexpr std::array<double, 5> OneThreadGoals{3.7e6, 4.3e6, 3.9e6, 3.9e6, 4.1e6};
+// Four fifths of the fastest speed measured on one thread when the goals were set (the
+// link-time optimised build, the second machine in the game): a slowdown of 20 % misses its
+// goal. The best of the rounds counts, as other work on the machine only ever slows a round
+// down.
+constexpr std::array<double, 5> OneThreadGoals{3.2e6, 3.3e6, 3.0e6, 3.5e6, 3.2e6};
 
 void BM_TrainOneThread(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
