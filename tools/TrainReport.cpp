@@ -1,3 +1,5 @@
+// The trainer's printed texts: the start line, report rows for the terminal and as CSV,
+// and the summary line.
 #include "TrainReport.h"
 
 #include <cmath>

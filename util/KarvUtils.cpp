@@ -1,4 +1,4 @@
-// Small routines for multi-line text boxes, string grids and spin boxes.
+// Small routines for multi-line text boxes and string grids.
 #include "KarvUtils.h"
 
 #include <QHeaderView>

@@ -1,5 +1,5 @@
-// Small routines for multi-line text boxes, string grids and spin boxes. They know nothing of
-// the game and work on any widget of their kind.
+// Small routines for multi-line text boxes and string grids. They know nothing of the game and
+// work on any widget of their kind.
 #pragma once
 
 #include <QString>

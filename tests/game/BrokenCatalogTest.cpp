@@ -139,7 +139,8 @@ TEST_P(BrokenCatalogTest, OneMessageThePlayedCatalogAndTheFileAfterwards) {
     std::vector<std::string> expected;
     if (!file.message.empty()) {
         std::string message = file.message;
-        const std::string quoted = "\"" + path.string() + "\"";
+        std::string quoted = "\"";
+        quoted += path.string() + "\"";
         for (size_t at; (at = message.find("{file}")) != std::string::npos;)
             message.replace(at, 6, quoted);
         expected.push_back(message);
