@@ -458,8 +458,8 @@ void Game::ShowStats() {
 }
 
 void Game::ShowRunningStats() {
-    view.SetStats(StatsLines({TotalGames, MachineWins, OpponentWins, LastTotalGames,
-                              LastMachineWins, LastOpponentWins}));
+    view.SetStats(StatsLines({TotalGames, MachineWins, OpponentWins},
+                             {LastTotalGames, LastMachineWins, LastOpponentWins}));
 }
 
 bool Game::Watched() {

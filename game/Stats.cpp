@@ -6,9 +6,16 @@
 
 #include "Format.h"
 
-int Percent(int x, int d) {
+int Percent(int64_t x, int64_t d) {
     // The product in 64 bits: a counter above 21 million must not overflow it.
-    return static_cast<int>(static_cast<double>(int64_t{100} * x) / (d == 0 ? 1 : d));
+    return static_cast<int>(static_cast<double>(100 * x) / static_cast<double>(d == 0 ? 1 : d));
+}
+
+GameCounts& GameCounts::operator+=(const GameCounts& other) {
+    games += other.games;
+    machineWins += other.machineWins;
+    opponentWins += other.opponentWins;
+    return *this;
 }
 
 namespace {
@@ -29,10 +36,11 @@ std::string Template(const StatLine& line) {
 }
 } // namespace
 
-std::vector<std::string> StatsLines(const StatCounts& s) {
-    const int t = s.TotalGames, m = s.MachineWins, o = s.OpponentWins, d = t - m - o;
-    const int tr = t - s.LastTotalGames, mr = m - s.LastMachineWins, orun = o - s.LastOpponentWins;
-    const int dr = tr - mr - orun;
+std::vector<std::string> StatsLines(const GameCounts& total, const GameCounts& atReset) {
+    const int64_t t = total.games, m = total.machineWins, o = total.opponentWins;
+    const int64_t d = total.Draws();
+    const int64_t tr = t - atReset.games, mr = m - atReset.machineWins;
+    const int64_t orun = o - atReset.opponentWins, dr = tr - mr - orun;
     return {Format(Template(StatLines[0]), {t, tr}),
             Format(Template(StatLines[1]), {m, Percent(m, t), mr, Percent(mr, tr)}),
             Format(Template(StatLines[2]), {o, Percent(o, t), orun, Percent(orun, tr)}),

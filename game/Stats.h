@@ -1,17 +1,27 @@
 // The four lines of the run statistics.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // 100 * x / d truncated toward zero; a divisor of 0 counts as 1.
-int Percent(int x, int d);
+int Percent(int64_t x, int64_t d);
 
-struct StatCounts {
-    int TotalGames = 0, MachineWins = 0, OpponentWins = 0;
-    int LastTotalGames = 0, LastMachineWins = 0, LastOpponentWins = 0;
+// Games played and how they ended; the draws are the rest.
+struct GameCounts {
+    int64_t games = 0;
+    int64_t machineWins = 0;
+    int64_t opponentWins = 0;
+
+    int64_t Draws() const { return games - machineWins - opponentWins; }
+    GameCounts& operator+=(const GameCounts& other);
+    bool operator==(const GameCounts&) const = default;
 };
-std::vector<std::string> StatsLines(const StatCounts& counts);
+
+// The four lines for the counts so far; "this run" is what was played since the counts stood
+// at atReset.
+std::vector<std::string> StatsLines(const GameCounts& total, const GameCounts& atReset = {});
 
 // The five lines that start-up writes: positions per machine move 1, 3, 5 and 7.
 std::vector<std::string> StartupReportLines(int move1, int move3, int move5, int move7);

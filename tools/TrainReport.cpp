@@ -2,16 +2,24 @@
 // and the summary line.
 #include "TrainReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-template <typename... Args> std::string Format(const char* format, Args... args) {
+// printf into a string: the rows need %f, which the core's Format does not have.
+template <typename... Args> std::string PrintfText(const char* format, Args... args) {
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
     return text;
 }
 } // namespace
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
 
 std::string StartLine(uint64_t seed, const std::string& loadPath,
                       const std::vector<std::string>& beadOptions) {
@@ -32,16 +40,16 @@ std::string ReportHeader() {
 
 std::string ReportLine(const ReportRow& row) {
     const GameCounts& c = row.counts;
-    return Format("%12lld  %14.2f  %8.2f  %15.2f", static_cast<long long>(row.game),
-                  PercentOf(c.machineWins, c.games), PercentOf(c.Draws(), c.games),
-                  PercentOf(c.opponentWins, c.games));
+    return PrintfText("%12lld  %14.2f  %8.2f  %15.2f", static_cast<long long>(row.game),
+                      PercentOf(c.machineWins, c.games), PercentOf(c.Draws(), c.games),
+                      PercentOf(c.opponentWins, c.games));
 }
 
 std::string CsvLine(const ReportRow& row) {
     const GameCounts& c = row.counts;
-    return Format("%lld,%.2f,%.2f,%.2f", static_cast<long long>(row.game),
-                  PercentOf(c.machineWins, c.games), PercentOf(c.Draws(), c.games),
-                  PercentOf(c.opponentWins, c.games));
+    return PrintfText("%lld,%.2f,%.2f,%.2f", static_cast<long long>(row.game),
+                      PercentOf(c.machineWins, c.games), PercentOf(c.Draws(), c.games),
+                      PercentOf(c.opponentWins, c.games));
 }
 
 void WriteCsv(std::ostream& out, const std::vector<ReportRow>& rows) {
@@ -51,9 +59,10 @@ void WriteCsv(std::ostream& out, const std::vector<ReportRow>& rows) {
 
 std::string SummaryLine(const GameCounts& totals, double seconds) {
     const double perSecond = seconds > 0 ? static_cast<double>(totals.games) / seconds : 0.0;
-    return Format("games=%lld machine_wins=%lld opponent_wins=%lld draws=%lld seconds=%.4f "
-                  "games_per_second=%.0f",
-                  static_cast<long long>(totals.games), static_cast<long long>(totals.machineWins),
-                  static_cast<long long>(totals.opponentWins),
-                  static_cast<long long>(totals.Draws()), seconds, std::floor(perSecond));
+    return PrintfText("games=%lld machine_wins=%lld opponent_wins=%lld draws=%lld seconds=%.4f "
+                      "games_per_second=%.0f",
+                      static_cast<long long>(totals.games),
+                      static_cast<long long>(totals.machineWins),
+                      static_cast<long long>(totals.opponentWins),
+                      static_cast<long long>(totals.Draws()), seconds, std::floor(perSecond));
 }

@@ -12,6 +12,9 @@
 std::string StartLine(uint64_t seed, const std::string& loadPath,
                       const std::vector<std::string>& beadOptions);
 
+// The text with its line breaks (CR and LF) made blanks: one line of the trainer's errors.
+std::string OneLine(std::string text);
+
 // Percent of part in whole, 0 when whole is 0.
 double PercentOf(int64_t part, int64_t whole);
 

@@ -8,6 +8,7 @@
 
 #include "Game.h"
 #include "GameView.h"
+#include "TrainReport.h"
 
 namespace {
 
@@ -34,12 +35,6 @@ struct Tally {
     GameCounts totals;
     std::vector<std::pair<int, std::string>> failures; // run, line
 };
-
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
-}
 
 // Adds the outcomes of games first, first + 1, ... of a run to their report rows.
 void AddToRows(const std::vector<Outcome>& outcomes, int64_t first, int64_t report,
@@ -125,13 +120,6 @@ std::string RunFilePath(std::string path, uint64_t seed) {
     for (size_t at = 0; (at = path.find(mark, at)) != std::string::npos; at += number.size())
         path.replace(at, mark.size(), number);
     return path;
-}
-
-GameCounts& GameCounts::operator+=(const GameCounts& other) {
-    games += other.games;
-    machineWins += other.machineWins;
-    opponentWins += other.opponentWins;
-    return *this;
 }
 
 TrainResult Train(const Catalog& catalog, const TrainPlan& plan, std::atomic<int64_t>* gamesDone) {

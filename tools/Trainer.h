@@ -10,6 +10,7 @@
 #include "MachineFile.h"
 #include "MatchBox.h"
 #include "Positions.h"
+#include "Stats.h"
 
 struct TrainPlan {
     int64_t games = 10000; // per run
@@ -26,16 +27,6 @@ struct TrainPlan {
 
 // The machine file of a run: every "{run}" in path replaced by the run's seed.
 std::string RunFilePath(std::string path, uint64_t seed);
-
-struct GameCounts {
-    int64_t games = 0;
-    int64_t machineWins = 0;
-    int64_t opponentWins = 0;
-
-    int64_t Draws() const { return games - machineWins - opponentWins; }
-    GameCounts& operator+=(const GameCounts& other);
-    bool operator==(const GameCounts&) const = default;
-};
 
 // Percentages of the games of one report row over all runs, at most `report` games each.
 struct ReportRow {

@@ -34,14 +34,9 @@ void Error(const std::string& text) {
     std::cerr << "beadlore-train: " << text << '\n';
 }
 
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 // Reads --catalog FILE, or generates the catalog; false after the error line. A file that
 // lacks positions the machine can meet is a warning: the generated catalog is played.
-bool LoadCatalog(const std::string& path, Catalog& catalog) {
+bool ReadOrGenerateCatalog(const std::string& path, Catalog& catalog) {
     if (path.empty()) {
         catalog = GenerateCatalog();
         return true;
@@ -174,7 +169,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Catalog catalog;
-    if (!LoadCatalog(options.catalogPath, catalog)) return 2;
+    if (!ReadOrGenerateCatalog(options.catalogPath, catalog)) return 2;
     TrainPlan plan = options.plan;
     std::optional<Machine> loaded;
     if (!options.loadPath.empty()) {

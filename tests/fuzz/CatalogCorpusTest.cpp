@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-TEST(CatalogCorpus, EveryStoredInputReadsSafely) {
+TEST(CatalogCorpusTest, EveryStoredInputReadsSafely) {
     int inputs = 0;
     for (const char* folder : {"catalog-corpus", "catalog-crashes"}) {
         const fs::path dir = fs::path(FIXTURES_DIR) / folder;

@@ -29,11 +29,11 @@ struct Filled {
 
 } // namespace
 
-class BeadRecordThinning : public testing::TestWithParam<int> {};
+class BeadRecordThinningTest : public testing::TestWithParam<int> {};
 
 // However many updates: at most Capacity points, the start and the latest update kept, and
 // the kept points evenly spaced with at least half the places used.
-TEST_P(BeadRecordThinning, BoundedEvenAndEndsAtTheLatest) {
+TEST_P(BeadRecordThinningTest, BoundedEvenAndEndsAtTheLatest) {
     const int updates = GetParam();
     Filled filled(updates);
     const std::vector<BeadPoint>& points = filled.record.Points(5);
@@ -62,7 +62,7 @@ TEST_P(BeadRecordThinning, BoundedEvenAndEndsAtTheLatest) {
     EXPECT_EQ(filled.record.Points(4).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Updates, BeadRecordThinning,
+INSTANTIATE_TEST_SUITE_P(Updates, BeadRecordThinningTest,
                          testing::Values(1, 2, 254, 255, 256, 257, 1000, 4097, 1000000));
 
 TEST(BeadRecordTest, StaysWithinItsBytesForAnyCatalog) {

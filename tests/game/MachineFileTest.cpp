@@ -72,7 +72,7 @@ int FirstCell(int entry, bool free) {
     return -1;
 }
 
-TEST(MachineFile, RoundTripKeepsEveryCountAndTheListing) {
+TEST(MachineFileTest, RoundTripKeepsEveryCountAndTheListing) {
     TrainedGame trained(500);
     const Machine saved = trained.game.TakeMachine();
     EXPECT_EQ(saved.Games,
@@ -93,7 +93,7 @@ TEST(MachineFile, RoundTripKeepsEveryCountAndTheListing) {
     EXPECT_EQ(fresh.game.Trained, saved.Games);
 }
 
-TEST(MachineFile, OpenedMachineGoesOnLearningLikeTheOriginal) {
+TEST(MachineFileTest, OpenedMachineGoesOnLearningLikeTheOriginal) {
     for (const int level : {0, MachineLevel}) {
         SCOPED_TRACE(level);
         TrainedGame original(200, level);
@@ -110,7 +110,7 @@ TEST(MachineFile, OpenedMachineGoesOnLearningLikeTheOriginal) {
     }
 }
 
-TEST(MachineFile, TheSecondMachineIsKeptOnceItHasPlayed) {
+TEST(MachineFileTest, TheSecondMachineIsKeptOnceItHasPlayed) {
     TrainedGame scripted(100), second(100, MachineLevel);
     EXPECT_TRUE(scripted.game.TakeMachine().OBoxes.empty());
     EXPECT_EQ(GoodText().find("oBoxes"), std::string::npos);
@@ -125,7 +125,7 @@ TEST(MachineFile, TheSecondMachineIsKeptOnceItHasPlayed) {
     EXPECT_TRUE(second.game.TakeMachine().OBoxes.empty());
 }
 
-TEST(MachineFile, OpeningSetsOrRefillsTheSecondMachine) {
+TEST(MachineFileTest, OpeningSetsOrRefillsTheSecondMachine) {
     const MachineRead withSecond = ReadMachineText(GoodTextWithSecond(), Positions(), "m");
     ASSERT_TRUE(withSecond.machine) << withSecond.error;
     EXPECT_EQ(MachineText(*withSecond.machine, Positions()), GoodTextWithSecond());
@@ -142,7 +142,7 @@ TEST(MachineFile, OpeningSetsOrRefillsTheSecondMachine) {
     EXPECT_TRUE(game.game.TakeMachine().OBoxes.empty());
 }
 
-TEST(MachineFile, ResetsAndRebuildsMakeAFreshMachine) {
+TEST(MachineFileTest, ResetsAndRebuildsMakeAFreshMachine) {
     TrainedGame trained(50);
     trained.game.ResetStats();
     EXPECT_EQ(trained.game.Trained.Games, 50) << "the statistics reset leaves the boxes trained";
@@ -150,7 +150,7 @@ TEST(MachineFile, ResetsAndRebuildsMakeAFreshMachine) {
     EXPECT_EQ(trained.game.Trained, TrainedGames{});
 }
 
-TEST(MachineFile, FixtureIsTheFormatAsWritten) {
+TEST(MachineFileTest, FixtureIsTheFormatAsWritten) {
     const std::string fixture = ReadBytes(fs::path(BEADLORE_FIXTURES) / "trained.beadlore");
     const MachineRead read = ReadMachineText(fixture, Positions(), "trained.beadlore");
     ASSERT_TRUE(read.machine) << read.error;
@@ -158,7 +158,7 @@ TEST(MachineFile, FixtureIsTheFormatAsWritten) {
     EXPECT_GT(read.machine->Games.Games, 0);
 }
 
-TEST(MachineFile, BoxesMayComeInAnyOrder) {
+TEST(MachineFileTest, BoxesMayComeInAnyOrder) {
     Json file = Json::parse(GoodText());
     std::reverse(file["boxes"].begin(), file["boxes"].end());
     const MachineRead read = ReadMachineText(file.dump(), Positions(), "m");
@@ -295,8 +295,7 @@ std::vector<BadFile> BadFiles() {
          Box(5) + ".colour: not a key of a box"},
         // The second machine's boxes are checked as strictly as the first's.
         {"second machine's boxes not a list",
-         [] { return EditedSecond([](Json& f) { f["oBoxes"] = 5; }); },
-         "oBoxes: 5 is not a list"},
+         [] { return EditedSecond([](Json& f) { f["oBoxes"] = 5; }); }, "oBoxes: 5 is not a list"},
         {"second machine's box missing",
          [] { return EditedSecond([](Json& f) { f["oBoxes"].erase(0); }); },
          "oBoxes: no box for position \"" + SecondMachineCatalog()[0].Key +
@@ -306,17 +305,19 @@ std::vector<BadFile> BadFiles() {
          "oBoxes[3].position: \"~~~~~~~~~\" is not one of the 289 positions of the second "
          "machine"},
         {"second machine's box twice",
-         [] {
-             return EditedSecond([](Json& f) { f["oBoxes"][288] = f["oBoxes"][5]; });
-         },
+         [] { return EditedSecond([](Json& f) { f["oBoxes"][288] = f["oBoxes"][5]; }); },
          "oBoxes[288].position: \"" + SecondMachineCatalog()[5].Key +
              "\" has a box already, at oBoxes[5]"},
         {"beads on an occupied cell of the second machine's box",
-         [] { return EditedSecond([](Json& f) { f["oBoxes"][0]["beads"] = std::vector<int>(9, 1); }); },
+         [] {
+             return EditedSecond([](Json& f) { f["oBoxes"][0]["beads"] = std::vector<int>(9, 1); });
+         },
          "oBoxes[0].beads[" + std::to_string(FirstSecondTaken()) + "]: 1 beads on cell " +
              std::to_string(FirstSecondTaken() + 1) + ", which holds X"},
         {"no starting beads in the second machine's box",
-         [] { return EditedSecond([](Json& f) { f["oBoxes"][7]["start"] = std::vector<int>(9, 0); }); },
+         [] {
+             return EditedSecond([](Json& f) { f["oBoxes"][7]["start"] = std::vector<int>(9, 0); });
+         },
          "oBoxes[7].start: no beads on any free cell"},
         {"deep nesting", [] { return std::string(100000, '['); },
          "it nests lists and objects more than 16 levels deep"},
@@ -326,7 +327,7 @@ std::vector<BadFile> BadFiles() {
     };
 }
 
-TEST(MachineFile, BadFilesGiveTheirFirstProblem) {
+TEST(MachineFileTest, BadFilesGiveTheirFirstProblem) {
     for (const BadFile& bad : BadFiles()) {
         SCOPED_TRACE(bad.name);
         const MachineRead read = ReadMachineText(bad.text(), Positions(), "m");
@@ -339,7 +340,7 @@ TEST(MachineFile, BadFilesGiveTheirFirstProblem) {
     }
 }
 
-TEST(MachineFile, BadFileLeavesTheMachineInUse) {
+TEST(MachineFileTest, BadFileLeavesTheMachineInUse) {
     TrainedGame trained(100);
     const Machine before = trained.game.TakeMachine();
     TempFolder folder;
@@ -351,7 +352,7 @@ TEST(MachineFile, BadFileLeavesTheMachineInUse) {
     EXPECT_EQ(trained.game.TakeMachine(), before);
 }
 
-TEST(MachineFile, FilesThatCannotBeRead) {
+TEST(MachineFileTest, FilesThatCannotBeRead) {
     TempFolder folder;
     const fs::path big = folder.path / "big.beadlore";
     WriteBytes(big, GoodText() + std::string(2 << 20, ' '));
@@ -373,7 +374,7 @@ TEST(MachineFile, FilesThatCannotBeRead) {
 
 // --- Writing (the atomic write itself is tested in AtomicFileTest) ---
 
-TEST(MachineFile, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
+TEST(MachineFileTest, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
     TempFolder folder;
     const fs::path target = folder.path / "elsewhere.txt", link = folder.path / "m.beadlore";
     WriteBytes(target, "keep me");

@@ -28,40 +28,38 @@ TEST(PercentTest, TruncatesAndNeverOverflows) {
 
 struct StatsCase {
     const char* name;
-    StatCounts counts;
+    GameCounts total, atReset;
     std::vector<std::string> lines;
 };
 
-StatCounts Counts(int t, int m, int o, int lt, int lm, int lo) {
-    StatCounts c;
-    c.TotalGames = t, c.MachineWins = m, c.OpponentWins = o;
-    c.LastTotalGames = lt, c.LastMachineWins = lm, c.LastOpponentWins = lo;
-    return c;
-}
-
 const StatsCase statsCases[] = {
     {"after a reset",
-     Counts(0, 0, 0, 0, 0, 0),
+     {0, 0, 0},
+     {0, 0, 0},
      {"Total games: 0 ______________This run: 0 ", "Machine wins 0 (0%)________This run: 0, (0%)",
       "Opponent wins 0 (0%)_______This run 0 (0%)", "0 Draws {0%)_______________This run: 0 (0%)"}},
     {"one machine win",
-     Counts(1, 1, 0, 0, 0, 0),
+     {1, 1, 0},
+     {0, 0, 0},
      {"Total games: 1 ______________This run: 1 ",
       "Machine wins 1 (100%)________This run: 1, (100%)",
       "Opponent wins 0 (0%)_______This run 0 (0%)", "0 Draws {0%)_______________This run: 0 (0%)"}},
     {"two wins and a draw",
-     Counts(3, 2, 0, 0, 0, 0),
+     {3, 2, 0},
+     {0, 0, 0},
      {"Total games: 3 ______________This run: 3 ", "Machine wins 2 (66%)________This run: 2, (66%)",
       "Opponent wins 0 (0%)_______This run 0 (0%)",
       "1 Draws {33%)_______________This run: 1 (33%)"}},
     {"120 in total, 20 this run",
-     Counts(120, 70, 30, 100, 60, 25),
+     {120, 70, 30},
+     {100, 60, 25},
      {"Total games: 120 ______________This run: 20 ",
       "Machine wins 70 (58%)________This run: 10, (50%)",
       "Opponent wins 30 (25%)_______This run 5 (25%)",
       "20 Draws {16%)_______________This run: 5 (25%)"}},
     {"counts past 100 x overflow",
-     Counts(30000000, 20000000, 3000000, 0, 0, 0),
+     {30000000, 20000000, 3000000},
+     {0, 0, 0},
      {"Total games: 30000000 ______________This run: 30000000 ",
       "Machine wins 20000000 (66%)________This run: 20000000, (66%)",
       "Opponent wins 3000000 (10%)_______This run 3000000 (10%)",
@@ -69,7 +67,7 @@ const StatsCase statsCases[] = {
 };
 
 TEST(StatsLinesTest, Scenarios) {
-    for (const auto& c : statsCases) EXPECT_EQ(StatsLines(c.counts), c.lines) << c.name;
+    for (const auto& c : statsCases) EXPECT_EQ(StatsLines(c.total, c.atReset), c.lines) << c.name;
 }
 
 // The underscores are counted before the numbers go in.
@@ -79,7 +77,7 @@ TEST(StatsLinesTest, RunPartMovesWithTheTotalsWidth) {
         size_t column;
     } cases[] = {{7, 29}, {42, 30}, {512, 31}};
     for (const auto& c : cases) {
-        const auto lines = StatsLines(Counts(c.total, 0, 0, 0, 0, 0));
+        const auto lines = StatsLines({c.total, 0, 0});
         EXPECT_EQ(lines[0].find("This run"), c.column) << c.total;
         EXPECT_EQ(lines[0].find('_'), 14 + std::to_string(c.total).size()) << c.total;
     }

@@ -84,9 +84,9 @@ void PrintTo(const GoodLine& good, std::ostream* out) {
     *out << '"' << good.line << '"';
 }
 
-class GoodCommandLine : public testing::TestWithParam<GoodLine> {};
+class GoodCommandLineTest : public testing::TestWithParam<GoodLine> {};
 
-TEST_P(GoodCommandLine, SetsItsOptionsAndLeavesTheRestAtTheirDefaults) {
+TEST_P(GoodCommandLineTest, SetsItsOptionsAndLeavesTheRestAtTheirDefaults) {
     const GoodLine& good = GetParam();
     std::string line = good.line;
     if (line.find("--seed") == std::string::npos) line += " --seed 5"; // not from the clock
@@ -116,7 +116,7 @@ TEST_P(GoodCommandLine, SetsItsOptionsAndLeavesTheRestAtTheirDefaults) {
     EXPECT_EQ(got.beadOptions, expected.beadOptions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine, testing::ValuesIn(GoodLines));
+INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLineTest, testing::ValuesIn(GoodLines));
 
 struct BadLine {
     const char* line;
@@ -171,9 +171,9 @@ void PrintTo(const BadLine& bad, std::ostream* out) {
     *out << '"' << bad.line << '"';
 }
 
-class BadCommandLine : public testing::TestWithParam<BadLine> {};
+class BadCommandLineTest : public testing::TestWithParam<BadLine> {};
 
-TEST_P(BadCommandLine, GivesOneErrorLineNamingItAndStatus2) {
+TEST_P(BadCommandLineTest, GivesOneErrorLineNamingItAndStatus2) {
     const ParsedOptions parsed = ParseTrainOptions(Words(GetParam().line), Cores);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.exitCode, 2);
@@ -182,9 +182,9 @@ TEST_P(BadCommandLine, GivesOneErrorLineNamingItAndStatus2) {
     EXPECT_EQ(parsed.text.find('\n'), std::string::npos) << parsed.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, testing::ValuesIn(BadLines));
+INSTANTIATE_TEST_SUITE_P(Table, BadCommandLineTest, testing::ValuesIn(BadLines));
 
-TEST(TrainOptions, HelpListsEveryOptionWithStatus0) {
+TEST(TrainOptionsTest, HelpListsEveryOptionWithStatus0) {
     const ParsedOptions parsed = ParseTrainOptions({"--help"}, Cores);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.exitCode, 0);
@@ -194,7 +194,7 @@ TEST(TrainOptions, HelpListsEveryOptionWithStatus0) {
         EXPECT_NE(parsed.text.find(name), std::string::npos) << name;
 }
 
-TEST(TrainOptions, SeedComesFromTheClockWhenNotGiven) {
+TEST(TrainOptionsTest, SeedComesFromTheClockWhenNotGiven) {
     // Two clock seeds taken apart in time differ; a fixed default would not.
     const ParsedOptions first = ParseTrainOptions({}, Cores);
     const ParsedOptions second = ParseTrainOptions({}, Cores);
@@ -202,7 +202,7 @@ TEST(TrainOptions, SeedComesFromTheClockWhenNotGiven) {
     EXPECT_NE(first.options->plan.seed, second.options->plan.seed);
 }
 
-TEST(TrainOptions, GivenBeadOptionsGoOnTopOfALoadedMachinesSettings) {
+TEST(TrainOptionsTest, GivenBeadOptionsGoOnTopOfALoadedMachinesSettings) {
     const ParsedOptions parsed =
         ParseTrainOptions(Words("--load m.beadlore --loss -3 --draw 1 --seed 1"), Cores);
     ASSERT_TRUE(parsed.options) << parsed.text;
@@ -227,7 +227,7 @@ struct CsvCase {
 
 // --csv that cannot be written is refused before the run, naming the file and why; a device
 // or a pipe is written into, wherever it lies.
-TEST(CsvRefusal, NamesTheFileAndWhyBeforeAnythingIsWritten) {
+TEST(CsvRefusalTest, NamesTheFileAndWhyBeforeAnythingIsWritten) {
     const fs::path folder =
         fs::temp_directory_path() / ("beadlore-csv-" + std::to_string(getpid()));
     fs::remove_all(folder);

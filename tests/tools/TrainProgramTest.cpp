@@ -39,7 +39,7 @@ std::vector<std::string> Lines(const fs::path& path) {
     return lines;
 }
 
-class TrainProgram : public testing::Test {
+class TrainProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -116,7 +116,7 @@ std::string SummaryCounts(const std::string& line) {
     return line.substr(0, line.find(" seconds="));
 }
 
-TEST_F(TrainProgram, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) {
+TEST_F(TrainProgramTest, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) {
     const Outcome run = Run("--games 3000 --runs 2 --jobs 2 --level 2 --seed 7 --report 1000 "
                             "--csv '" +
                             Path("rows.csv") + "'");
@@ -141,7 +141,7 @@ TEST_F(TrainProgram, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) {
 
 // Against the second machine the rows and the summary keep their form; its wins are the
 // opponent's, and the runs on any number of jobs give the same lines.
-TEST_F(TrainProgram, MachineLevelPrintsTheSecondMachinesWinsAsTheOpponents) {
+TEST_F(TrainProgramTest, MachineLevelPrintsTheSecondMachinesWinsAsTheOpponents) {
     TrainPlan plan;
     plan.games = 2000, plan.runs = 3, plan.jobs = 1, plan.level = MachineLevel, plan.seed = 9;
     plan.report = 500;
@@ -160,7 +160,7 @@ TEST_F(TrainProgram, MachineLevelPrintsTheSecondMachinesWinsAsTheOpponents) {
     }
 }
 
-TEST_F(TrainProgram, QuietPrintsOnlyTheSeedAndTheSummary) {
+TEST_F(TrainProgramTest, QuietPrintsOnlyTheSeedAndTheSummary) {
     const Outcome run = Run("--games 500 --report 100 --quiet");
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.out.size(), 2u);
@@ -168,7 +168,7 @@ TEST_F(TrainProgram, QuietPrintsOnlyTheSeedAndTheSummary) {
     EXPECT_TRUE(Matches(run.out[1], SummaryPattern)) << run.out[1];
 }
 
-TEST_F(TrainProgram, ACatalogFileGivesTheGamesOfTheGeneratedOne) {
+TEST_F(TrainProgramTest, ACatalogFileGivesTheGamesOfTheGeneratedOne) {
     ASSERT_EQ(WriteCatalogFile(Path("Positions.str"), GenerateCatalog()), "");
     const Outcome fromFile = Run("--games 800 --seed 3 --catalog '" + Path("Positions.str") + "'");
     const Outcome generated = Run("--games 800 --seed 3");
@@ -178,7 +178,7 @@ TEST_F(TrainProgram, ACatalogFileGivesTheGamesOfTheGeneratedOne) {
     EXPECT_EQ(SummaryCounts(fromFile.out.back()), SummaryCounts(generated.out.back()));
 }
 
-TEST_F(TrainProgram, BadLinesOfACatalogAreAWarning) {
+TEST_F(TrainProgramTest, BadLinesOfACatalogAreAWarning) {
     std::string text = "junk\r\n";
     for (const CatalogEntry& entry : GenerateCatalog()) text += entry.Key + "\r\n";
     WriteFile("Positions.str", text);
@@ -200,9 +200,10 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.args;
 }
 
-class TrainProgramFails : public TrainProgram, public testing::WithParamInterface<FailureCase> {};
+class TrainProgramFailsTest : public TrainProgramTest,
+                              public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(TrainProgramFails, WithOneErrorLineAndItsStatus) {
+TEST_P(TrainProgramFailsTest, WithOneErrorLineAndItsStatus) {
     std::string text;
     for (const CatalogEntry& entry : GenerateCatalog())
         if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\r\n";
@@ -229,7 +230,7 @@ TEST_P(TrainProgramFails, WithOneErrorLineAndItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, TrainProgramFails,
+    Table, TrainProgramFailsTest,
     testing::Values(
         FailureCase{"BadValue", "--win 11", 2, "--win"},
         FailureCase{"UnknownOption", "--speed 3", 2, "--speed"},
@@ -272,7 +273,7 @@ Machine ReadMachine(const std::string& path) {
 }
 
 // Against the second machine the files carry it too, and the loaded run goes on with it.
-TEST_F(TrainProgram, ASavedMachineLoadedAgainContinuesFromTheSameCounts) {
+TEST_F(TrainProgramTest, ASavedMachineLoadedAgainContinuesFromTheSameCounts) {
     for (const auto& [name, level] : {std::pair{"1", 0}, std::pair{"machine", MachineLevel}}) {
         SCOPED_TRACE(name);
         const std::string options = std::string(" --quiet --level ") + name;
@@ -294,7 +295,7 @@ TEST_F(TrainProgram, ASavedMachineLoadedAgainContinuesFromTheSameCounts) {
     }
 }
 
-TEST_F(TrainProgram, ALoadedMachineKeepsItsSettingsUnlessOptionsGiveOthers) {
+TEST_F(TrainProgramTest, ALoadedMachineKeepsItsSettingsUnlessOptionsGiveOthers) {
     ASSERT_EQ(Run("--games 50 --win 5 --loss-bonus 3 --save '" + Path("a.beadlore") + "'").status,
               0);
     const Outcome run = Run("--games 50 --seed 2 --loss-bonus 9 --load '" + Path("a.beadlore") +
@@ -306,7 +307,7 @@ TEST_F(TrainProgram, ALoadedMachineKeepsItsSettingsUnlessOptionsGiveOthers) {
     EXPECT_EQ(ReadMachine(Path("b.beadlore")).Settings, expected);
 }
 
-TEST_F(TrainProgram, EveryRunSavesItsOwnMachineNamedByItsSeed) {
+TEST_F(TrainProgramTest, EveryRunSavesItsOwnMachineNamedByItsSeed) {
     const Outcome run =
         Run("--games 100 --runs 3 --seed 20 --quiet --save '" + Path("m-{run}.beadlore") + "'");
     ASSERT_EQ(run.status, 0);
@@ -317,7 +318,7 @@ TEST_F(TrainProgram, EveryRunSavesItsOwnMachineNamedByItsSeed) {
 }
 
 // A catalog without the positions before move 7: a warning, and the generated catalog's games.
-TEST_F(TrainProgram, ACatalogLackingPositionsIsAWarningAndTheGeneratedOneIsPlayed) {
+TEST_F(TrainProgramTest, ACatalogLackingPositionsIsAWarningAndTheGeneratedOneIsPlayed) {
     std::string text;
     for (const CatalogEntry& entry : GenerateCatalog())
         if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\r\n";
@@ -334,7 +335,7 @@ TEST_F(TrainProgram, ACatalogLackingPositionsIsAWarningAndTheGeneratedOneIsPlaye
 }
 
 // The old CSV stays as it was unless a run finishes well: refused, failed or stopped.
-TEST_F(TrainProgram, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
+TEST_F(TrainProgramTest, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
     const std::string old = "game,machine_win_pct,draw_pct,opponent_win_pct\n1,2,3,4\n";
     const std::string csv = Path("rows.csv");
     const struct {
@@ -393,7 +394,7 @@ TEST_F(TrainProgram, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
         << "a temporary file is left";
 }
 
-TEST_F(TrainProgram, AFailedWriteToStandardOutputIsAFailure) {
+TEST_F(TrainProgramTest, AFailedWriteToStandardOutputIsAFailure) {
     for (const char* args : {"--games 1000 --report 100", "--games 10 --quiet", "--help"}) {
         const Outcome run = Run(args, "/dev/full");
         EXPECT_EQ(run.status, 1) << args;
@@ -405,7 +406,7 @@ TEST_F(TrainProgram, AFailedWriteToStandardOutputIsAFailure) {
 }
 
 // Links in the test's folder, so that a fault replaces them and not the devices.
-TEST_F(TrainProgram, AFailedCsvWriteSaysWhyAndADeviceIsWrittenInto) {
+TEST_F(TrainProgramTest, AFailedCsvWriteSaysWhyAndADeviceIsWrittenInto) {
     fs::create_symlink("/dev/full", folder / "full.csv");
     const Outcome run = Run("--games 200 --report 100 --csv '" + Path("full.csv") + "'");
     EXPECT_EQ(run.status, 1);
@@ -419,7 +420,7 @@ TEST_F(TrainProgram, AFailedCsvWriteSaysWhyAndADeviceIsWrittenInto) {
 }
 
 // Standard output by its names, sent to a regular file: the rows go into it, after the summary.
-TEST_F(TrainProgram, ACsvToStandardOutputGoesWhereItGoes) {
+TEST_F(TrainProgramTest, ACsvToStandardOutputGoesWhereItGoes) {
     for (const char* name : {"/proc/self/fd/1", "/dev/fd/1"}) {
         const Outcome run = Run(std::string("--games 200 --report 100 --quiet --csv ") + name);
         EXPECT_EQ(run.status, 0) << name;
@@ -430,7 +431,7 @@ TEST_F(TrainProgram, ACsvToStandardOutputGoesWhereItGoes) {
     }
 }
 
-TEST_F(TrainProgram, ATakenTemporaryNameIsPassedOver) {
+TEST_F(TrainProgramTest, ATakenTemporaryNameIsPassedOver) {
     fs::create_directory(folder / "rows.csv.tmp");
     const Outcome run = Run("--games 200 --report 100 --csv '" + Path("rows.csv") + "'");
     EXPECT_EQ(run.status, 0);
@@ -439,7 +440,7 @@ TEST_F(TrainProgram, ATakenTemporaryNameIsPassedOver) {
 }
 
 // Threads that cannot be started (as under ulimit -u) leave the work to those that did.
-TEST_F(TrainProgram, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
+TEST_F(TrainProgramTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
     const std::string args = "--games 2000 --runs 6 --jobs 4 --seed 9 --report 500";
     const Outcome all = Run(args);
     ASSERT_EQ(all.status, 0);
@@ -459,7 +460,7 @@ TEST_F(TrainProgram, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
     }
 }
 
-TEST_F(TrainProgram, HelpGoesToStandardOutputWithStatus0) {
+TEST_F(TrainProgramTest, HelpGoesToStandardOutputWithStatus0) {
     const Outcome run = Run("--help");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.err.empty());

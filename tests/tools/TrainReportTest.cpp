@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(TrainReport, CsvHasTheHeaderAndOneLinePerRow) {
+TEST(TrainReportTest, CsvHasTheHeaderAndOneLinePerRow) {
     const std::vector<ReportRow> rows{{1000, {4000, 1000, 2000}}, {1500, {2000, 1999, 0}}};
     std::ostringstream out;
     WriteCsv(out, rows);
@@ -16,13 +16,13 @@ TEST(TrainReport, CsvHasTheHeaderAndOneLinePerRow) {
                          "1500,99.95,0.05,0.00\n");
 }
 
-TEST(TrainReport, CsvWithoutRowsIsTheHeaderAlone) {
+TEST(TrainReportTest, CsvWithoutRowsIsTheHeaderAlone) {
     std::ostringstream out;
     WriteCsv(out, {});
     EXPECT_EQ(out.str(), "game,machine_win_pct,draw_pct,opponent_win_pct\n");
 }
 
-TEST(TrainReport, TerminalRowShowsTheGameAndTheThreePercentagesInColumns) {
+TEST(TrainReportTest, TerminalRowShowsTheGameAndTheThreePercentagesInColumns) {
     EXPECT_EQ(ReportHeader(), "        game  machine wins %   draws %  opponent wins %");
     EXPECT_EQ(ReportLine({2000, {3, 1, 1}}),
               "        2000           33.33     33.33            33.33");
@@ -40,14 +40,14 @@ void PrintTo(const SummaryCase& c, std::ostream* out) {
     *out << c.text;
 }
 
-class Summary : public testing::TestWithParam<SummaryCase> {};
+class SummaryLineTest : public testing::TestWithParam<SummaryCase> {};
 
-TEST_P(Summary, IsExactlyTheKeyValueLine) {
+TEST_P(SummaryLineTest, IsExactlyTheKeyValueLine) {
     EXPECT_EQ(SummaryLine(GetParam().totals, GetParam().seconds), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Summary,
+    Table, SummaryLineTest,
     testing::Values(SummaryCase{{10, 5, 3},
                                 0.5,
                                 "games=10 machine_wins=5 opponent_wins=3 draws=2 seconds=0.5000 "

@@ -76,9 +76,9 @@ void PrintTo(const SameGamesCase& c, std::ostream* out) {
     *out << "level " << c.level << ", init " << c.beads.Init1 << ", seed " << c.seed;
 }
 
-class SameGames : public testing::TestWithParam<SameGamesCase> {};
+class SameGamesTest : public testing::TestWithParam<SameGamesCase> {};
 
-TEST_P(SameGames, AnyBatchOrReportSizePlaysTheGamesOfOneWindowBatch) {
+TEST_P(SameGamesTest, AnyBatchOrReportSizePlaysTheGamesOfOneWindowBatch) {
     TrainPlan plan;
     plan.games = 2000;
     plan.level = GetParam().level;
@@ -104,7 +104,7 @@ TEST_P(SameGames, AnyBatchOrReportSizePlaysTheGamesOfOneWindowBatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, SameGames,
+    Levels, SameGamesTest,
     testing::Values(SameGamesCase{0, {}, 11}, SameGamesCase{1, {}, 12}, SameGamesCase{2, {}, 13},
                     SameGamesCase{3, {}, 14}, SameGamesCase{4, {}, 15},
                     SameGamesCase{PerfectLevel, {}, 16}, SameGamesCase{MachineLevel, {}, 19},
@@ -121,7 +121,7 @@ TrainPlan FiveRuns() {
     return plan;
 }
 
-TEST(Train, GivesTheSameRowsAndTotalsForAnyNumberOfJobs) {
+TEST(TrainTest, GivesTheSameRowsAndTotalsForAnyNumberOfJobs) {
     for (const int level : {1, MachineLevel}) {
         TrainPlan plan = FiveRuns();
         plan.level = level;
@@ -136,7 +136,7 @@ TEST(Train, GivesTheSameRowsAndTotalsForAnyNumberOfJobs) {
     }
 }
 
-TEST(Train, RunNumberRPlaysWithSeedSPlusR) {
+TEST(TrainTest, RunNumberRPlaysWithSeedSPlusR) {
     TrainPlan plan = FiveRuns();
     plan.jobs = 3;
     GameCounts expected;
@@ -145,7 +145,7 @@ TEST(Train, RunNumberRPlaysWithSeedSPlusR) {
     EXPECT_EQ(Train(SharedCatalog(), plan).totals, expected);
 }
 
-TEST(Train, RowsCoverEveryKGamesAndTheRestOverAllRuns) {
+TEST(TrainTest, RowsCoverEveryKGamesAndTheRestOverAllRuns) {
     TrainPlan plan = FiveRuns(); // 1500 games, a row every 400
     const TrainResult result = Train(SharedCatalog(), plan);
     ASSERT_EQ(result.rows.size(), 4u);
@@ -166,7 +166,7 @@ TrainPlan LearningPlan(int level, uint64_t seed, int64_t games, int runs, int jo
     return plan;
 }
 
-TEST(Train, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
+TEST(TrainTest, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
     const TrainPlan plan = LearningPlan(PerfectLevel, 77, 4000, 6, 3);
     const TrainResult result = Train(SharedCatalog(), plan);
     EXPECT_EQ(result.totals.games, 24000);
@@ -177,7 +177,7 @@ TEST(Train, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
 
 // Both machines learn: the second one wins games as the opponent, and the games between
 // them end in a draw ever more often (about half of the first 1000, nine in ten by 5000).
-TEST(Train, TwoMachinesLearnToDrawEachOther) {
+TEST(TrainTest, TwoMachinesLearnToDrawEachOther) {
     const TrainPlan plan = LearningPlan(MachineLevel, 31, 5000, 4, 2);
     const TrainResult result = Train(SharedCatalog(), plan);
     EXPECT_EQ(result.totals.games, 20000);
@@ -200,7 +200,7 @@ Catalog WithoutMove7() {
     return catalog;
 }
 
-TEST(Train, AFailedLookupStopsItsRunAndNamesItInRunOrder) {
+TEST(TrainTest, AFailedLookupStopsItsRunAndNamesItInRunOrder) {
     const Catalog partial = WithoutMove7();
     TrainPlan plan;
     plan.games = 500;
