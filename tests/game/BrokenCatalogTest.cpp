@@ -1,6 +1,7 @@
-// Every kind of broken "Positions.str" a user, an editor or a killed program can leave: its
-// one message, the catalog played with, the file afterwards (replaced by the generated
-// catalog, or left exactly as it was), and a program that plays on.
+// Every kind of "Positions.str" that start-up reads, edited or broken by a user, an editor or a
+// killed program: its one message, the catalog played with, the file afterwards (replaced by
+// the generated catalog, or left exactly as it was), and a program that plays on. How lines are
+// split and which lines are positions is ReadCatalogText's table in CatalogTest.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,6 +26,44 @@ const std::string Extra = "XXXOO~~~~\r\n";
 
 std::string FirstLines(int count) {
     return Keys.substr(0, static_cast<size_t>(count) * 11);
+}
+
+// The file's own catalog: every generated key and Extra, in key order.
+std::vector<std::string> FileKeys() {
+    Catalog catalog = GeneratedCatalog();
+    catalog.Add(Extra.substr(0, 9));
+    return KeysOf(catalog);
+}
+
+// Extra, then the keys last to first, each twice, and an editor's empty last line.
+std::string ReversedTwice() {
+    const std::vector<std::string> keys = KeysOf(GeneratedCatalog());
+    std::string text = Extra;
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) text += *k + "\r\n" + *k + "\r\n";
+    return text + "\r\n";
+}
+
+// The keys ended by CR alone, by LF alone and by CR LF, a third each; then Extra without an end.
+std::string MixedLineEnds() {
+    const std::vector<std::string> keys = KeysOf(GeneratedCatalog());
+    std::string text;
+    for (size_t i = 0; i < keys.size(); ++i)
+        text += keys[i] + (i < keys.size() / 3 ? "\r" : i < keys.size() * 2 / 3 ? "\n" : "\r\n");
+    return text + Extra.substr(0, 9);
+}
+
+// Bad lines at lines 7, 101 and 202 among the keys, an empty line at 21 passed over silently.
+std::string BadLinesAmongKeys() {
+    const std::vector<std::string> keys = KeysOf(GeneratedCatalog());
+    std::string text;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i == 6) text += "~~~~\0~~~~\r\n"s;
+        if (i == 19) text += "\r\n";
+        if (i == 98) text += "~~~~~~~~~~\r\n";
+        if (i == 198) text += "~~~~-~~~~\r\n";
+        text += keys[i] + "\r\n";
+    }
+    return text + Extra;
 }
 
 // Random bytes, NUL included, without a single line end.
@@ -99,6 +138,8 @@ const BrokenFile Cases[] = {
      After::Unchanged},
     {"AtTheLimit", Bytes(OfSize(CatalogSizeLimit)), "", Played::File, After::Unchanged},
     {"ByteOrderMark", Bytes("\xEF\xBB\xBF" + Extra + Keys), "", Played::File, After::Unchanged},
+    {"ReversedTwiceAndAnEmptyLastLine", Bytes(ReversedTwice()), "", Played::File, After::Unchanged},
+    {"MixedLineEnds", Bytes(MixedLineEnds()), "", Played::File, After::Unchanged},
     {"CutTo100Lines", Bytes(FirstLines(100)),
      "{file} lacks 204 of the 304 positions the machine can meet." + Instead + Kept,
      Played::Generated, After::Unchanged},
@@ -107,13 +148,14 @@ const BrokenFile Cases[] = {
      "{file} lacks 204 of the 304 positions the machine can meet." +
          Instead + Kept,
      Played::Generated, After::Unchanged},
-    {"BadLinesNextToPositions", Bytes("~~~~\0~~~~\r\n"s + Keys + Extra + "x~o~~~~~~\r\n"),
-     "{file}: passed over 2 line(s) that are not board positions; the first is line 1." + Kept,
+    {"BadLinesAmongPositions", Bytes(BadLinesAmongKeys()),
+     "{file}: passed over 3 line(s) that are not board positions; the first is line 7." + Kept,
      Played::File, After::Unchanged},
     {"Garbage", Bytes(Junk(4096)), Replaced, Played::Generated, After::Replaced},
     {"JunkLines", Bytes("xxo~~~~~~\r\nooo~~~~~~\r\n\r\nabc"), Replaced, Played::Generated,
      After::Replaced},
     {"Empty", Bytes(""), Replaced, Played::Generated, After::Replaced},
+    {"BlankLines", Bytes("\r\n\r\n\n"), Replaced, Played::Generated, After::Replaced},
     // A link to nowhere is no file: it is replaced, and nothing is made where it pointed.
     {"DanglingLink", LinkTo("nowhere/Positions.str"), "", Played::Generated, After::Replaced},
 };
@@ -149,7 +191,8 @@ TEST_P(BrokenCatalogTest, OneMessageThePlayedCatalogAndTheFileAfterwards) {
     if (file.played == Played::Generated) {
         EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog()));
     } else {
-        EXPECT_EQ(game.Positions.Count(), 305) << "the file's own catalog, with its extra key";
+        EXPECT_EQ(KeysOf(game.Positions), FileKeys())
+            << "the file's own catalog, with its extra key";
     }
     EXPECT_EQ(Snapshot(path), file.after == After::Replaced ? "file: " + Keys : before);
     EXPECT_EQ(ReadBytes(folder.path / "Positionssorted.str"), CatalogText(game.Positions));

@@ -1,10 +1,10 @@
 // The two catalog files at start-up: generating and writing them, reading them back, and
-// files that are edited, unreadable or unwritable. Each test works in its own fresh folder.
+// places that cannot be written. Each test works in its own fresh folder. The files that
+// start-up reads, edited or broken, are the table in BrokenCatalogTest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <regex>
 
 #include "Board.h"
 #include "FakeView.h"
@@ -86,110 +86,6 @@ TEST(CatalogFilesTest, LaterStartReadsTheFileAndLeavesItUntouched) {
     EXPECT_EQ(fs::last_write_time(main), old) << "Positions.str was rewritten";
     EXPECT_EQ(ReadBytes(main), Canonical());
     EXPECT_EQ(ReadBytes(folder.path / sortedFile), Canonical());
-}
-
-std::string Reversed() {
-    const auto keys = KeysOf(GeneratedCatalog());
-    std::string text;
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k) text += *k + "\r\n";
-    return text;
-}
-
-std::string Doubled() {
-    std::string text;
-    for (const auto& k : KeysOf(GeneratedCatalog())) text += k + "\r\n" + k + "\r\n";
-    return text;
-}
-
-TEST(CatalogFilesTest, EditedFilesGiveTheSameCatalog) {
-    const struct {
-        const char* name;
-        std::string text;
-    } files[] = {
-        {"reversed", Reversed()},
-        {"every key twice", Doubled()},
-        {"CR only", CatalogText(GeneratedCatalog(), "\r")},
-        {"LF only", CatalogText(GeneratedCatalog(), "\n")},
-        {"no end after the last key", Canonical().substr(0, Canonical().size() - 2)},
-        {"an editor's empty last line", Canonical() + "\r\n"},
-    };
-    for (const auto& file : files) {
-        TempFolder folder;
-        WriteBytes(folder.path / mainFile, file.text);
-        FakeView view;
-        Game game(view);
-        const Start start = StartIn(game, view, folder.path);
-        EXPECT_TRUE(start.messages.empty()) << file.name;
-        EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog())) << file.name;
-        EXPECT_EQ(ReadBytes(folder.path / mainFile), file.text) << file.name;
-        EXPECT_EQ(ReadBytes(folder.path / sortedFile), Canonical()) << file.name;
-    }
-}
-
-TEST(CatalogFilesTest, BadLinesArePassedOverWithOneMessage) {
-    TempFolder folder;
-    const auto keys = KeysOf(GeneratedCatalog());
-    std::string text;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const size_t line = i + 1;
-        if (line == 7) text += "XXXX\r\n"; // line 7: the first bad line
-        if (line == 20) text += "\r\n";    // empty: passed over silently
-        if (line == 100) text += "~~~~~~~~~~\r\n";
-        if (line == 200) text += "~~~~-~~~~\r\n";
-        text += keys[i] + "\r\n";
-    }
-    WriteBytes(folder.path / mainFile, text);
-    FakeView view;
-    Game game(view);
-    const Start start = StartIn(game, view, folder.path);
-    EXPECT_EQ(KeysOf(game.Positions), keys);
-    EXPECT_EQ(ReadBytes(folder.path / mainFile), text);
-    EXPECT_EQ(ReadBytes(folder.path / sortedFile), Canonical());
-    ASSERT_EQ(start.messages.size(), 1u);
-    std::string message = start.messages[0];
-    EXPECT_NE(message.find(mainFile), std::string::npos) << message;
-    // The count (3) and the first line number (7), apart from any digits of the folder.
-    const std::string folderText = folder.path.string();
-    if (const auto at = message.find(folderText); at != std::string::npos)
-        message.erase(at, folderText.size());
-    EXPECT_TRUE(std::regex_search(message, std::regex("\\b3\\b"))) << start.messages[0];
-    EXPECT_TRUE(std::regex_search(message, std::regex("\\b7\\b"))) << start.messages[0];
-}
-
-// A file that yields no position at all would leave the machine without a single box:
-// the program says so, plays with the generated catalog and writes it over the file.
-TEST(CatalogFilesTest, FileWithoutPositionsIsReportedAndReplaced) {
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {{"empty", ""}, {"blank lines", "\r\n\r\n\n"}, {"junk", "abc\r\nxo~~~~~~~\r\n"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        WriteBytes(folder.path / mainFile, c.bytes);
-        FakeView view;
-        Game game(view);
-        const Start start = StartIn(game, view, folder.path);
-        ASSERT_FALSE(start.messages.empty());
-        EXPECT_NE(start.messages.back().find(mainFile), std::string::npos) << start.messages.back();
-        EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog()));
-        EXPECT_EQ(ReadBytes(folder.path / mainFile), Canonical());
-        EXPECT_EQ(ReadBytes(folder.path / sortedFile), Canonical());
-    }
-}
-
-TEST(CatalogFilesTest, UnreadableFileIsReportedAndTheCatalogGenerated) {
-    TempFolder folder;
-    fs::create_directory(folder.path / mainFile); // opens, but reads fail even for root
-    FakeView view;
-    Game game(view);
-    const Start start = StartIn(game, view, folder.path);
-    EXPECT_TRUE(NamesFileWithReason(start.messages, mainFile))
-        << (start.messages.empty() ? "no message" : start.messages[0]);
-    EXPECT_EQ(KeysOf(game.Positions), KeysOf(GeneratedCatalog()));
-    EXPECT_EQ(ReadBytes(folder.path / sortedFile), Canonical());
-    game.BuildBoxes();
-    EXPECT_EQ(view.listing.size(), 304u);
 }
 
 TEST(CatalogFilesTest, UnwritableFilesAreReportedAndTheCatalogKept) {
