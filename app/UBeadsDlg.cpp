@@ -9,8 +9,10 @@
 #include <QScreen>
 
 #include "Controls.h"
+#include "MachineFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -23,9 +25,83 @@ const QString Note = QStringLiteral("The default values are those of\n"
                                     "A box never holds fewer than\n"
                                     "zero beads of any colour.");
 
+enum class ControlKind { Bevel, Label, BoldLabel, WrappedLabel, SpinBox, Memo, Button };
+using enum ControlKind;
+
+// One control of the dialog. A label's size is its caption's (a bold label's in "MS Sans Serif"
+// 13 px bold, the others' in the dialog's font); a wrapped label's place is its right edge and
+// the lines it holds; a spin box takes its range from BeadSettingRanges by its name and is
+// widened for its widest value. The accessible name is what a screen reader says for a box,
+// as the label beside it reads.
+struct DialogControl {
+    ControlKind kind;
+    const char* name;
+    QRect place;
+    const char* caption = "";
+    const char* accessibleName = "";
+};
+
 constexpr int SpinWidth = 41;
 constexpr int SpinHeight = 22;
+constexpr QSize SpinSize{SpinWidth, SpinHeight};
 constexpr int Gap = 4; // between a widened box and the control on its right
+
+// Every control in the order it is made, which is also the order in which they overlap.
+const DialogControl Controls[] = {
+    {Bevel, "Bevel1", {8, 8, 545, 233}},
+    {Label, "Label1", {24, 16, 0, 0}, "Initial Beads"},
+    {Label, "Label2", {32, 56, 0, 0}, "Move #"},
+    {Label, "Label3", {88, 56, 0, 0}, "Initial"},
+    {BoldLabel, "Label4", {64, 80, 0, 0}, "1"},
+    {BoldLabel, "Label5", {64, 104, 0, 0}, "3"},
+    {BoldLabel, "Label6", {64, 128, 0, 0}, "5"},
+    {BoldLabel, "Label7", {64, 152, 0, 0}, "7"},
+    {SpinBox, "Init1", {{88, 74}, SpinSize}, "", "Initial beads, move 1"},
+    {SpinBox, "Init3", {{88, 98}, SpinSize}, "", "Initial beads, move 3"},
+    {SpinBox, "Init5", {{88, 122}, SpinSize}, "", "Initial beads, move 5"},
+    {SpinBox, "Init7", {{88, 146}, SpinSize}, "", "Initial beads, move 7"},
+    {WrappedLabel, "Label8", {208, 40, 65, 25}, "Win Reward Add # beads"},
+    {SpinBox, "RewAdd", {{280, 42}, SpinSize}, "", "Win reward"},
+    {WrappedLabel, "Label9", {184, 76, 97, 25}, "Loss \"Punishment\" Subtract # beads"},
+    {SpinBox, "LossSub", {{280, 78}, SpinSize}, "", "Loss punishment"},
+    {WrappedLabel, "Label10", {192, 112, 81, 25}, "Tie game reward Add # beads"},
+    {SpinBox, "TieAdd", {{280, 114}, SpinSize}, "", "Tie game reward"},
+    {WrappedLabel, "Label11", {200, 148, 73, 33}, "Last move win  bonus"},
+    {SpinBox, "LastWinBonus", {{280, 149}, SpinSize}, "", "Last move win bonus"},
+    {WrappedLabel, "Label12", {200, 184, 73, 25}, "Last move loss \"bonus\""},
+    {SpinBox, "LastLossBonus", {{280, 185}, SpinSize}, "", "Last move loss bonus"},
+    {Memo, "Memo1", {352, 32, 185, 185}, "", "Note"},
+    {Button, "OKBtn", {79, 252, 75, 25}, "OK"},
+    {Button, "CancelBtn", {199, 252, 75, 25}, "Cancel"},
+};
+
+const char* const TabOrder[] = {"OKBtn",         "CancelBtn", "Init1",  "Init3",
+                                "Init5",         "Init7",     "RewAdd", "LastWinBonus",
+                                "LastLossBonus", "LossSub",   "TieAdd", "Memo1"};
+
+QLabel* MakeLabel(QWidget* parent, const DialogControl& control) {
+    auto* label = new QLabel(QString::fromUtf8(control.caption), parent);
+    label->setTextFormat(Qt::PlainText);
+    if (control.kind == BoldLabel)
+        label->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13, true));
+    label->move(control.place.topLeft());
+    label->adjustSize();
+    if (control.kind == WrappedLabel) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setGeometry(control.place);
+        FitWrappedLabel(label);
+    }
+    return label;
+}
+
+// The place in BeadSettingRanges (and in BeadValues) of the box of that name.
+size_t SettingIndex(const char* name) {
+    const auto range =
+        std::find_if(std::begin(BeadSettingRanges), std::end(BeadSettingRanges),
+                     [&](const BeadSettingRange& r) { return std::strcmp(r.Name, name) == 0; });
+    return static_cast<size_t>(range - std::begin(BeadSettingRanges));
+}
 
 // The x up to which a box may reach: the nearest control on its right, or the bevel's edge.
 int RightLimit(const QWidget* box, const QWidget* bevel) {
@@ -49,6 +125,34 @@ void FitSpinBox(ClampSpinBox* box, int limit) {
     if (box->sizeHint().width() > room) box->SetFontFitsText(true);
 }
 
+QWidget* MakeControl(QWidget* parent, const DialogControl& control) {
+    switch (control.kind) {
+    case Bevel: {
+        auto* bevel = new QFrame(parent);
+        bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        return bevel;
+    }
+    case Label:
+    case BoldLabel:
+    case WrappedLabel:
+        return MakeLabel(parent, control);
+    case SpinBox: {
+        auto* box = new ClampSpinBox(parent);
+        const BeadSettingRange& range = BeadSettingRanges[SettingIndex(control.name)];
+        box->setRange(range.Low, range.High);
+        return box;
+    }
+    case Memo: {
+        auto* memo = new QPlainTextEdit(Note, parent);
+        memo->setTabChangesFocus(true);
+        return memo;
+    }
+    case Button:
+        return new QPushButton(QString::fromUtf8(control.caption), parent);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TBeadsDlg::TBeadsDlg(QWidget* parent) : QDialog(parent) {
@@ -61,130 +165,51 @@ TBeadsDlg::TBeadsDlg(QWidget* parent) : QDialog(parent) {
     SetTabOrder();
 }
 
-QLabel* TBeadsDlg::AddLabel(const QString& text, int left, int top) {
-    auto* label = new QLabel(text, this);
-    label->setTextFormat(Qt::PlainText);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QLabel* TBeadsDlg::AddWrappedLabel(const QString& text, int left, int top, int width, int height) {
-    QLabel* label = AddLabel(text, left, top);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    label->setGeometry(left, top, width, height);
-    FitWrappedLabel(label);
-    return label;
-}
-
-ClampSpinBox* TBeadsDlg::AddSpinBox(const char* name, int left, int top, int minimum, int maximum) {
-    auto* box = new ClampSpinBox(this);
-    box->setObjectName(QLatin1String(name));
-    box->setRange(minimum, maximum);
-    box->setGeometry(left, top, SpinWidth, SpinHeight);
-    return box;
-}
-
 void TBeadsDlg::BuildControls() {
-    auto* bevel = new QFrame(this);
-    bevel->setObjectName(QStringLiteral("Bevel1"));
-    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel->setGeometry(8, 8, 545, 233);
-
-    AddLabel(QStringLiteral("Initial Beads"), 24, 16);
-    AddLabel(QStringLiteral("Move #"), 32, 56);
-    AddLabel(QStringLiteral("Initial"), 88, 56);
-    const QFont bold = PixelFont(QStringLiteral("MS Sans Serif"), 13, true);
-    const char* const moves[] = {"1", "3", "5", "7"};
-    for (int i = 0; i < 4; ++i) {
-        QLabel* label = AddLabel(QLatin1String(moves[i]), 64, 80 + 24 * i);
-        label->setFont(bold);
-        label->adjustSize();
+    for (const DialogControl& control : Controls) {
+        QWidget* widget = MakeControl(this, control);
+        widget->setObjectName(QLatin1String(control.name));
+        const bool label =
+            control.kind == Label || control.kind == BoldLabel || control.kind == WrappedLabel;
+        if (!label) widget->setGeometry(control.place); // a label has placed itself
+        if (*control.accessibleName)
+            widget->setAccessibleName(QLatin1String(control.accessibleName));
+        if (control.kind == SpinBox)
+            boxes[SettingIndex(control.name)] = static_cast<ClampSpinBox*>(widget);
     }
-    Init1 = AddSpinBox("Init1", 88, 74, 1, 40);
-    Init3 = AddSpinBox("Init3", 88, 98, 1, 40);
-    Init5 = AddSpinBox("Init5", 88, 122, 1, 40);
-    Init7 = AddSpinBox("Init7", 88, 146, 1, 40);
+    // LossSub has no bounds: any integer of at most ten characters, and 0 for a blank text.
+    ClampSpinBox* lossSub = boxes[SettingIndex("LossSub")];
+    lossSub->SetMaxTextLength(10);
+    lossSub->SetBlankValue(0);
 
-    AddWrappedLabel(QStringLiteral("Win Reward Add # beads"), 208, 40, 65, 25);
-    RewAdd = AddSpinBox("RewAdd", 280, 42, 1, 10);
-    AddWrappedLabel(QStringLiteral("Loss \"Punishment\" Subtract # beads"), 184, 76, 97, 25);
-    LossSub = AddSpinBox("LossSub", 280, 78, -LossSubLimit, LossSubLimit);
-    LossSub->SetMaxTextLength(10);
-    LossSub->SetBlankValue(0);
-    AddWrappedLabel(QStringLiteral("Tie game reward Add # beads"), 192, 112, 81, 25);
-    TieAdd = AddSpinBox("TieAdd", 280, 114, 1, 10);
-    AddWrappedLabel(QStringLiteral("Last move win  bonus"), 200, 148, 73, 33);
-    LastWinBonus = AddSpinBox("LastWinBonus", 280, 149, 0, 10000);
-    AddWrappedLabel(QStringLiteral("Last move loss \"bonus\""), 200, 184, 73, 25);
-    LastLossBonus = AddSpinBox("LastLossBonus", 280, 185, 0, 10000);
-
-    Memo1 = new QPlainTextEdit(Note, this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(352, 32, 185, 185);
-    Memo1->setTabChangesFocus(true);
-
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(79, 252, 75, 25);
+    OKBtn = findChild<QPushButton*>(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-
     // Esc and the window's close box reject the dialog as Cancel does.
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(199, 252, 75, 25);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(findChild<QPushButton*>(QStringLiteral("CancelBtn")), &QPushButton::clicked, this,
+            &QDialog::reject);
 
-    for (ClampSpinBox* box :
-         {Init1, Init3, Init5, Init7, RewAdd, LossSub, TieAdd, LastWinBonus, LastLossBonus})
-        FitSpinBox(box, RightLimit(box, bevel));
-
-    // What a screen reader says for each box, as the labels beside them read.
-    const std::pair<QWidget*, const char*> names[] = {{Init1, "Initial beads, move 1"},
-                                                      {Init3, "Initial beads, move 3"},
-                                                      {Init5, "Initial beads, move 5"},
-                                                      {Init7, "Initial beads, move 7"},
-                                                      {RewAdd, "Win reward"},
-                                                      {LossSub, "Loss punishment"},
-                                                      {TieAdd, "Tie game reward"},
-                                                      {LastWinBonus, "Last move win bonus"},
-                                                      {LastLossBonus, "Last move loss bonus"},
-                                                      {Memo1, "Note"}};
-    for (const auto& [widget, name] : names) widget->setAccessibleName(QLatin1String(name));
+    // Once every control stands, so that each box knows what lies to its right.
+    const QWidget* bevel = findChild<QWidget*>(QStringLiteral("Bevel1"));
+    for (ClampSpinBox* box : boxes) FitSpinBox(box, RightLimit(box, bevel));
 }
 
 void TBeadsDlg::SetTabOrder() {
-    QWidget* const order[] = {OKBtn,  CancelBtn,    Init1,         Init3,   Init5,  Init7,
-                              RewAdd, LastWinBonus, LastLossBonus, LossSub, TieAdd, Memo1};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    for (size_t i = 0; i + 1 < std::size(TabOrder); ++i)
+        setTabOrder(findChild<QWidget*>(QLatin1String(TabOrder[i])),
+                    findChild<QWidget*>(QLatin1String(TabOrder[i + 1])));
 }
 
 BeadValues TBeadsDlg::Values() const {
     BeadValues values;
-    values.Init1 = Init1->Value();
-    values.Init3 = Init3->Value();
-    values.Init5 = Init5->Value();
-    values.Init7 = Init7->Value();
-    values.RewAdd = RewAdd->Value();
-    values.LastWinBonus = LastWinBonus->Value();
-    values.LastLossBonus = LastLossBonus->Value();
-    values.LossSub = LossSub->Value();
-    values.TieAdd = TieAdd->Value();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        values.*BeadSettingRanges[i].Field = boxes[i]->Value();
     return values;
 }
 
 void TBeadsDlg::SetValues(const BeadValues& values) {
-    Init1->setValue(values.Init1);
-    Init3->setValue(values.Init3);
-    Init5->setValue(values.Init5);
-    Init7->setValue(values.Init7);
-    RewAdd->setValue(values.RewAdd);
-    LastWinBonus->setValue(values.LastWinBonus);
-    LastLossBonus->setValue(values.LastLossBonus);
-    LossSub->setValue(values.LossSub);
-    TieAdd->setValue(values.TieAdd);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setValue(values.*BeadSettingRanges[i].Field);
 }
 
 void TBeadsDlg::showEvent(QShowEvent* event) {

@@ -3,11 +3,11 @@
 
 #include <QDialog>
 
+#include <array>
+
 #include "MatchBox.h"
 
 class ClampSpinBox;
-class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 class TBeadsDlg : public QDialog {
@@ -24,22 +24,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* AddLabel(const QString& text, int left, int top);
-    QLabel* AddWrappedLabel(const QString& text, int left, int top, int width, int height);
-    ClampSpinBox* AddSpinBox(const char* name, int left, int top, int minimum, int maximum);
+    // Makes the controls from the table in UBeadsDlg.cpp and wires the buttons.
     void BuildControls();
     void SetTabOrder();
 
-    ClampSpinBox* Init1 = nullptr;
-    ClampSpinBox* Init3 = nullptr;
-    ClampSpinBox* Init5 = nullptr;
-    ClampSpinBox* Init7 = nullptr;
-    ClampSpinBox* RewAdd = nullptr;
-    ClampSpinBox* LossSub = nullptr;
-    ClampSpinBox* TieAdd = nullptr;
-    ClampSpinBox* LastWinBonus = nullptr;
-    ClampSpinBox* LastLossBonus = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    // The nine boxes in the order of BeadSettingRanges.
+    std::array<ClampSpinBox*, 9> boxes{};
     QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
 };

@@ -1,13 +1,21 @@
-// The bead settings dialog: layout, ranges, clamping, keyboard, and its one typed value.
+// The bead settings dialog: what its layout must keep (names, places inside the dialog and the
+// frame, no overlaps, captions beside their boxes), the boxes' bounds, clamping, the keyboard,
+// and its one typed value. The pixels are make screenshot's.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
+#include <cstdlib>
+#include <limits>
+
+#include "MachineFile.h"
 #include "TestForm.h"
 #include "UBeadsDlg.h"
 
@@ -15,6 +23,24 @@ namespace {
 
 QSpinBox* Spin(const TBeadsDlg& dialog, const char* name) {
     return Find<QSpinBox>(dialog, name);
+}
+
+// The controls the dialog is made of: its own children (a spin box's editor is the box's).
+QList<QWidget*> Controls(const TBeadsDlg& dialog) {
+    return dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QLabel* LabelWithText(const TBeadsDlg& dialog, const QString& text) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == text) return label;
+    return nullptr;
+}
+
+// Whether the label shows its whole caption in the place it has.
+bool ShowsWholeText(const QLabel* label) {
+    if (label->wordWrap()) return label->heightForWidth(label->width()) <= label->height();
+    return label->sizeHint().width() <= label->width() &&
+           label->sizeHint().height() <= label->height();
 }
 
 // Replaces the box's text by typing, as a user would.
@@ -36,12 +62,15 @@ class BeadsDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void window();
-    void layout_data();
-    void layout();
-    void defaultsAndRanges_data();
-    void defaultsAndRanges();
-    void typedValuesClamp_data();
-    void typedValuesClamp();
+    void shownCentredOnTheScreen();
+    void controlsAreNamedOnceAndLieInTheDialog();
+    void settingsLieInTheFrameAndTheButtonsBelowIt();
+    void noControlsOverlap();
+    void captionsStandBesideTheirBoxesAndShowWhole_data();
+    void captionsStandBesideTheirBoxesAndShowWhole();
+    void headingsStandAboveTheirColumns();
+    void typedValuesClampToTheBounds_data();
+    void typedValuesClampToTheBounds();
     void steppedValuesClamp();
     void textThatIsNoNumber();
     void keystrokesThatMakeNoNumberAreRefused_data();
@@ -71,114 +100,170 @@ void BeadsDlgTest::window() {
     QVERIFY(dialog.isHidden());
 }
 
-void BeadsDlgTest::layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");
-    QTest::newRow("Bevel1") << "Bevel1" << QRect(8, 8, 545, 233);
-    QTest::newRow("Init1") << "Init1" << QRect(88, 74, 41, 22);
-    QTest::newRow("Init3") << "Init3" << QRect(88, 98, 41, 22);
-    QTest::newRow("Init5") << "Init5" << QRect(88, 122, 41, 22);
-    QTest::newRow("Init7") << "Init7" << QRect(88, 146, 41, 22);
-    QTest::newRow("RewAdd") << "RewAdd" << QRect(280, 42, 41, 22);
-    QTest::newRow("LossSub") << "LossSub" << QRect(280, 78, 41, 22);
-    QTest::newRow("TieAdd") << "TieAdd" << QRect(280, 114, 41, 22);
-    QTest::newRow("LastWinBonus") << "LastWinBonus" << QRect(280, 149, 41, 22);
-    QTest::newRow("LastLossBonus") << "LastLossBonus" << QRect(280, 185, 41, 22);
-    QTest::newRow("Memo1") << "Memo1" << QRect(352, 32, 185, 185);
-    QTest::newRow("OKBtn") << "OKBtn" << QRect(79, 252, 75, 25);
-    QTest::newRow("CancelBtn") << "CancelBtn" << QRect(199, 252, 75, 25);
+// Centred as far as the window frame's width, which the dialog places by its corner.
+void BeadsDlgTest::shownCentredOnTheScreen() {
+    TBeadsDlg dialog;
+    ShowAndActivate(dialog);
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY(screen.contains(dialog.frameGeometry()));
+    const QPoint offCentre = dialog.frameGeometry().center() - screen.center();
+    const int frame = dialog.frameGeometry().width() - dialog.width();
+    QVERIFY2(std::abs(offCentre.x()) <= frame && std::abs(offCentre.y()) <= frame,
+             qPrintable(QString("%1, %2 off the centre").arg(offCentre.x()).arg(offCentre.y())));
 }
 
-void BeadsDlgTest::layout() {
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
+void BeadsDlgTest::controlsAreNamedOnceAndLieInTheDialog() {
     TBeadsDlg dialog;
-    const QWidget* control = Find<QWidget>(dialog, name.toLatin1().constData());
-    QCOMPARE(control->parentWidget(), &dialog);
-    if (qobject_cast<const QSpinBox*>(control)) {
-        // A box may be wider, for its widest value (see boxesShowTheirWholeValue).
-        QCOMPARE(control->pos(), place.topLeft());
-        QCOMPARE(control->height(), place.height());
-        QVERIFY(control->width() >= place.width());
-    } else {
-        QCOMPARE(control->geometry(), place);
+    QSet<QString> names;
+    for (const QWidget* control : Controls(dialog)) {
+        const QString name = control->objectName();
+        QVERIFY2(!name.isEmpty(), control->metaObject()->className());
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+        QVERIFY2(dialog.rect().contains(control->geometry()), qPrintable(name));
+    }
+    for (const char* name :
+         {"Bevel1", "Init1", "Init3", "Init5", "Init7", "RewAdd", "LossSub", "TieAdd",
+          "LastWinBonus", "LastLossBonus", "Memo1", "OKBtn", "CancelBtn"})
+        QVERIFY2(names.contains(QLatin1String(name)), name);
+}
+
+void BeadsDlgTest::settingsLieInTheFrameAndTheButtonsBelowIt() {
+    TBeadsDlg dialog;
+    const QRect frame = Find<QWidget>(dialog, "Bevel1")->geometry();
+    for (const QWidget* control : Controls(dialog)) {
+        const QString name = control->objectName();
+        if (name == "Bevel1") continue;
+        if (qobject_cast<const QPushButton*>(control))
+            QVERIFY2(control->geometry().top() > frame.bottom(), qPrintable(name));
+        else
+            QVERIFY2(frame.contains(control->geometry()), qPrintable(name));
     }
 }
 
-void BeadsDlgTest::defaultsAndRanges_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("value");
-    QTest::addColumn<int>("minimum");
-    QTest::addColumn<int>("maximum");
-    QTest::newRow("Init1") << "Init1" << 4 << 1 << 40;
-    QTest::newRow("Init3") << "Init3" << 3 << 1 << 40;
-    QTest::newRow("Init5") << "Init5" << 2 << 1 << 40;
-    QTest::newRow("Init7") << "Init7" << 1 << 1 << 40;
-    QTest::newRow("RewAdd") << "RewAdd" << 2 << 1 << 10;
-    QTest::newRow("LossSub") << "LossSub" << 1 << -2147483647 << 2147483647;
-    QTest::newRow("TieAdd") << "TieAdd" << 1 << 1 << 10;
-    QTest::newRow("LastWinBonus") << "LastWinBonus" << 0 << 0 << 10000;
-    QTest::newRow("LastLossBonus") << "LastLossBonus" << 0 << 0 << 10000;
+// Only the frame holds other controls; the loss caption's right edge is placed one pixel into
+// its box, and the box is drawn over it.
+void BeadsDlgTest::noControlsOverlap() {
+    TBeadsDlg dialog;
+    const QList<QWidget*> controls = Controls(dialog);
+    const QLabel* lossCaption = LabelWithText(dialog, "Loss \"Punishment\" Subtract # beads");
+    QVERIFY(lossCaption);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QWidget *a = controls[i], *b = controls[j];
+            if (a->objectName() == "Bevel1") continue;
+            QRect overlap = a->geometry().intersected(b->geometry());
+            if (a == lossCaption && b->objectName() == "LossSub") {
+                QVERIFY(overlap.width() <= 1);
+                continue;
+            }
+            QVERIFY2(overlap.isEmpty(),
+                     qPrintable(a->objectName() + " overlaps " + b->objectName()));
+        }
 }
 
-void BeadsDlgTest::defaultsAndRanges() {
+void BeadsDlgTest::captionsStandBesideTheirBoxesAndShowWhole_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Init1") << "Init1"
+                           << "1";
+    QTest::newRow("Init3") << "Init3"
+                           << "3";
+    QTest::newRow("Init5") << "Init5"
+                           << "5";
+    QTest::newRow("Init7") << "Init7"
+                           << "7";
+    QTest::newRow("RewAdd") << "RewAdd"
+                            << "Win Reward Add # beads";
+    QTest::newRow("LossSub") << "LossSub"
+                             << "Loss \"Punishment\" Subtract # beads";
+    QTest::newRow("TieAdd") << "TieAdd"
+                            << "Tie game reward Add # beads";
+    QTest::newRow("LastWinBonus") << "LastWinBonus"
+                                  << "Last move win  bonus";
+    QTest::newRow("LastLossBonus") << "LastLossBonus"
+                                   << "Last move loss \"bonus\"";
+}
+
+void BeadsDlgTest::captionsStandBesideTheirBoxesAndShowWhole() {
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    TBeadsDlg dialog;
+    const QRect place = Spin(dialog, box.toLatin1().constData())->geometry();
+    const QLabel* label = LabelWithText(dialog, caption);
+    QVERIFY2(label, "no such caption");
+    const QRect text = label->geometry();
+    QVERIFY(text.right() <= place.left());     // to the box's left (at most touching it)...
+    QVERIFY(place.left() - text.right() < 30); // ...and near it
+    QVERIFY(text.top() < place.bottom() && text.bottom() > place.top()); // on its row
+    QVERIFY(ShowsWholeText(label));
+    QCOMPARE(label->font().bold(), caption.size() == 1); // the move numbers stand out
+}
+
+void BeadsDlgTest::headingsStandAboveTheirColumns() {
+    TBeadsDlg dialog;
+    const QRect init1 = Spin(dialog, "Init1")->geometry();
+    const QRect move1 = LabelWithText(dialog, "1")->geometry();
+    const struct {
+        const char* text;
+        QRect column;
+    } headings[] = {{"Initial Beads", init1.united(move1)}, {"Move #", move1}, {"Initial", init1}};
+    for (const auto& heading : headings) {
+        const QLabel* label = LabelWithText(dialog, QLatin1String(heading.text));
+        QVERIFY2(label, heading.text);
+        QVERIFY2(ShowsWholeText(label), heading.text);
+        QVERIFY2(label->geometry().bottom() < heading.column.top(), heading.text);
+        QVERIFY2(label->geometry().right() >= heading.column.left() &&
+                     label->geometry().left() <= heading.column.right(),
+                 heading.text);
+    }
+}
+
+// Typing past a bound gives the bound as soon as it is read, during the edit too.
+void BeadsDlgTest::typedValuesClampToTheBounds_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("Init1") << "Init1" << 1 << 40;
+    QTest::newRow("Init3") << "Init3" << 1 << 40;
+    QTest::newRow("Init5") << "Init5" << 1 << 40;
+    QTest::newRow("Init7") << "Init7" << 1 << 40;
+    QTest::newRow("RewAdd") << "RewAdd" << 1 << 10;
+    QTest::newRow("TieAdd") << "TieAdd" << 1 << 10;
+    QTest::newRow("LastWinBonus") << "LastWinBonus" << 0 << 10000;
+    QTest::newRow("LastLossBonus") << "LastLossBonus" << 0 << 10000;
+}
+
+void BeadsDlgTest::typedValuesClampToTheBounds() {
     QFETCH(QString, name);
-    QFETCH(int, value);
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     TBeadsDlg dialog;
-    const QSpinBox* box = Spin(dialog, name.toLatin1().constData());
-    QCOMPARE(box->value(), value);
-    QCOMPARE(box->minimum(), minimum);
-    QCOMPARE(box->maximum(), maximum);
-    QCOMPARE(box->singleStep(), 1);
-}
-
-void BeadsDlgTest::typedValuesClamp_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("value");
-    QTest::newRow("Init1 above") << "Init1"
-                                 << "50" << 40;
-    QTest::newRow("Init1 below") << "Init1"
-                                 << "0" << 1;
-    QTest::newRow("Init7 inside") << "Init7"
-                                  << "17" << 17;
-    QTest::newRow("RewAdd above") << "RewAdd"
-                                  << "99" << 10;
-    QTest::newRow("TieAdd below") << "TieAdd"
-                                  << "0" << 1;
-    QTest::newRow("LastWinBonus above") << "LastWinBonus"
-                                        << "20000" << 10000;
-    QTest::newRow("LastLossBonus negative") << "LastLossBonus"
-                                            << "-5" << 0;
-}
-
-void BeadsDlgTest::typedValuesClamp() {
-    QFETCH(QString, name);
-    QFETCH(QString, typed);
-    QFETCH(int, value);
-    TBeadsDlg dialog;
     ShowAndActivate(dialog);
     QSpinBox* box = Spin(dialog, name.toLatin1().constData());
-    Type(box, typed);
-    QCOMPARE(box->text(), typed); // the typing is taken as it is while the edit goes on
-    const BeadValues during = dialog.Values();
-    Leave(box);
-    QCOMPARE(box->value(), value);
-    QCOMPARE(box->text(), QString::number(value));
-    const BeadValues after = dialog.Values();
-    const int BeadValues::*const fields[] = {&BeadValues::Init1,        &BeadValues::Init3,
-                                             &BeadValues::Init5,        &BeadValues::Init7,
-                                             &BeadValues::RewAdd,       &BeadValues::TieAdd,
-                                             &BeadValues::LastWinBonus, &BeadValues::LastLossBonus};
-    const char* const names[] = {"Init1",  "Init3",  "Init5",        "Init7",
-                                 "RewAdd", "TieAdd", "LastWinBonus", "LastLossBonus"};
-    for (size_t i = 0; i < std::size(fields); ++i) {
-        if (name != QLatin1String(names[i])) continue;
-        QCOMPARE(during.*fields[i], value); // read in the middle of the edit: clamped too
-        QCOMPARE(after.*fields[i], value);
+    const BeadSettingRange* range = nullptr;
+    for (const BeadSettingRange& r : BeadSettingRanges)
+        if (name == QLatin1String(r.Name)) range = &r;
+    QVERIFY(range);
+    const struct {
+        int typed, value;
+    } cases[] = {{minimum - 1, minimum}, {maximum + 1, maximum},
+                 {maximum * 5, maximum}, {(minimum + maximum) / 2, (minimum + maximum) / 2},
+                 {minimum, minimum},     {maximum, maximum}};
+    for (const auto& c : cases) {
+        const QString typed = QString::number(c.typed);
+        Type(box, typed);
+        QCOMPARE(box->text(), typed); // the typing is taken as it is while the edit goes on
+        QCOMPARE(dialog.Values().*range->Field, c.value);
+        Leave(box);
+        QCOMPARE(box->value(), c.value);
+        QCOMPARE(box->text(), QString::number(c.value));
+        QCOMPARE(dialog.Values().*range->Field, c.value);
+        box->setFocus();
     }
+    box->setValue(minimum);
+    box->stepUp();
+    QCOMPARE(box->value(), minimum + 1); // one bead a step
 }
 
 void BeadsDlgTest::steppedValuesClamp() {
@@ -206,6 +291,10 @@ void BeadsDlgTest::steppedValuesClamp() {
     lossSub->setValue(2147483647);
     lossSub->stepUp();
     QCOMPARE(lossSub->value(), 2147483647);
+    lossSub->setValue(std::numeric_limits<int>::min()); // one below the least it takes
+    QCOMPARE(lossSub->value(), -2147483647);
+    lossSub->stepDown();
+    QCOMPARE(lossSub->value(), -2147483647);
 }
 
 void BeadsDlgTest::textThatIsNoNumber() {
@@ -290,7 +379,8 @@ void BeadsDlgTest::boxesShowTheirWholeValue() {
         edit->setCursorPosition(0);
         const int room = edit->contentsRect().width() - 4; // the line edit's side margins
         const int needed = edit->fontMetrics().horizontalAdvance(box->text());
-        QVERIFY2(needed <= room, qPrintable(QString("%1: %2 > %3").arg(value).arg(needed).arg(room)));
+        QVERIFY2(needed <= room,
+                 qPrintable(QString("%1: %2 > %3").arg(value).arg(needed).arg(room)));
     }
     // The font is smaller only for a value that needs it.
     box->setValue(1);
