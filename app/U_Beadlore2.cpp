@@ -585,7 +585,6 @@ void TForm1::RunDeferred() {
 }
 
 void TForm1::StartGame() {
-    game.AutoMode = false;
     game.NewGame(false);
     ui.Intro->hide();
     if (game.BoxCount > 0) ShowMatchbox(game.BoxesUsed[static_cast<size_t>(game.BoxCount)], true);
