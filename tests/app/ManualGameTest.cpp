@@ -1,5 +1,5 @@
 // Manual play through the window: the click rules, the keyboard, one whole game with a seeded
-// random source, "Reset weights" after a game, and a Start click during a machine move.
+// random source, "Reset weights" after a game, and clicks during a machine move.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +36,8 @@ enum class Answer { Beep, Message, Nothing, Move };
 enum class Disturbance { IntroShown, IntroShownAndHidden, Replay };
 // What a key on the board's current cell does.
 enum class KeyResult { PlaysCurrent, PlaysNext, Nothing };
+// What a click deferred during a machine move does once the move returns.
+enum class Deferred { NewGame, OneBatch, Nothing };
 
 const std::string MachineMovesFirst = "Machine moves first, click Start button to begin a game";
 
@@ -97,6 +99,7 @@ Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(Disturbance)
 Q_DECLARE_METATYPE(KeyResult)
+Q_DECLARE_METATYPE(Deferred)
 
 class ManualGameTest : public QObject {
     Q_OBJECT
@@ -119,10 +122,8 @@ private slots:
     void everyOutcomeThroughTheWindow();
     void verboseGameWritesTracesBeforeItsEntry();
     void resetWeightsAfterAGame();
-    void startDuringAMachineReplyIsDeferred();
-    void startDuringTheFirstMoveIsDeferred();
-    void autoPlayDuringAMachineReplyIsDeferred();
-    void deferredAutoPlayIsDroppedWhenTheWindowCloses();
+    void clicksDuringAMoveAreDeferred_data();
+    void clicksDuringAMoveAreDeferred();
 };
 
 void ManualGameTest::clickRules_data() {
@@ -335,8 +336,8 @@ void ManualGameTest::gameBoardComesBack() {
         break;
     case Disturbance::Replay:
         form.gridWrites.clear();
-        QVERIFY(ClickDisplayedLine(Find<QPlainTextEdit>(form, "Memo3"),
-                                   HistoryLine(form, "Game 1:")));
+        QVERIFY(
+            ClickDisplayedLine(Find<QPlainTextEdit>(form, "Memo3"), HistoryLine(form, "Game 1:")));
         QVERIFY(form.gridWrites.size() > 9); // the earlier game was shown
         break;
     }
@@ -614,102 +615,83 @@ void ManualGameTest::resetWeightsAfterAGame() {
     QCOMPARE(memo1->textCursor().position(), position);
 }
 
-void ManualGameTest::startDuringAMachineReplyIsDeferred() {
-    StartedForm started(6);
-    QVERIFY(started.ok());
-    TestForm& form = *started;
-    Game& game = form.game;
-    ClickButton(form, "StartBtn");
-    bool clicked = false;
-    std::string keyBefore, keyAfter;
-    form.duringMessages = [&] {
-        if (clicked) return;
-        clicked = true;
-        keyBefore = game.PlayKey;
-        ClickButton(form, "StartBtn");
-        keyAfter = game.PlayKey;
-    };
-    const int cell = FirstFreeCell(form);
-    ClickCell(form, cell);
-    form.duringMessages = nullptr;
-    QVERIFY(clicked);
-    QCOMPARE(keyAfter, keyBefore); // the game was not changed under the running move
-    QVERIFY(form.messages.empty());
-    // The new game started after the reply returned.
-    QCOMPARE(game.MoveNbr, 2);
-    QVERIFY(!game.GameOver);
-    QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'X'), 1);
-    QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'O'), 0);
-    QCOMPARE(game.PlayKey.Text().substr(1), std::string(8, '~'));
-    QCOMPARE(GridBoard(form), game.Board);
+void ManualGameTest::clicksDuringAMoveAreDeferred_data() {
+    QTest::addColumn<uint64_t>("seed");
+    QTest::addColumn<bool>("duringTheFirstMove"); // else during the reply to the user's move
+    QTest::addColumn<QStringList>("clicks");      // the buttons clicked while the move runs
+    QTest::addColumn<bool>("closes");             // and then the window is closed
+    QTest::addColumn<Deferred>("afterwards");
+    QTest::newRow("Start during a reply")
+        << uint64_t(6) << false << QStringList{"StartBtn"} << false << Deferred::NewGame;
+    QTest::newRow("Start during the first move")
+        << uint64_t(8) << true << QStringList{"StartBtn"} << false << Deferred::NewGame;
+    QTest::newRow("AutoPlay twice during a reply")
+        << uint64_t(12) << false << QStringList{"AutoPlayBtn", "AutoPlayBtn"} << false
+        << Deferred::OneBatch;
+    QTest::newRow("AutoPlay, then the window closes")
+        << uint64_t(13) << false << QStringList{"AutoPlayBtn"} << true << Deferred::Nothing;
 }
 
-void ManualGameTest::startDuringTheFirstMoveIsDeferred() {
-    StartedForm started(8);
-    QVERIFY(started.ok());
-    TestForm& form = *started;
-    int nested = 0;
-    form.duringMessages = [&] {
-        if (nested++ == 0) ClickButton(form, "StartBtn");
-    };
-    ClickButton(form, "StartBtn");
-    form.duringMessages = nullptr;
-    QVERIFY(nested > 2); // the deferred start made its own first move
-    QVERIFY(form.messages.empty());
-    QCOMPARE(form.game.MoveNbr, 2);
-    QCOMPARE(form.game.BoxCount, 1);
-    QCOMPARE(std::count(form.game.Board.begin(), form.game.Board.end(), 'X'), 1);
-    QCOMPARE(GridBoard(form), form.game.Board);
-}
-
-void ManualGameTest::autoPlayDuringAMachineReplyIsDeferred() {
-    StartedForm started(12);
+// A click that arrives while a machine move waits for window messages runs after the move
+// returns, never under it; a close drops it.
+void ManualGameTest::clicksDuringAMoveAreDeferred() {
+    QFETCH(uint64_t, seed);
+    QFETCH(bool, duringTheFirstMove);
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, closes);
+    QFETCH(Deferred, afterwards);
+    StartedForm started(seed);
     QVERIFY(started.ok());
     TestForm& form = *started;
     Game& game = form.game;
     Find<QSpinBox>(form, "GameCount")->setValue(3);
-    ClickButton(form, "StartBtn");
-    bool clicked = false;
+    if (!duringTheFirstMove) ClickButton(form, "StartBtn");
+    const int gamesBefore = game.TotalGames;
+    int nested = 0;
+    std::string keyBefore, keyAfter;
     int totalBefore = -1, totalAfter = -1;
     form.duringMessages = [&] {
-        if (clicked) return;
-        clicked = true;
-        totalBefore = game.TotalGames;
-        ClickButton(form, "AutoPlayBtn");
-        ClickButton(form, "AutoPlayBtn"); // clicked twice while waiting: one batch
-        totalAfter = game.TotalGames;
+        if (nested++ > 0) return;
+        keyBefore = game.PlayKey, totalBefore = game.TotalGames;
+        for (const QString& name : clicks) ClickButton(form, name.toLatin1().constData());
+        keyAfter = game.PlayKey, totalAfter = game.TotalGames;
+        if (closes) form.close(); // the user closes the window while the click waits
     };
-    ClickCell(form, FirstFreeCell(form));
+    if (duringTheFirstMove)
+        ClickButton(form, "StartBtn");
+    else
+        ClickCell(form, FirstFreeCell(form));
     form.duringMessages = nullptr;
-    QVERIFY(clicked);
-    QCOMPARE(totalAfter, totalBefore); // no batch ran under the running move
+    QVERIFY(nested > 0);
+    QCOMPARE(keyAfter, keyBefore); // the game was not changed under the running move
+    QCOMPARE(totalAfter, totalBefore);
     QVERIFY(form.messages.empty());
-    QVERIFY(game.AutoMode);
-    // The manual game's reply may have ended that game; then come the batch's three.
-    QVERIFY(game.TotalGames == 3 || game.TotalGames == 4);
-    const QStringList history = Lines(form, "Memo3");
-    QCOMPARE(history.front(), QString("Click a \"Game\" line to replay it"));
-    QCOMPARE(history.size(), 1 + 4 * 3);
-}
 
-void ManualGameTest::deferredAutoPlayIsDroppedWhenTheWindowCloses() {
-    StartedForm started(13);
-    QVERIFY(started.ok());
-    TestForm& form = *started;
-    ClickButton(form, "StartBtn");
-    bool clicked = false;
-    form.duringMessages = [&] {
-        if (clicked) return;
-        clicked = true;
-        ClickButton(form, "AutoPlayBtn");
-        form.close(); // the user closes the window while the batch waits for the move
-    };
-    const int gamesBefore = form.game.TotalGames;
-    ClickCell(form, FirstFreeCell(form));
-    form.duringMessages = nullptr;
-    QVERIFY(clicked);
-    QVERIFY(!form.game.AutoMode);                     // no batch started after the window closed
-    QVERIFY(form.game.TotalGames <= gamesBefore + 1); // at most the manual game's own end
+    switch (afterwards) {
+    case Deferred::NewGame:
+        if (duringTheFirstMove) QVERIFY(nested > 2); // the deferred start made its own move
+        QCOMPARE(game.MoveNbr, 2);
+        QCOMPARE(game.BoxCount, 1);
+        QVERIFY(!game.GameOver);
+        QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'X'), 1);
+        QCOMPARE(std::count(game.Board.begin(), game.Board.end(), 'O'), 0);
+        QCOMPARE(game.PlayKey.Text().substr(1), std::string(8, '~'));
+        QCOMPARE(GridBoard(form), game.Board);
+        break;
+    case Deferred::OneBatch: {
+        QVERIFY(game.AutoMode);
+        // The manual game's reply may have ended that game; then come the batch's three.
+        QVERIFY(game.TotalGames == 3 || game.TotalGames == 4);
+        const QStringList history = Lines(form, "Memo3");
+        QCOMPARE(history.front(), QString("Click a \"Game\" line to replay it"));
+        QCOMPARE(history.size(), 1 + 4 * 3);
+        break;
+    }
+    case Deferred::Nothing:
+        QVERIFY(!game.AutoMode);                     // no batch started after the window closed
+        QVERIFY(game.TotalGames <= gamesBefore + 1); // at most the manual game's own end
+        break;
+    }
 }
 
 QTEST_MAIN(ManualGameTest)
