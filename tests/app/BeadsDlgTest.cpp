@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -114,12 +113,12 @@ void BeadsDlgTest::shownCentredOnTheScreen() {
 
 void BeadsDlgTest::controlsAreNamedOnceAndLieInTheDialog() {
     TBeadsDlg dialog;
-    QSet<QString> names;
+    QStringList names;
     for (const QWidget* control : Controls(dialog)) {
         const QString name = control->objectName();
         QVERIFY2(!name.isEmpty(), control->metaObject()->className());
         QVERIFY2(!names.contains(name), qPrintable(name));
-        names.insert(name);
+        names << name;
         QVERIFY2(dialog.rect().contains(control->geometry()), qPrintable(name));
     }
     for (const char* name :

@@ -251,8 +251,10 @@ struct PlayGame {
 inline std::string ExpectedListingLine(int index, const std::string& pattern, const MatchBox& box) {
     const auto join = [](const BeadCounts& counts) {
         std::string text;
-        for (size_t c = 0; c < counts.size(); ++c)
-            text += (c ? "," : "") + std::to_string(counts[c]);
+        for (size_t c = 0; c < counts.size(); ++c) {
+            if (c) text += ',';
+            text += std::to_string(counts[c]);
+        }
         return text;
     };
     std::string number = std::to_string(index);
