@@ -19,11 +19,6 @@
 
 namespace {
 
-void RunBatch(TestForm& form, int games) {
-    Find<QSpinBox>(form, "GameCount")->setValue(games);
-    ClickButton(form, "AutoPlayBtn");
-}
-
 // Game numbers of the history lines that start with prefix ("Game " or "DBGGame ").
 std::vector<int> GameNumbers(const QStringList& history, const QString& prefix) {
     std::vector<int> numbers;
@@ -231,9 +226,7 @@ void AutoPlayTest::historyAfterAReset() {
 
     if (!duringTheBatch) ClickButton(form, "ResetBtn");
     const int next = duringTheBatch ? last + 1 : 1;
-    ClickButton(form, "StartBtn");
-    for (int guard = 0; guard < 5 && !form.game.GameOver; ++guard)
-        ClickCell(form, int(form.game.Board.find('~')) + 1);
+    PlayManualGame(form);
     QVERIFY(form.game.GameOver);
     QCOMPARE(GameNumbers(Lines(form, "Memo3"), "Game ").back(), next);
     QVERIFY(form.messages.empty());

@@ -5,7 +5,6 @@
 #include <QChartView>
 #include <QLegend>
 #include <QLineSeries>
-#include <QSpinBox>
 #include <QTest>
 #include <QValueAxis>
 
@@ -57,19 +56,6 @@ void CheckLastPoints(const TForm1& form) {
         QCOMPARE(last.x(), double(form.game.Outcomes.size()));
         QVERIFY2(qAbs(last.y() - shares[size_t(i)]) < 1e-9, qPrintable(lines[i]->name()));
     }
-}
-
-void PlayManualGame(TestForm& form) {
-    ClickButton(form, "StartBtn");
-    for (int move = 0; move < 5 && !form.game.GameOver; ++move) {
-        const std::string board = GridBoard(form);
-        ClickCell(form, static_cast<int>(board.find('~')) + 1);
-    }
-}
-
-void RunBatch(TestForm& form, int games) {
-    Find<QSpinBox>(form, "GameCount")->setValue(games);
-    ClickButton(form, "AutoPlayBtn");
 }
 
 } // namespace

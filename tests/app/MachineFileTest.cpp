@@ -37,11 +37,6 @@ struct Window {
     QString Path(const char* name) const { return folder.filePath(QLatin1String(name)); }
 };
 
-void RunBatch(TForm1& form, int games) {
-    Find<QSpinBox>(form, "GameCount")->setValue(games);
-    ClickButton(form, "AutoPlayBtn");
-}
-
 // Every box's listing line as the game holds it now.
 QStringList CurrentListing(const Game& game) {
     QStringList lines;
@@ -348,9 +343,7 @@ void MachineFileTest::saveAndOpenDuringAReplayAreDropped() {
     QVERIFY(window.ok());
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
-    ClickButton(*window, "StartBtn");
-    for (int guard = 0; guard < 5 && !window->game.GameOver; ++guard)
-        ClickCell(*window, int(window->game.Board.find('~')) + 1);
+    PlayManualGame(*window);
     QVERIFY(window->game.GameOver);
     window->fileAnswer = window.Path("replay.beadlore");
     window->ReplayWait = 150;

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -47,11 +46,6 @@ QComboBox* Opponent(const TForm1& form) {
 }
 QSlider* Watch(const TForm1& form) {
     return Find<QSlider>(form, "Watch");
-}
-
-void RunBatch(TForm1& form, int games) {
-    Find<QSpinBox>(form, "GameCount")->setValue(games);
-    ClickButton(form, "AutoPlayBtn");
 }
 
 bool BoxesAtStart(const Catalog& positions) {

@@ -70,19 +70,6 @@ std::vector<BeadCounts> AllBeads(const Game& game) {
     return beads;
 }
 
-// The user plays the lowest free cell until the game ends; returns the cells clicked.
-std::vector<int> PlayToTheEnd(TestForm& form) {
-    std::vector<int> clicked;
-    ClickButton(form, "StartBtn");
-    while (!form.game.GameOver && clicked.size() < 5) {
-        const int cell = FirstFreeCell(form);
-        if (cell == 0) break;
-        clicked.push_back(cell);
-        ClickCell(form, cell);
-    }
-    return clicked;
-}
-
 QStringList ExpectedStats(const std::string& outcome) {
     const bool x = outcome == "X wins!", o = outcome == "O wins", draw = !x && !o;
     const auto pct = [](bool yes) { return yes ? QString("1 (100%)") : QString("0 (0%)"); };
@@ -316,7 +303,7 @@ void ManualGameTest::gameBoardComesBack() {
     TestForm& form = *started;
     Game& game = form.game;
     form.ReplayWait = 1;
-    if (disturbance == Disturbance::Replay) PlayToTheEnd(form); // a game to replay
+    if (disturbance == Disturbance::Replay) PlayManualGame(form); // a game to replay
     ClickButton(form, "StartBtn");
     ClickCell(form, FreeOnBoard(game));
     QVERIFY(!game.GameOver && game.MoveNbr == 4);
@@ -496,7 +483,7 @@ void ManualGameTest::wholeGame() {
     TestForm& form = *started;
     const Game& game = form.game;
     const std::vector<BeadCounts> before = AllBeads(game);
-    const std::vector<int> clicked = PlayToTheEnd(form);
+    const std::vector<int> clicked = PlayManualGame(form);
     QVERIFY(game.GameOver);
     QVERIFY(form.messages.empty());
     QCOMPARE(form.beeps, 0);
@@ -564,7 +551,7 @@ void ManualGameTest::everyOutcomeThroughTheWindow() {
     std::set<std::string> outcomes;
     for (uint64_t seed = 1; seed <= 200 && outcomes.size() < 3; ++seed) {
         started->game.Rng.Seed(seed);
-        PlayToTheEnd(*started);
+        PlayManualGame(*started);
         outcomes.insert(Find<QLabel>(*started, "ResultLbl")->text().toStdString());
     }
     QVERIFY(started->messages.empty());
@@ -576,7 +563,7 @@ void ManualGameTest::verboseGameWritesTracesBeforeItsEntry() {
     QVERIFY(started.ok());
     TestForm& form = *started;
     Find<QCheckBox>(form, "Verbose")->setChecked(true);
-    PlayToTheEnd(form);
+    PlayManualGame(form);
     const QStringList history = Lines(form, "Memo3").mid(2);
     const int boxMoves = form.game.BoxCount;
     QCOMPARE(history.size(), 5 * boxMoves + 4);
@@ -594,7 +581,7 @@ void ManualGameTest::resetWeightsAfterAGame() {
     StartedForm started(2);
     QVERIFY(started.ok());
     TestForm& form = *started;
-    PlayToTheEnd(form);
+    PlayManualGame(form);
     auto* memo1 = Find<QPlainTextEdit>(form, "Memo1");
     QTextCursor caret(memo1->document()->findBlockByNumber(100));
     memo1->setTextCursor(caret);

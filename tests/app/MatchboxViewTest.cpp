@@ -70,17 +70,6 @@ void ClickListingLine(QPlainTextEdit* memo1, int n) {
                       QPoint(place.left() + 2, place.center().y()));
 }
 
-void RunBatch(TestForm& form, int games) {
-    Find<QSpinBox>(form, "GameCount")->setValue(games);
-    ClickButton(form, "AutoPlayBtn");
-}
-
-// Plays the user's moves in the first free cells until the game is over.
-void FinishGame(TestForm& form) {
-    for (int move = 0; move < 5 && !form.game.GameOver; ++move)
-        ClickCell(form, static_cast<int>(GridBoard(form).find('~')) + 1);
-}
-
 } // namespace
 
 class MatchboxViewTest : public QObject {

@@ -14,20 +14,6 @@ namespace {
 
 using Writes = std::vector<std::pair<int, std::string>>;
 
-// The user plays the lowest free cell until the game ends.
-void PlayGame(TestForm& form) {
-    ClickButton(form, "StartBtn");
-    for (int guard = 0; guard < 5 && !form.game.GameOver; ++guard) {
-        const QTableWidget* grid = Grid(form);
-        for (int cell = 1; cell <= 9; ++cell) {
-            if (grid->item((cell - 1) / 3, (cell - 1) % 3)->text() == QLatin1String(" ")) {
-                ClickCell(form, cell);
-                break;
-            }
-        }
-    }
-}
-
 // What a replay of the move record writes: nine blanks, then X and O in turn.
 Writes ReplayWrites(const std::string& playKey) {
     Writes writes;
@@ -94,7 +80,7 @@ void ReplayTest::lineChoice() {
     TestForm& form = *started;
     form.ReplayWait = 1;
     Find<QCheckBox>(form, "Verbose")->setChecked(true);
-    PlayGame(form);
+    PlayManualGame(form);
     QVERIFY(form.game.GameOver);
     const std::string board = form.game.Board, playKey = form.game.PlayKey;
     const int line = HistoryLine(form, prefix);
@@ -161,7 +147,7 @@ void ReplayTest::marksAppearInOrderWithTheWait() {
     StartedForm started(23);
     QVERIFY(started.ok());
     TestForm& form = *started;
-    PlayGame(form);
+    PlayManualGame(form);
     const std::string playKey = form.game.PlayKey;
     const int marks = int(playKey.find('~') == std::string::npos ? 9 : playKey.find('~'));
     QVERIFY(marks >= 5);
@@ -187,9 +173,9 @@ void ReplayTest::clickDuringAReplayHasNoEffect() {
     StartedForm started(24);
     QVERIFY(started.ok());
     TestForm& form = *started;
-    PlayGame(form);
+    PlayManualGame(form);
     const std::string firstKey = form.game.PlayKey, firstBoard = form.game.Board;
-    PlayGame(form);
+    PlayManualGame(form);
     QVERIFY(form.game.PlayKey != firstKey);
     auto* memo3 = Find<QPlainTextEdit>(form, "Memo3");
 
@@ -222,7 +208,7 @@ void ReplayTest::replayDuringAGameChangesOnlyTheDisplay() {
     QVERIFY(started.ok());
     TestForm& form = *started;
     form.ReplayWait = 1;
-    PlayGame(form);
+    PlayManualGame(form);
     const std::string firstKey = form.game.PlayKey;
     ClickButton(form, "StartBtn");
     const std::string board = form.game.Board, playKey = form.game.PlayKey;
@@ -245,9 +231,9 @@ void ReplayTest::clicksQueuedAgainstAReplayAreDropped() {
     QVERIFY(started.ok());
     TestForm& form = *started;
     form.ReplayWait = 20;
-    PlayGame(form);
+    PlayManualGame(form);
     const std::string firstKey = form.game.PlayKey;
-    PlayGame(form);
+    PlayManualGame(form);
     ClickButton(form, "StartBtn");
     const std::string board = form.game.Board, playKey = form.game.PlayKey;
     QTableWidget* grid = Grid(form);
@@ -285,7 +271,7 @@ void ReplayTest::closingDuringAReplayEndsItAtOnce() {
     StartedForm started(27);
     QVERIFY(started.ok());
     TestForm& form = *started;
-    PlayGame(form);
+    PlayManualGame(form);
     QVERIFY(std::count(form.game.PlayKey.begin(), form.game.PlayKey.end(), '~') < 5);
     form.ReplayWait = 5000; // without the close, seconds more of marks
     QTimer::singleShot(50, &form, [&] { form.close(); });

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,6 +135,31 @@ inline void QueueClick(QWidget* widget, QPoint at = {}) {
 
 inline void ClickButton(const TForm1& form, const char* name) {
     QTest::mouseClick(Find<QAbstractButton>(form, name), Qt::LeftButton);
+}
+
+// Sets N and clicks "AutoPlay N games".
+inline void RunBatch(const TForm1& form, int games) {
+    Find<QSpinBox>(form, "GameCount")->setValue(games);
+    ClickButton(form, "AutoPlayBtn");
+}
+
+// The user plays the lowest free cell of the grid until the game is over (during a game the
+// grid shows the game's board); returns the cells clicked.
+inline std::vector<int> FinishGame(const TForm1& form) {
+    std::vector<int> clicked;
+    for (int guard = 0; guard < 5 && !form.game.GameOver; ++guard) {
+        const size_t free = GridBoard(form).find('~');
+        if (free == std::string::npos) break;
+        clicked.push_back(static_cast<int>(free) + 1);
+        ClickCell(form, clicked.back());
+    }
+    return clicked;
+}
+
+// Starts a manual game and plays it to its end that way; returns the cells clicked.
+inline std::vector<int> PlayManualGame(const TForm1& form) {
+    ClickButton(form, "StartBtn");
+    return FinishGame(form);
 }
 
 // Clicks displayed line `line` of the box (counting wrapped lines), scrolled into view.
