@@ -73,11 +73,13 @@ void Catalog::BuildLookupTable() {
 
 void Catalog::Generate(std::string& board, GameView* view, char mover) {
     board = EmptyKey();
-    GeneratePositions(board, 0, board, view, mover);
+    std::vector<bool> met;
+    if (!view) met.resize(KeyCodeCount);
+    GeneratePositions(board, 0, board, view, mover, met);
 }
 
 void Catalog::GeneratePositions(const std::string& key, int depth, std::string& board,
-                                GameView* view, char mover) {
+                                GameView* view, char mover, std::vector<bool>& met) {
     const char mark = depth % 2 == 1 ? MachineMark : depth >= 2 ? OpponentMark : EmptyMark;
     // The board after d placements has "X" to move when d is even and "O" when it is odd;
     // the last box is that of move 7 for "X" (depth 6) and of move 8 for "O" (depth 7).
@@ -87,11 +89,18 @@ void Catalog::GeneratePositions(const std::string& key, int depth, std::string& 
         if (Cell(key, i) != EmptyMark) continue;
         std::string candidate = key;
         Cell(candidate, i) = mark;
+        if (!met.empty()) {
+            // A board met before had its whole subtree searched then: searching it again
+            // adds nothing, so only a window watching each search sees the difference.
+            const auto code = static_cast<size_t>(KeyCode(candidate));
+            if (met[code]) continue;
+            met[code] = true;
+        }
         if (depth % 2 == moverParity && IndexOf(candidate) < 0) {
             int t = 0, index = 0;
             if (!FindBox(candidate, t, index, view)) AddPosition(candidate, board);
         }
-        if (depth < lastDepth) GeneratePositions(candidate, depth + 1, board, view, mover);
+        if (depth < lastDepth) GeneratePositions(candidate, depth + 1, board, view, mover, met);
         if (depth == 0) break; // the empty board is the only board before move 1
     }
 }
