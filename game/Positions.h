@@ -67,6 +67,9 @@ private:
                            char mover, std::vector<bool>& met);
     void AddPosition(const std::string& candidate, std::string& board);
     bool SearchImages(std::string_view board, int& t, int& index) const;
+    // The same with search(code, index) in place of Search.
+    template <class SearchCode>
+    static bool SearchImages(std::string_view board, int& t, int& index, SearchCode search);
 
     struct Lookup {
         int16_t index;

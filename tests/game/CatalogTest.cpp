@@ -193,6 +193,7 @@ TEST(FindBoxTest, EveryBoardAgreesWithTheReferenceLookup) {
         const std::string board = KeyFromCode(code);
         int rt = -1, ri = -1;
         const bool expected = ReferenceFind(plain, board, rt, ri);
+        std::vector<int> indexes; // the table's index of a board not found is the search's too
         for (const Catalog* catalog : {&plain, &tabled}) {
             int t = -5, index = -5;
             ASSERT_EQ(catalog->FindBox(board, t, index), expected) << board;
@@ -202,7 +203,9 @@ TEST(FindBoxTest, EveryBoardAgreesWithTheReferenceLookup) {
             } else {
                 ASSERT_EQ(t, -5) << board;
             }
+            indexes.push_back(index);
         }
+        ASSERT_EQ(indexes[1], indexes[0]) << board;
     }
 }
 
