@@ -103,7 +103,7 @@ private:
 
 } // namespace
 
-Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view) {
+Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view), live(view.Live()) {
     OMachine.Positions = SecondMachineCatalog();
 }
 
@@ -211,7 +211,7 @@ bool Game::NewGame(bool autoMode) {
 
 bool Game::MachineMove() {
     MoveScope scope(moveDepth);
-    view.ProcessMessages();
+    if (live) view.ProcessMessages();
     if (MoveNbr == 9) {
         int cell = 0;
         for (int c : {1, 4, 7, 2, 5, 8, 3, 6, 9})
@@ -238,7 +238,7 @@ bool Game::MachineMove() {
 }
 
 bool Game::BoxMove() {
-    view.ProcessMessages();
+    if (live) view.ProcessMessages();
     const int cell = DrawFromBox(MachineSide());
     if (cell == 0) return false;
     Board.Set(cell, MachineMark);
@@ -251,7 +251,7 @@ bool Game::BoxMove() {
 
 int Game::DrawFromBox(Side side) {
     int t = 0;
-    if (!side.positions.FindBox(Board, t, side.foundBox, &view) ||
+    if (!side.positions.FindBox(Board, t, side.foundBox, live ? &view : nullptr) ||
         !side.positions[side.foundBox].Box)
         return NotFound();
     MatchBox& box = *side.positions[side.foundBox].Box;
@@ -463,11 +463,11 @@ void Game::ShowRunningStats() {
 }
 
 bool Game::Watched() {
-    return AutoMode && view.WatchDelay() > 0;
+    return AutoMode && live && view.WatchDelay() > 0;
 }
 
 void Game::ShowWatchedMove() {
-    if (!AutoMode) return;
+    if (!AutoMode || !live) return;
     const int delay = view.WatchDelay(); // read at every move: a change applies at the next
     if (delay <= 0) return;
     RedrawGrid();

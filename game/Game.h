@@ -175,6 +175,7 @@ private:
     [[gnu::cold]] void AppendEntry(const char* outcome);
 
     GameView& view;
+    const bool live; // view.Live(): else the game skips its event processing and watching
     int moveDepth = 0;
     bool batchRunning = false;
 };

@@ -10,6 +10,10 @@ class GameView {
 public:
     virtual ~GameView() = default;
 
+    // False for a view whose event processing does nothing and which shows no batch's moves:
+    // the game then does not ask it for either at every move.
+    bool Live() const { return live; }
+
     // Handle pending window events (paint, and user input once start-up is over).
     virtual void ProcessMessages() = 0;
     // A modal message box with an OK button; returns when the user has closed it.
@@ -41,12 +45,19 @@ public:
     virtual int WatchDelay() { return 0; }
     // Waits that long, with the window live; returns early when the window closes.
     virtual void Wait(int milliseconds) { (void)milliseconds; }
+
+protected:
+    explicit GameView(bool live = true) : live(live) {}
+
+private:
+    bool live;
 };
 
 // A view that shows nothing: the trainer's, and the catalog generation's in benchmarks.
 class SilentView : public GameView {
 public:
-    void ProcessMessages() override {}
+    SilentView() : GameView(false) {}
+    void ProcessMessages() final {}
     void ShowMessage(const std::string&) override {}
     void Beep() override {}
     void Terminate(int) override {}
@@ -59,6 +70,7 @@ public:
     bool Verbose() override { return false; }
     int OpponentLevel() override { return level; }
     int GameCount() override { return count; }
+    int WatchDelay() final { return 0; }
 
     int level = 0;
     int count = 1;

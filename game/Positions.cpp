@@ -46,13 +46,14 @@ bool Catalog::Search(int code, int& index) const {
     return it != entries.end() && it->Code == code;
 }
 
-bool Catalog::SearchImages(std::string_view board, int& t, int& index) const {
+template <class SearchCode>
+bool Catalog::SearchImages(std::string_view board, int& t, int& index, SearchCode search) {
     if (!IsValidKey(board)) {
         index = 0;
         return false; // no catalog key holds other characters
     }
     for (int u = 0; u < TransformCount; ++u) {
-        if (Search(ImageCode(board, u), index)) {
+        if (search(ImageCode(board, u), index)) {
             t = u;
             return true;
         }
@@ -60,11 +61,29 @@ bool Catalog::SearchImages(std::string_view board, int& t, int& index) const {
     return false;
 }
 
+bool Catalog::SearchImages(std::string_view board, int& t, int& index) const {
+    return SearchImages(board, t, index,
+                        [this](int code, int& at) { return Search(code, at); });
+}
+
 void Catalog::BuildLookupTable() {
+    // Search's answer for every code at once: the number of keys below it, and whether it is
+    // a key.
+    std::vector<int> below(KeyCodeCount + 1, 0);
+    std::vector<bool> isKey(KeyCodeCount);
+    for (const CatalogEntry& entry : entries) {
+        ++below[static_cast<size_t>(entry.Code) + 1];
+        isKey[static_cast<size_t>(entry.Code)] = true;
+    }
+    for (size_t code = 1; code < below.size(); ++code) below[code] += below[code - 1];
+    const auto search = [&](int code, int& index) {
+        index = below[static_cast<size_t>(code)];
+        return bool(isKey[static_cast<size_t>(code)]);
+    };
     auto answers = std::make_shared<std::vector<Lookup>>(KeyCodeCount);
     for (int code = 0; code < KeyCodeCount; ++code) {
         int t = -1, index = 0;
-        SearchImages(KeyFromCode(code), t, index);
+        SearchImages(KeyFromCode(code), t, index, search);
         (*answers)[static_cast<size_t>(code)] = {static_cast<int16_t>(index),
                                                  static_cast<int8_t>(t)};
     }
@@ -73,11 +92,13 @@ void Catalog::BuildLookupTable() {
 
 void Catalog::Generate(std::string& board, GameView* view, char mover) {
     board = EmptyKey();
-    GeneratePositions(board, 0, board, view, mover);
+    std::vector<bool> met;
+    if (!view) met.resize(KeyCodeCount);
+    GeneratePositions(board, 0, board, view, mover, met);
 }
 
 void Catalog::GeneratePositions(const std::string& key, int depth, std::string& board,
-                                GameView* view, char mover) {
+                                GameView* view, char mover, std::vector<bool>& met) {
     const char mark = depth % 2 == 1 ? MachineMark : depth >= 2 ? OpponentMark : EmptyMark;
     // The board after d placements has "X" to move when d is even and "O" when it is odd;
     // the last box is that of move 7 for "X" (depth 6) and of move 8 for "O" (depth 7).
@@ -87,11 +108,18 @@ void Catalog::GeneratePositions(const std::string& key, int depth, std::string& 
         if (Cell(key, i) != EmptyMark) continue;
         std::string candidate = key;
         Cell(candidate, i) = mark;
+        if (!met.empty()) {
+            // A board met before had its whole subtree searched then: searching it again
+            // adds nothing, so only a window watching each search sees the difference.
+            const auto code = static_cast<size_t>(KeyCode(candidate));
+            if (met[code]) continue;
+            met[code] = true;
+        }
         if (depth % 2 == moverParity && IndexOf(candidate) < 0) {
             int t = 0, index = 0;
             if (!FindBox(candidate, t, index, view)) AddPosition(candidate, board);
         }
-        if (depth < lastDepth) GeneratePositions(candidate, depth + 1, board, view, mover);
+        if (depth < lastDepth) GeneratePositions(candidate, depth + 1, board, view, mover, met);
         if (depth == 0) break; // the empty board is the only board before move 1
     }
 }

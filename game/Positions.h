@@ -57,14 +57,19 @@ public:
 
     // Generates the catalog from the empty board: the positions where mover is to move ("X"
     // for the machine, "O" for the second machine). Every FindBox processes the view's
-    // messages. board is left holding the last candidate tested for three in a row.
+    // messages. board is left holding the last candidate tested for three in a row when a
+    // view is given; without one, a board met twice is searched once.
     void Generate(std::string& board, GameView* view, char mover = MachineMark);
 
 private:
+    // met: the boards already searched, by code, when no view watches; empty otherwise.
     void GeneratePositions(const std::string& key, int depth, std::string& board, GameView* view,
-                           char mover);
+                           char mover, std::vector<bool>& met);
     void AddPosition(const std::string& candidate, std::string& board);
     bool SearchImages(std::string_view board, int& t, int& index) const;
+    // The same with search(code, index) in place of Search.
+    template <class SearchCode>
+    static bool SearchImages(std::string_view board, int& t, int& index, SearchCode search);
 
     struct Lookup {
         int16_t index;

@@ -170,6 +170,9 @@ int main(int argc, char** argv) {
     }
     Catalog catalog;
     if (!ReadOrGenerateCatalog(options.catalogPath, catalog)) return 2;
+    // The second machine's catalog is made once for all runs, like the first, before the
+    // clock starts: the seconds reported are those of the games.
+    SecondMachineCatalog();
     TrainPlan plan = options.plan;
     std::optional<Machine> loaded;
     if (!options.loadPath.empty()) {

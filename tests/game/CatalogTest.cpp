@@ -125,21 +125,31 @@ TEST(GenerateTest, OneEntryPerClassOfPositions) {
     }
 }
 
-TEST(GenerateTest, LeavesTheLastTestedCandidateOnTheBoard) {
-    Catalog catalog;
-    std::string board = EmptyKey();
-    catalog.Generate(board, nullptr);
-    EXPECT_EQ(board, Marks({6, 7, 9}, {2, 5, 8}));
-}
-
-// Each lookup during generation lets the window handle its events once.
-TEST(GenerateTest, ProcessesMessagesOncePerLookup) {
+// The window's generation: each lookup lets the window handle its events once, and the
+// board is left with the last candidate tested for three in a row.
+TEST(GenerateTest, WatchedGenerationProcessesMessagesOncePerLookup) {
     FakeView view;
     Catalog catalog;
     std::string board = EmptyKey();
     catalog.Generate(board, &view);
     EXPECT_EQ(view.processCount, 56848);
     EXPECT_EQ(catalog.Count(), 304);
+    EXPECT_EQ(board, Marks({6, 7, 9}, {2, 5, 8}));
+}
+
+// Without a view each board is searched once; the keys and their order stay
+// those of the watched generation, for both machines.
+TEST(GenerateTest, UnwatchedGenerationGivesTheWatchedCatalog) {
+    for (const char mover : {MachineMark, OpponentMark}) {
+        FakeView view;
+        Catalog watched, unwatched;
+        std::string board = EmptyKey();
+        watched.Generate(board, &view, mover);
+        unwatched.Generate(board, nullptr, mover);
+        ASSERT_EQ(unwatched.Count(), watched.Count()) << mover;
+        for (int i = 0; i < watched.Count(); ++i)
+            EXPECT_EQ(unwatched[i].Key, watched[i].Key) << mover << ' ' << i;
+    }
 }
 
 struct LookupCase {
@@ -183,6 +193,7 @@ TEST(FindBoxTest, EveryBoardAgreesWithTheReferenceLookup) {
         const std::string board = KeyFromCode(code);
         int rt = -1, ri = -1;
         const bool expected = ReferenceFind(plain, board, rt, ri);
+        std::vector<int> indexes; // the table's index of a board not found is the search's too
         for (const Catalog* catalog : {&plain, &tabled}) {
             int t = -5, index = -5;
             ASSERT_EQ(catalog->FindBox(board, t, index), expected) << board;
@@ -192,7 +203,9 @@ TEST(FindBoxTest, EveryBoardAgreesWithTheReferenceLookup) {
             } else {
                 ASSERT_EQ(t, -5) << board;
             }
+            indexes.push_back(index);
         }
+        ASSERT_EQ(indexes[1], indexes[0]) << board;
     }
 }
 
