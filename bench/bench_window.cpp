@@ -96,21 +96,27 @@ BENCHMARK(BM_WindowBatchAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Batches with the bead record off and on, in turn: its share of a batch's time.
 void BM_WindowBatchBeadRecordCost(benchmark::State& state) {
     BenchForm& form = StartedForm();
-    std::chrono::duration<double> with{}, without{};
+    // Batches with and without the record alternate, which one comes first changing each
+    // round, and each side's fastest batch counts: on a busy machine a sum would mostly weigh
+    // which batches other work slowed.
+    FastestRound with, without;
+    bool recordFirst = false;
     for (auto _ : state) {
-        for (bool record : {false, true}) {
+        recordFirst = !recordFirst;
+        for (bool record : {recordFirst, !recordFirst}) {
             form.game.BeadHistory.Enabled = record;
-            const Clock::time_point start = Clock::now();
+            FastestRound& round = record ? with : without;
+            round.Begin();
             form.AutoPlayBtnClick();
-            (record ? with : without) += Clock::now() - start;
+            round.End();
         }
     }
     form.game.BeadHistory.Enabled = true;
-    const double cost = 100 * (with.count() / without.count() - 1);
+    const double cost = 100 * (with.Seconds() / without.Seconds() - 1);
     LabelGoal(state, "bead record's share", Printed("record adds %.1f %% to a batch", cost),
               "< 10 %", cost < 10);
 }
-BENCHMARK(BM_WindowBatchBeadRecordCost)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowBatchBeadRecordCost)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_WindowBuildBoxes(benchmark::State& state) {
     BenchForm& form = StartedForm();
