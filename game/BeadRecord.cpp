@@ -5,10 +5,6 @@
 
 #include "Positions.h"
 
-namespace {
-const std::vector<BeadPoint> NoPoints;
-} // namespace
-
 void BeadRecord::Restart(const Catalog& positions, int32_t game) {
     tracks.assign(static_cast<size_t>(positions.Count()), Track{});
     const size_t perBox = MaxBytes / sizeof(BeadPoint) / std::max<size_t>(tracks.size(), 1);
@@ -27,40 +23,31 @@ void BeadRecord::RecordAll(const Catalog& positions, int32_t game) {
             Add(tracks[static_cast<size_t>(i)], game, box->Beads);
 }
 
-void BeadRecord::Record(int box, int32_t game, const BeadCounts& beads, int drawn) {
-    if (!Enabled || box < 0 || box >= BoxCount()) return;
-    Track& track = tracks[static_cast<size_t>(box)];
-    Add(track, game, beads);
-    track.drawn = static_cast<uint8_t>(drawn);
-}
-
-void BeadRecord::Add(Track& track, int32_t game, const BeadCounts& beads) {
+void BeadRecord::Keep(Track& track, int64_t update, int32_t game, const BeadCounts& beads) {
     std::vector<BeadPoint>& points = track.points;
-    // Kept points stand at updates 0, stride, 2 stride, ... (stride a power of two); the
-    // latest update, when it is not one of them, takes the one place left free.
-    bool keep = (track.updates & (track.stride - 1)) == 0;
-    if (keep && track.loose) {
-        points.pop_back();
-        track.loose = false;
-    }
-    if (keep && points.size() + 1 >= capacity) {
+    // A full box keeps every other point and from then on every other update: the one place
+    // left free is the latest update's.
+    if (points.size() + 1 >= capacity) {
         size_t kept = 0;
         for (size_t i = 0; i < points.size(); i += 2) points[kept++] = points[i];
         points.resize(kept);
         track.stride *= 2;
-        keep = (track.updates & (track.stride - 1)) == 0;
+        if ((update & (track.stride - 1)) != 0) {
+            track.latest = {game, beads};
+            track.loose = true;
+            return;
+        }
     }
-    if (track.loose)
-        points.back() = {game, beads};
-    else
-        points.push_back({game, beads});
-    track.loose = !keep;
-    ++track.updates;
+    points.push_back({game, beads});
+    track.loose = false;
 }
 
-const std::vector<BeadPoint>& BeadRecord::Points(int box) const {
-    if (box < 0 || box >= BoxCount()) return NoPoints;
-    return tracks[static_cast<size_t>(box)].points;
+std::vector<BeadPoint> BeadRecord::Points(int box) const {
+    if (box < 0 || box >= BoxCount()) return {};
+    const Track& track = tracks[static_cast<size_t>(box)];
+    std::vector<BeadPoint> points = track.points;
+    if (track.loose) points.push_back(track.latest);
+    return points;
 }
 
 int BeadRecord::LastDrawn(int box) const {

@@ -38,7 +38,7 @@ public:
 
     int BoxCount() const { return static_cast<int>(tracks.size()); }
     // The points of a box, oldest first; the last is always its latest update.
-    const std::vector<BeadPoint>& Points(int box) const;
+    std::vector<BeadPoint> Points(int box) const;
     // The cell last drawn from box since the restart, 0 when none.
     int LastDrawn(int box) const;
     // Points a box keeps at most with the current catalog.
@@ -48,14 +48,38 @@ public:
 
 private:
     struct Track {
-        std::vector<BeadPoint> points;
+        std::vector<BeadPoint> points; // the kept updates
+        // The latest update while it is not a kept one. It stays here, beside the counters,
+        // so that most updates of a long batch touch this small array only.
+        BeadPoint latest;
         int64_t updates = 0; // points offered since the restart
         int64_t stride = 1;  // updates kept: every stride-th, counting from 0; a power of two
-        bool loose = false;  // the last point is the latest update, not a kept one
+        bool loose = false;  // latest holds the latest update
         uint8_t drawn = 0;
     };
     void Add(Track& track, int32_t game, const BeadCounts& beads);
+    // Add's part for the update that may be kept, the update-th since the restart.
+    void Keep(Track& track, int64_t update, int32_t game, const BeadCounts& beads);
 
     std::vector<Track> tracks;
     size_t capacity = MaxPoints;
 };
+
+// Inline: the window's batches record every box they score.
+inline void BeadRecord::Record(int box, int32_t game, const BeadCounts& beads, int drawn) {
+    if (!Enabled || box < 0 || box >= BoxCount()) return;
+    Track& track = tracks[static_cast<size_t>(box)];
+    Add(track, game, beads);
+    track.drawn = static_cast<uint8_t>(drawn);
+}
+
+inline void BeadRecord::Add(Track& track, int32_t game, const BeadCounts& beads) {
+    // Kept points stand at updates 0, stride, 2 stride, ... (stride a power of two).
+    const int64_t update = track.updates++;
+    if ((update & (track.stride - 1)) == 0) {
+        Keep(track, update, game, beads);
+    } else {
+        track.latest = {game, beads};
+        track.loose = true;
+    }
+}
