@@ -50,6 +50,14 @@ void FitWrappedLabel(QLabel* label) {
     label->setGeometry(place.right() + 1 - width, place.top(), width, height);
 }
 
+void ChainTabOrder(const QWidget* root, std::span<const char* const> names,
+                   const std::vector<QWidget*>& after) {
+    std::vector<QWidget*> order;
+    for (const char* name : names) order.push_back(root->findChild<QWidget*>(QLatin1String(name)));
+    order.insert(order.end(), after.begin(), after.end());
+    for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
 void WrapButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 // Maps the layout's Windows font families to the Debian fonts that stand in for them; the
 // first call does it, later calls do nothing.
@@ -27,6 +29,11 @@ void FitLabel(QLabel* label);
 // Gives a word-wrapped label the place it needs: widened to the left, keeping its right edge,
 // until its caption fits its height, then taller if it must be.
 void FitWrappedLabel(QLabel* label);
+
+// Makes the keyboard's Tab go through root's controls of those names in that order, then
+// through the widgets of after.
+void ChainTabOrder(const QWidget* root, std::span<const char* const> names,
+                   const std::vector<QWidget*>& after = {});
 
 // A push button whose caption wraps at word boundaries to fit its width.
 class WrapButton : public QPushButton {

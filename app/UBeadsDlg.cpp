@@ -162,7 +162,7 @@ TBeadsDlg::TBeadsDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(584, 296);
     BuildControls();
     SetValues(BeadValues{});
-    SetTabOrder();
+    ChainTabOrder(this, TabOrder);
 }
 
 void TBeadsDlg::BuildControls() {
@@ -192,12 +192,6 @@ void TBeadsDlg::BuildControls() {
     // Once every control stands, so that each box knows what lies to its right.
     const QWidget* bevel = findChild<QWidget*>(QStringLiteral("Bevel1"));
     for (ClampSpinBox* box : boxes) FitSpinBox(box, RightLimit(box, bevel));
-}
-
-void TBeadsDlg::SetTabOrder() {
-    for (size_t i = 0; i + 1 < std::size(TabOrder); ++i)
-        setTabOrder(findChild<QWidget*>(QLatin1String(TabOrder[i])),
-                    findChild<QWidget*>(QLatin1String(TabOrder[i + 1])));
 }
 
 BeadValues TBeadsDlg::Values() const {

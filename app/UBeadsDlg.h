@@ -26,7 +26,6 @@ protected:
 private:
     // Makes the controls from the table in UBeadsDlg.cpp and wires the buttons.
     void BuildControls();
-    void SetTabOrder();
 
     // The nine boxes in the order of BeadSettingRanges.
     std::array<ClampSpinBox*, 9> boxes{};

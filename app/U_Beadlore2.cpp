@@ -48,85 +48,190 @@ namespace {
 
 const QString WindowTitle = QStringLiteral("Beadlore V2.0");
 const QString MachineFilter = QStringLiteral("Beadlore machines (*.beadlore)");
-const QString HistoryIntro =
-    QStringLiteral("Information about the last 100 games played by \"AutoPlay\" \n"
-                   "button clicks will display here.");
+const char* const HistoryIntro = "Information about the last 100 games played by \"AutoPlay\" \n"
+                                 "button clicks will display here.";
 
-const QString SansSerif = QStringLiteral("MS Sans Serif");
-const QString Arial = QStringLiteral("Arial");
-const QColor Maroon(0x80, 0x00, 0x00);
-const QColor Cream(0xFF, 0xFF, 0xDD);
-const QColor Lavender(0xAE, 0xAE, 0xFF);
-
-const QString CreditsText = QStringLiteral(
+const char* const CreditsText =
     "Beadlore V2.0 - a matchbox machine that learns tic-tac-toe. Click to read about the "
-    "original 1961 matchbox machine.");
+    "original 1961 matchbox machine.";
 const QString CreditsUrl =
     QStringLiteral("https://en.wikipedia.org/wiki/Matchbox_Educable_Noughts_and_Crosses_Engine");
 
 // Short lines in paragraphs; start-up re-flows each paragraph to the box's width.
-const QString IntroText = QStringLiteral("Beadlore shows a machine that learns to play\n"
-                                         "tic-tac-toe by trial and error.\n"
-                                         "\n"
-                                         "It is a computer model of MENACE, a learning\n"
-                                         "machine built in the early 1960s from about\n"
-                                         "300 matchboxes: one box for every board\n"
-                                         "position the machine may meet, and in each\n"
-                                         "box beads of a different colour for every\n"
-                                         "free cell of that position.\n"
-                                         "\n"
-                                         "The machine always makes the first move. To\n"
-                                         "move, it draws a bead at random from the box\n"
-                                         "of the current position and plays in the cell\n"
-                                         "of that colour.\n"
-                                         "\n"
-                                         "When a game is won or drawn, the machine is\n"
-                                         "rewarded: beads of the colours it played are\n"
-                                         "added to every box it used. When a game is\n"
-                                         "lost, it is punished: the beads it chose are\n"
-                                         "taken away.\n"
-                                         "\n"
-                                         "The \"Advanced setup\" button sets how many\n"
-                                         "beads each box starts with, and how many\n"
-                                         "beads are added or taken after each game.\n"
-                                         "\n"
-                                         "\"Start a manual game\" lets you play against\n"
-                                         "the machine and train it by hand; \"AutoPlay\n"
-                                         "N games\" trains it automatically. Good\n"
-                                         "training takes a few thousand random games.\n"
-                                         "Trained by hand, the machine tends to lose\n"
-                                         "most of its first 50 games and to win most\n"
-                                         "of the next 50.\n"
-                                         "\n"
-                                         "Version 2.0 offers five opponent strategies:\n"
-                                         "1) random moves; 2) \"smart\" random moves;\n"
-                                         "3) block the cell where X would win;\n"
-                                         "4) complete a line of O when one is open;\n"
-                                         "5) try strategies 4, 3, 2 and 1 in that order.\n"
-                                         "\n"
-                                         "The last 100 games are listed in the game\n"
-                                         "history; click an entry to watch a playback\n"
-                                         "of that game.\n"
-                                         "\n"
-                                         "The pattern display shows the starting bead\n"
-                                         "counts of each cell.");
+const char* const IntroText = "Beadlore shows a machine that learns to play\n"
+                              "tic-tac-toe by trial and error.\n"
+                              "\n"
+                              "It is a computer model of MENACE, a learning\n"
+                              "machine built in the early 1960s from about\n"
+                              "300 matchboxes: one box for every board\n"
+                              "position the machine may meet, and in each\n"
+                              "box beads of a different colour for every\n"
+                              "free cell of that position.\n"
+                              "\n"
+                              "The machine always makes the first move. To\n"
+                              "move, it draws a bead at random from the box\n"
+                              "of the current position and plays in the cell\n"
+                              "of that colour.\n"
+                              "\n"
+                              "When a game is won or drawn, the machine is\n"
+                              "rewarded: beads of the colours it played are\n"
+                              "added to every box it used. When a game is\n"
+                              "lost, it is punished: the beads it chose are\n"
+                              "taken away.\n"
+                              "\n"
+                              "The \"Advanced setup\" button sets how many\n"
+                              "beads each box starts with, and how many\n"
+                              "beads are added or taken after each game.\n"
+                              "\n"
+                              "\"Start a manual game\" lets you play against\n"
+                              "the machine and train it by hand; \"AutoPlay\n"
+                              "N games\" trains it automatically. Good\n"
+                              "training takes a few thousand random games.\n"
+                              "Trained by hand, the machine tends to lose\n"
+                              "most of its first 50 games and to win most\n"
+                              "of the next 50.\n"
+                              "\n"
+                              "Version 2.0 offers five opponent strategies:\n"
+                              "1) random moves; 2) \"smart\" random moves;\n"
+                              "3) block the cell where X would win;\n"
+                              "4) complete a line of O when one is open;\n"
+                              "5) try strategies 4, 3, 2 and 1 in that order.\n"
+                              "\n"
+                              "The last 100 games are listed in the game\n"
+                              "history; click an entry to watch a playback\n"
+                              "of that game.\n"
+                              "\n"
+                              "The pattern display shows the starting bead\n"
+                              "counts of each cell.";
 
-const QString TransformsNote = QStringLiteral("Several thousand different boards can occur,\n"
-                                              "but rotating and flipping the grid turns each\n"
-                                              "of them into one of 304 standard boards.\n"
-                                              "The game history below shows each game's grid,\n"
-                                              "the transform that was needed and the number\n"
-                                              "of the matchbox of the standard board.");
+const char* const TransformsNote = "Several thousand different boards can occur,\n"
+                                   "but rotating and flipping the grid turns each\n"
+                                   "of them into one of 304 standard boards.\n"
+                                   "The game history below shows each game's grid,\n"
+                                   "the transform that was needed and the number\n"
+                                   "of the matchbox of the standard board.";
 
 const char* const AutoGrpItems[] = {"1) Random move", "2) \"Smart\" random", "3) Stop \"X\" win",
                                     "4) Finish \"O\" win", "5) Try all (4,3,2,1)"};
 
+const char* const SansSerif = "MS Sans Serif";
+const char* const Arial = "Arial";
+constexpr bool Bold = true;
+constexpr bool Underlined = true;
+const QColor White(Qt::white);
+const QColor Blue(Qt::blue);
+const QColor Maroon(0x80, 0x00, 0x00);
+const QColor Cream(0xFF, 0xFF, 0xDD);
+const QColor Lavender(0xAE, 0xAE, 0xFF);
+
+enum class ControlKind {
+    Label,
+    Grid,          // the 3 x 3 board
+    Memo,          // a multi-line text box
+    ClickableMemo, // one whose clicks mean something
+    Link,          // the credits line
+    Button,
+    Panel,
+    RadioGroup,
+    SpinBox,
+    CheckBox
+};
+using enum ControlKind;
+
+enum class ScrollBars { None, Vertical, Both };
+
+// A font of the layout: family, character height in pixels, style. No family: the parent's.
+struct LayoutFont {
+    const char* family = nullptr;
+    int pixels = 0;
+    bool bold = false;
+    bool underline = false;
+};
+
+// One control of the window: its kind, name, the panel it lies on ("": the client area), its
+// place there, its caption or first text and its look (invalid colours: the kind's own); the
+// handler of its click, the name a screen reader says, a text box's scroll bars and a hover
+// hint. A label's width grows to its caption's.
+struct WindowControl {
+    ControlKind kind;
+    const char* name;
+    const char* parent;
+    QRect place;
+    const char* caption = "";
+    LayoutFont font = {};
+    QColor background = {};
+    QColor text = {};
+    void (TForm1::*click)() = nullptr;
+    const char* spoken = "";
+    ScrollBars bars = ScrollBars::None;
+    const char* hint = "";
+};
+
+// Every control in the order it is made, which is also the order in which they overlap: the
+// introduction, made after the box listing and its labels, covers them while it is visible.
+// clang-format off
+const WindowControl Layout[] = {
+    {Label, "Label3", "", {160, 8, 409, 20}, "     Matchbox grid  patterns & weights(bead counts)",
+        {SansSerif, 16, Bold}, White, Maroon},
+    {Label, "Label1", "", {600, 0, 63, 13}, "Run statistics"},
+    {Label, "Label6", "", {168, 48, 360, 16},
+        " #      Pattern      Starting weights        Current Weights", {SansSerif, 13, Bold}},
+    {Label, "ResultLbl", "", {16, 144, 81, 16}, "No results yet", {Arial, 13}},
+    {Grid, "StringGrid1", "", {16, 16, 129, 129}, "", {"Comic Sans MS", 21, Bold}, {}, {},
+        nullptr, "Board"},
+    {ClickableMemo, "Memo1", "", {160, 64, 433, 521}, "\n\n\n\n", {"Lucida Sans Typewriter", 11},
+        White, {}, &TForm1::Memo1Click, "Box listing", ScrollBars::Both},
+    {Memo, "Intro", "", {160, 8, 433, 577}, IntroText, {Arial, 13}, Cream, {}, nullptr,
+        "Introduction"},
+    {Memo, "Memo2", "", {600, 16, 353, 137}, "", {}, {}, {}, nullptr, "Run statistics"},
+    // Docked to the client area's bottom edge: see eventFilter.
+    {Link, "StaticText1", "", {0, 805, 1352, 20}, CreditsText, {SansSerif, 13, Bold, Underlined},
+        {}, Blue, &TForm1::StaticText1Click},
+    {Button, "IntroBtn", "", {8, 544, 129, 33}, "Toggle Introduction", {SansSerif, 13}, {}, {},
+        &TForm1::IntroBtnClick},
+    {Button, "AdvancedBtn", "", {8, 592, 129, 25}, "Advanced setup", {SansSerif, 13}, {}, {},
+        &TForm1::AdvancedBtnClick},
+    {Button, "ResetWeightsBtn", "", {88, 232, 57, 41}, "Reset weights", {}, {}, {},
+        &TForm1::ResetWeightsBtnClick},
+    {Button, "StartBtn", "", {8, 168, 137, 41}, "Start  a manual game", {SansSerif, 13, Bold},
+        {}, {}, &TForm1::StartBtnClick},
+    {Button, "ResetBtn", "", {8, 232, 65, 41}, "Reset run statistics", {}, {}, {},
+        &TForm1::ResetBtnClick},
+    {Panel, "Panel1", "", {0, 280, 161, 265}, "", {SansSerif, 13}, Lavender},
+    {Label, "Label2", "Panel1", {8, 176, 11, 18}, "N", {Arial, 16}},
+    {RadioGroup, "AutoGrp", "Panel1", {0, 8, 161, 153}, "AutoPlay oppoent IQ", {Arial, 13},
+        Lavender, {}, nullptr, "", ScrollBars::None,
+        "\"Smat: randomly fills corners, then center, then edges "},
+    {SpinBox, "GameCount", "Panel1", {24, 176, 73, 30}, "", {SansSerif, 16}, Lavender, {},
+        nullptr, "Number of games"},
+    {Button, "AutoPlayBtn", "Panel1", {12, 214, 141, 25}, "AutoPlay N games",
+        {SansSerif, 13, Bold}, {}, {}, &TForm1::AutoPlayBtnClick},
+    // The window's font, not its panel's.
+    {CheckBox, "Verbose", "Panel1", {32, 240, 97, 17}, "Verbose", {SansSerif, 11}},
+    {Panel, "DebugPanel", "", {600, 160, 377, 425}},
+    {Memo, "Memo5", "DebugPanel", {0, 8, 353, 105}, TransformsNote, {Arial, 12}, Cream, {},
+        nullptr, "Transforms note"},
+    {ClickableMemo, "Memo3", "DebugPanel", {1, 119, 375, 305}, HistoryIntro, {Arial, 13}, {}, {},
+        &TForm1::Memo3Click, "Game history", ScrollBars::Vertical},
+};
+// clang-format on
+
+// The keyboard's tab order through the layout; the right-hand column's own controls follow.
+const char* const TabOrder[] = {"ResetBtn",     "StartBtn",     "ResetWeightsBtn", "Memo3",
+                                "Memo5",        "IntroBtn",     "Intro",           "StaticText1",
+                                "AdvancedBtn",  "Memo2",        "StringGrid1",     "Memo1",
+                                "AutoGrpItem0", "AutoGrpItem1", "AutoGrpItem2",    "AutoGrpItem3",
+                                "AutoGrpItem4", "GameCount",    "AutoPlayBtn",     "Verbose"};
+
 constexpr int CellSize = 40;
-constexpr int CreditsHeight = 20;
 constexpr QSize ClientSize(1352, 825);
 constexpr int MinimumWidth = 890;
 // The frame a window manager typically adds, until the window's own is known.
 constexpr QMargins TypicalFrame(4, 30, 4, 4);
+
+QString Text(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 void SetBackground(QWidget* widget, const QColor& colour, QPalette::ColorRole role) {
     QPalette palette = widget->palette();
@@ -141,34 +246,120 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
+BoardGrid* MakeGrid(QWidget* parent) {
+    auto* grid = new BoardGrid(3, 3, parent);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setDefaultSectionSize(CellSize);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setTabKeyNavigation(false);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            auto* item = new QTableWidgetItem();
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(Qt::AlignCenter);
+            grid->setItem(row, column, item);
+        }
+    }
+    grid->setCurrentCell(0, 0);
+    return grid;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return Place(label, name, place.x(), place.y(), place.width(), place.height());
-}
-
-// Fonts are set after the label is placed; then it gets the width its caption needs.
-template <typename... Labels> void FitLabels(Labels*... labels) {
-    (FitLabel(labels), ...);
-}
-
-QPlainTextEdit* SetUpMemo(QPlainTextEdit* memo, const QString& text) {
-    memo->setPlainText(text);
+QPlainTextEdit* SetUpMemo(QPlainTextEdit* memo, const WindowControl& control) {
+    memo->setPlainText(Text(control.caption));
     memo->setTabChangesFocus(true);
+    // A box that scrolls sideways keeps each line of its text on one line of the screen.
+    if (control.bars == ScrollBars::Both) memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    memo->setHorizontalScrollBarPolicy(policy(control.bars == ScrollBars::Both));
+    memo->setVerticalScrollBarPolicy(policy(control.bars != ScrollBars::None));
     return memo;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* button = new WrapButton(caption, parent);
-    button->setAutoDefault(false);
-    return Place(button, name, place.x(), place.y(), place.width(), place.height());
+// The radio group's items, named AutoGrpItem0 to 4, the first one ticked.
+QGroupBox* MakeRadioGroup(QWidget* parent, const QString& caption) {
+    auto* group = new QGroupBox(caption, parent);
+    auto* items = new QButtonGroup(group);
+    for (int i = 0; i < static_cast<int>(std::size(AutoGrpItems)); ++i) {
+        auto* item = new QRadioButton(QLatin1String(AutoGrpItems[i]), group);
+        item->setObjectName(QStringLiteral("AutoGrpItem%1").arg(i));
+        item->setGeometry(8, 20 + 26 * i, 149, 22);
+        items->addButton(item, i);
+    }
+    items->button(0)->setChecked(true);
+    return group;
+}
+
+QWidget* MakeControl(QWidget* parent, const WindowControl& control) {
+    const QString caption = Text(control.caption);
+    switch (control.kind) {
+    case Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case Grid:
+        return MakeGrid(parent);
+    case Memo:
+        return SetUpMemo(new QPlainTextEdit(parent), control);
+    case ClickableMemo:
+        return SetUpMemo(new ClickMemo(parent), control);
+    case Link: {
+        auto* link = new ClickLabel(caption, parent);
+        link->setTextFormat(Qt::PlainText);
+        link->setAlignment(Qt::AlignCenter);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setAutoFillBackground(true);
+        return link;
+    }
+    case Button: {
+        auto* button = new WrapButton(caption, parent);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case Panel: {
+        auto* panel = new QFrame(parent);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        return panel;
+    }
+    case RadioGroup:
+        return MakeRadioGroup(parent, caption);
+    case SpinBox:
+        return new ClampSpinBox(parent);
+    case CheckBox:
+        return new QCheckBox(caption, parent);
+    }
+    return nullptr;
+}
+
+// Gives the control its name, place and look from its table entry.
+void SetUpControl(QWidget* widget, const WindowControl& control) {
+    widget->setObjectName(QLatin1String(control.name));
+    widget->setGeometry(control.place);
+    const LayoutFont& font = control.font;
+    if (font.family)
+        widget->setFont(PixelFont(Text(font.family), font.pixels, font.bold, font.underline));
+    // Text boxes are coloured inside their frame, other controls all over.
+    const bool textBox =
+        control.kind == Memo || control.kind == ClickableMemo || control.kind == SpinBox;
+    if (control.background.isValid())
+        SetBackground(widget, control.background, textBox ? QPalette::Base : QPalette::Window);
+    if (control.text.isValid()) SetTextColour(widget, control.text);
+    if (*control.spoken) widget->setAccessibleName(QLatin1String(control.spoken));
+    if (*control.hint) widget->setToolTip(Text(control.hint));
+    // Once its font is set, a label gets the width its caption needs.
+    if (control.kind == Label) FitLabel(static_cast<QLabel*>(widget));
+}
+
+template <typename Widget> Widget* Named(const QWidget* root, const char* name) {
+    return root->findChild<Widget*>(QLatin1String(name));
 }
 
 QIcon BeadloreIcon() {
@@ -196,7 +387,7 @@ TForm1::TForm1(const QString& catalogFolder, QWidget* parent)
     startupGate.emplace(this);
     InstallFontSubstitutions();
     BuildWindow();
-    SetTabOrder();
+    ChainTabOrder(client, TabOrder, ui.Machine->FocusOrder());
     ConnectHandlers();
     ui.ResetBtn->setFocus();
     beadsDlg = new TBeadsDlg(this);
@@ -227,7 +418,7 @@ void TForm1::BuildWindow() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WindowTitle);
     setWindowIcon(BeadloreIcon());
-    setFont(PixelFont(SansSerif, 11));
+    setFont(PixelFont(Text(SansSerif), 11));
     // The client area keeps its size; when the window is smaller, it scrolls.
     clientScroller = new QScrollArea(this);
     clientScroller->setObjectName(QStringLiteral("ClientScroller"));
@@ -242,17 +433,39 @@ void TForm1::BuildWindow() {
     clientScroller->setWidget(client);
     setCentralWidget(clientScroller);
 
-    BuildLabels(client);
-    BuildBoard(client);
-    BuildTextBoxes(client);
-    BuildButtons(client);
-    BuildPanel1(client);
-    BuildDebugPanel(client);
-    BuildRightColumn(client);
-    SetAccessibleNames();
+    BuildControls();
+    // The column right of the game history: the learning curve, the matchbox view and the
+    // machine panel, top to bottom, each placing itself.
+    ui.Chart = new LearningChart(client);
+    ui.Matchbox = new MatchboxView(client);
+    ui.Machine = new MachinePanel(client);
 
     // No menu, tool or status bar: the window's inside is the client area.
     FitToScreen();
+}
+
+void TForm1::BuildControls() {
+    for (const WindowControl& control : Layout) {
+        QWidget* parent = *control.parent ? Named<QWidget>(client, control.parent) : client;
+        SetUpControl(MakeControl(parent, control), control);
+    }
+    ui.ResultLbl = Named<QLabel>(client, "ResultLbl");
+    ui.Intro = Named<QPlainTextEdit>(client, "Intro");
+    ui.AutoItems = Named<QGroupBox>(client, "AutoGrp")->findChild<QButtonGroup*>();
+    ui.GameCount = Named<ClampSpinBox>(client, "GameCount");
+    ui.AutoPlayBtn = Named<QPushButton>(client, "AutoPlayBtn");
+    ui.Verbose = Named<QCheckBox>(client, "Verbose");
+    ui.Memo1 = Named<ClickMemo>(client, "Memo1");
+    ui.StringGrid1 = Named<BoardGrid>(client, "StringGrid1");
+    ui.Memo2 = Named<QPlainTextEdit>(client, "Memo2");
+    ui.StartBtn = Named<QPushButton>(client, "StartBtn");
+    ui.ResetBtn = Named<QPushButton>(client, "ResetBtn");
+    ui.StaticText1 = Named<ClickLabel>(client, "StaticText1");
+    ui.Memo3 = Named<ClickMemo>(client, "Memo3");
+
+    ui.GameCount->setRange(1, 10000);
+    ui.GameCount->setValue(20);
+    Named<QWidget>(client, "DebugPanel")->setMinimumWidth(377);
 }
 
 void TForm1::FitToScreen() {
@@ -269,203 +482,20 @@ void TForm1::FitToScreen() {
     move(place.framePos);
 }
 
-void TForm1::SetAccessibleNames() {
-    const std::pair<QWidget*, const char*> names[] = {
-        {ui.Intro, "Introduction"},        {ui.Memo1, "Box listing"},
-        {ui.Memo2, "Run statistics"},      {ui.Memo3, "Game history"},
-        {ui.Memo5, "Transforms note"},     {ui.StringGrid1, "Board"},
-        {ui.GameCount, "Number of games"}};
-    for (const auto& [widget, name] : names) widget->setAccessibleName(QLatin1String(name));
-}
-
-void TForm1::BuildLabels(QWidget* client) {
-    ui.Label3 = MakeLabel(client, "Label3",
-                          QStringLiteral("     Matchbox grid  patterns & weights(bead counts)"),
-                          {160, 8, 409, 20});
-    ui.Label3->setFont(PixelFont(SansSerif, 16, true));
-    SetBackground(ui.Label3, Qt::white, QPalette::Window);
-    SetTextColour(ui.Label3, Maroon);
-
-    ui.Label1 = MakeLabel(client, "Label1", QStringLiteral("Run statistics"), {600, 0, 63, 13});
-
-    ui.Label6 =
-        MakeLabel(client, "Label6",
-                  QStringLiteral(" #      Pattern      Starting weights        Current Weights"),
-                  {168, 48, 360, 16});
-    ui.Label6->setFont(PixelFont(SansSerif, 13, true));
-
-    ui.ResultLbl =
-        MakeLabel(client, "ResultLbl", QStringLiteral("No results yet"), {16, 144, 81, 16});
-    ui.ResultLbl->setFont(PixelFont(Arial, 13));
-    FitLabels(ui.Label3, ui.Label1, ui.Label6, ui.ResultLbl);
-}
-
-void TForm1::BuildBoard(QWidget* client) {
-    ui.StringGrid1 = Place(new BoardGrid(3, 3, client), "StringGrid1", 16, 16, 129, 129);
-    BoardGrid* grid = ui.StringGrid1;
-    grid->setFont(PixelFont(QStringLiteral("Comic Sans MS"), 21, true));
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
-        header->setMinimumSectionSize(1);
-        header->setDefaultSectionSize(CellSize);
-        header->setSectionResizeMode(QHeaderView::Fixed);
-    }
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setTabKeyNavigation(false);
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            auto* item = new QTableWidgetItem();
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setTextAlignment(Qt::AlignCenter);
-            grid->setItem(row, column, item);
-        }
-    }
-    grid->setCurrentCell(0, 0);
-    // Keys pressed while the machine moves would be handled in the middle of its move.
-    grid->SetKeysHeld([this] { return game.MoveRunning(); });
-}
-
-void TForm1::BuildTextBoxes(QWidget* client) {
-    ui.Memo1 = Place(new ClickMemo(client), "Memo1", 160, 64, 433, 521);
-    SetUpMemo(ui.Memo1, QStringLiteral("\n\n\n\n"));
-    ui.Memo1->setFont(PixelFont(QStringLiteral("Lucida Sans Typewriter"), 11));
-    ui.Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ui.Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ui.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetBackground(ui.Memo1, Qt::white, QPalette::Base);
-
-    // Created after the listing and its labels, so that it covers them while visible.
-    ui.Intro = Place(SetUpMemo(new QPlainTextEdit(client), IntroText), "Intro", 160, 8, 433, 577);
-    ui.Intro->setFont(PixelFont(Arial, 13));
-    SetBackground(ui.Intro, Cream, QPalette::Base);
-    ui.Intro->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui.Intro->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    ui.Memo2 = Place(SetUpMemo(new QPlainTextEdit(client), QString()), "Memo2", 600, 16, 353, 137);
-    ui.Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui.Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    ui.StaticText1 = Place(new ClickLabel(CreditsText, client), "StaticText1", 0,
-                           825 - CreditsHeight, 1352, CreditsHeight);
-    ui.StaticText1->setTextFormat(Qt::PlainText);
-    ui.StaticText1->setAlignment(Qt::AlignCenter);
-    ui.StaticText1->setFont(PixelFont(SansSerif, 13, true, true));
-    ui.StaticText1->setCursor(Qt::PointingHandCursor);
-    SetTextColour(ui.StaticText1, Qt::blue);
-    ui.StaticText1->setAutoFillBackground(true);
-}
-
-void TForm1::BuildButtons(QWidget* client) {
-    const QFont bold = PixelFont(SansSerif, 13, true);
-    ui.IntroBtn =
-        MakeButton(client, "IntroBtn", QStringLiteral("Toggle Introduction"), {8, 544, 129, 33});
-    ui.IntroBtn->setFont(PixelFont(SansSerif, 13));
-    ui.AdvancedBtn =
-        MakeButton(client, "AdvancedBtn", QStringLiteral("Advanced setup"), {8, 592, 129, 25});
-    ui.AdvancedBtn->setFont(PixelFont(SansSerif, 13));
-    ui.ResetWeightsBtn =
-        MakeButton(client, "ResetWeightsBtn", QStringLiteral("Reset weights"), {88, 232, 57, 41});
-    ui.StartBtn =
-        MakeButton(client, "StartBtn", QStringLiteral("Start  a manual game"), {8, 168, 137, 41});
-    ui.StartBtn->setFont(bold);
-    ui.ResetBtn =
-        MakeButton(client, "ResetBtn", QStringLiteral("Reset run statistics"), {8, 232, 65, 41});
-}
-
-void TForm1::BuildPanel1(QWidget* client) {
-    ui.Panel1 = Place(new QFrame(client), "Panel1", 0, 280, 161, 265);
-    ui.Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    ui.Panel1->setFont(PixelFont(SansSerif, 13));
-    SetBackground(ui.Panel1, Lavender, QPalette::Window);
-
-    ui.Label2 = MakeLabel(ui.Panel1, "Label2", QStringLiteral("N"), {8, 176, 11, 18});
-    ui.Label2->setFont(PixelFont(Arial, 16));
-    FitLabel(ui.Label2);
-
-    ui.AutoGrp = Place(new QGroupBox(QStringLiteral("AutoPlay oppoent IQ"), ui.Panel1), "AutoGrp",
-                       0, 8, 161, 153);
-    ui.AutoGrp->setFont(PixelFont(Arial, 13));
-    ui.AutoGrp->setToolTip(
-        QStringLiteral("\"Smat: randomly fills corners, then center, then edges "));
-    SetBackground(ui.AutoGrp, Lavender, QPalette::Window);
-    ui.AutoItems = new QButtonGroup(ui.AutoGrp);
-    for (int i = 0; i < static_cast<int>(std::size(AutoGrpItems)); ++i) {
-        auto* item = new QRadioButton(QLatin1String(AutoGrpItems[i]), ui.AutoGrp);
-        item->setObjectName(QStringLiteral("AutoGrpItem%1").arg(i));
-        item->setGeometry(8, 20 + 26 * i, 149, 22);
-        ui.AutoItems->addButton(item, i);
-    }
-    ui.AutoItems->button(0)->setChecked(true);
-
-    ui.GameCount = Place(new ClampSpinBox(ui.Panel1), "GameCount", 24, 176, 73, 30);
-    ui.GameCount->setRange(1, 10000);
-    ui.GameCount->setValue(20);
-    ui.GameCount->setFont(PixelFont(SansSerif, 16));
-    SetBackground(ui.GameCount, Lavender, QPalette::Base);
-
-    ui.AutoPlayBtn = MakeButton(ui.Panel1, "AutoPlayBtn", QStringLiteral("AutoPlay N games"),
-                                {12, 214, 141, 25});
-    ui.AutoPlayBtn->setFont(PixelFont(SansSerif, 13, true));
-
-    ui.Verbose =
-        Place(new QCheckBox(QStringLiteral("Verbose"), ui.Panel1), "Verbose", 32, 240, 97, 17);
-    ui.Verbose->setFont(font());
-}
-
-void TForm1::BuildDebugPanel(QWidget* client) {
-    ui.DebugPanel = Place(new QFrame(client), "DebugPanel", 600, 160, 377, 425);
-    ui.DebugPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    ui.DebugPanel->setMinimumWidth(377);
-
-    ui.Memo5 = Place(SetUpMemo(new QPlainTextEdit(ui.DebugPanel), TransformsNote), "Memo5", 0, 8,
-                     353, 105);
-    ui.Memo5->setFont(PixelFont(Arial, 12));
-    ui.Memo5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui.Memo5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetBackground(ui.Memo5, Cream, QPalette::Base);
-
-    ui.Memo3 = Place(new ClickMemo(ui.DebugPanel), "Memo3", 1, 119, 375, 305);
-    SetUpMemo(ui.Memo3, HistoryIntro);
-    ui.Memo3->setFont(PixelFont(Arial, 13));
-    ui.Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ui.Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-// The column right of the game history: the learning curve, the matchbox view and the
-// machine panel, top to bottom.
-void TForm1::BuildRightColumn(QWidget* client) {
-    ui.Chart = new LearningChart(client);
-    ui.Matchbox = new MatchboxView(client);
-    ui.Machine = new MachinePanel(client);
-}
-
-void TForm1::SetTabOrder() {
-    std::vector<QWidget*> order = {ui.ResetBtn,    ui.StartBtn, ui.ResetWeightsBtn, ui.Memo3,
-                                   ui.Memo5,       ui.IntroBtn, ui.Intro,           ui.StaticText1,
-                                   ui.AdvancedBtn, ui.Memo2,    ui.StringGrid1,     ui.Memo1};
-    for (QAbstractButton* item : ui.AutoItems->buttons()) order.push_back(item);
-    order.insert(order.end(), {ui.GameCount, ui.AutoPlayBtn, ui.Verbose});
-    // The right-hand column's own controls come after the layout's.
-    const std::vector<QWidget*> panel = ui.Machine->FocusOrder();
-    order.insert(order.end(), panel.begin(), panel.end());
-    for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
-}
-
 void TForm1::ConnectHandlers() {
-    connect(ui.StartBtn, &QPushButton::clicked, this, &TForm1::StartBtnClick);
+    for (const WindowControl& control : Layout) {
+        if (!control.click) continue;
+        QWidget* widget = Named<QWidget>(client, control.name);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            connect(button, &QAbstractButton::clicked, this, control.click);
+        else if (auto* memo = qobject_cast<ClickMemo*>(widget))
+            connect(memo, &ClickMemo::clicked, this, control.click);
+        else if (auto* label = qobject_cast<ClickLabel*>(widget))
+            connect(label, &ClickLabel::clicked, this, control.click);
+    }
     connect(ui.StringGrid1, &BoardGrid::cellChosen, this, &TForm1::StringGrid1Click);
-    connect(ui.ResetBtn, &QPushButton::clicked, this, &TForm1::ResetBtnClick);
-    connect(ui.ResetWeightsBtn, &QPushButton::clicked, this, &TForm1::ResetWeightsBtnClick);
-    connect(ui.AdvancedBtn, &QPushButton::clicked, this, &TForm1::AdvancedBtnClick);
-    connect(ui.IntroBtn, &QPushButton::clicked, this, &TForm1::IntroBtnClick);
-    connect(ui.AutoPlayBtn, &QPushButton::clicked, this, &TForm1::AutoPlayBtnClick);
-    connect(ui.Memo3, &ClickMemo::clicked, this, &TForm1::Memo3Click);
-    connect(ui.Memo1, &ClickMemo::clicked, this, &TForm1::Memo1Click);
-    connect(ui.StaticText1, &ClickLabel::clicked, this, &TForm1::StaticText1Click);
+    // Keys pressed while the machine moves would be handled in the middle of its move.
+    ui.StringGrid1->SetKeysHeld([this] { return game.MoveRunning(); });
     connect(ui.Machine->SaveMachineBtn, &QPushButton::clicked, this, &TForm1::SaveMachineBtnClick);
     connect(ui.Machine->OpenMachineBtn, &QPushButton::clicked, this, &TForm1::OpenMachineBtnClick);
     connect(ui.Machine->SecondBoxBtn, &QPushButton::clicked, this, &TForm1::SecondBoxBtnClick);
@@ -493,9 +523,10 @@ bool TForm1::event(QEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // The credits line stays docked to the client area's bottom edge, across its width.
-    if (watched == client && event->type() == QEvent::Resize)
-        ui.StaticText1->setGeometry(0, client->height() - CreditsHeight, client->width(),
-                                    CreditsHeight);
+    if (watched == client && event->type() == QEvent::Resize) {
+        const int height = ui.StaticText1->height();
+        ui.StaticText1->setGeometry(0, client->height() - height, client->width(), height);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -766,7 +797,7 @@ bool TForm1::OpenMachineFile(const QString& path) {
     // tell of nothing yet, and the start-up report stays.
     if (startupDone) {
         game.ResetStats();
-        ui.Memo3->setPlainText(HistoryIntro);
+        ui.Memo3->setPlainText(Text(HistoryIntro));
     }
     ShowMatchbox();
     ShowMachineFile(path);
@@ -821,7 +852,7 @@ void TForm1::SetResult(const std::string& text) {
 
 void TForm1::SetStats(const std::vector<std::string>& lines) {
     ui.Memo2->setPlainText(JoinLines(lines));
-    ShowLearningCurve(); // the curve changes with the statistics, and only then
+    ShowLearningCurve();              // the curve changes with the statistics, and only then
     if (batchRunning) ShowMatchbox(); // a watched batch: after each game
 }
 

@@ -23,8 +23,6 @@ class MatchboxView;
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
-class QFrame;
-class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -124,15 +122,8 @@ protected:
 
 private:
     void BuildWindow();
-    void BuildLabels(QWidget* client);
-    void BuildBoard(QWidget* client);
-    void BuildTextBoxes(QWidget* client);
-    void BuildButtons(QWidget* client);
-    void BuildPanel1(QWidget* client);
-    void BuildDebugPanel(QWidget* client);
-    void BuildRightColumn(QWidget* client);
-    void SetAccessibleNames();
-    void SetTabOrder();
+    // Makes the controls from the table in U_Beadlore2.cpp.
+    void BuildControls();
     void ConnectHandlers();
 
     // Start and AutoPlay begin a new game, Save and Open need the machine whole: clicked
@@ -152,31 +143,20 @@ private:
     void Pause(int milliseconds);
     void FlushHistory();
 
-    // The controls, by their names in the layout.
+    // The controls the window's code reads or changes, by their names in the layout.
     struct Controls {
-        QLabel* Label3 = nullptr;
-        QLabel* Label1 = nullptr;
-        QLabel* Label6 = nullptr;
         QLabel* ResultLbl = nullptr;
         QPlainTextEdit* Intro = nullptr;
-        QFrame* Panel1 = nullptr;
-        QLabel* Label2 = nullptr;
-        QGroupBox* AutoGrp = nullptr;
         QButtonGroup* AutoItems = nullptr;
         ClampSpinBox* GameCount = nullptr;
         QPushButton* AutoPlayBtn = nullptr;
         QCheckBox* Verbose = nullptr;
         ClickMemo* Memo1 = nullptr;
         BoardGrid* StringGrid1 = nullptr;
-        QPushButton* IntroBtn = nullptr;
         QPlainTextEdit* Memo2 = nullptr;
-        QPushButton* AdvancedBtn = nullptr;
-        ClickLabel* StaticText1 = nullptr;
-        QPushButton* ResetWeightsBtn = nullptr;
         QPushButton* StartBtn = nullptr;
         QPushButton* ResetBtn = nullptr;
-        QFrame* DebugPanel = nullptr;
-        QPlainTextEdit* Memo5 = nullptr;
+        ClickLabel* StaticText1 = nullptr;
         ClickMemo* Memo3 = nullptr;
         LearningChart* Chart = nullptr;
         MatchboxView* Matchbox = nullptr;
@@ -193,7 +173,7 @@ private:
     TBeadsDlg* beadsDlg = nullptr;
     QString catalogFolder;
     QString startupMachine;
-    QString machineFile; // the file the machine in use came from or went to
+    QString machineFile;                  // the file the machine in use came from or went to
     std::optional<InputGate> startupGate; // user input is dropped until start-up is over
     bool startupQueued = false;
     bool startupBegun = false;

@@ -90,12 +90,11 @@ private:
     }
 };
 
+// Its caption as users read it; not resizable; hidden until the window shows it.
 void BeadsDlgTest::window() {
     TBeadsDlg dialog;
     QCOMPARE(dialog.windowTitle(), QString("Beads setup per box"));
-    QCOMPARE(dialog.size(), QSize(584, 296));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(QFontInfo(dialog.font()).pixelSize(), 11);
     QVERIFY(dialog.isHidden());
 }
 

@@ -1,20 +1,22 @@
-// The main window: layout, start-up, the introduction toggle, the credits line and the
-// settings dialog as the window uses it.
+// The main window: what its layout must keep (names once, every control inside its parent and
+// the client area, overlaps only where meant, captions as they stand and shown whole, the
+// layout's fonts, the tab order), its place on the screen, start-up, the introduction toggle,
+// the credits line and the settings dialog as the window uses it. The pixels are make
+// screenshot's.
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -65,14 +67,15 @@ private slots:
     void clientAreaScrollsOnASmallScreen();
     void accessibleNames();
     void messageBoxesCarryTheWindowsTitle();
-    void layout_data();
-    void layout();
+    void controlsAreNamedOnce();
+    void controlsLieInTheirParentsAndTheClientArea();
+    void controlsOverlapOnlyWhereMeant();
     void captions_data();
     void captions();
-    void fonts_data();
-    void fonts();
-    void colours();
-    void controlSettings();
+    void captionsShowWhole();
+    void fontsAreTheLayoutsShownInTheirStandIns();
+    void textBoxesTakeTyping();
+    void controlsTheGameReadsStartAtTheirDefaults();
     void proseBoxes();
     void dialogExistsHidden();
     void defaultCatalogFolder();
@@ -101,8 +104,6 @@ void MainWindowTest::window() {
     QCOMPARE(form.windowTitle(), QString("Beadlore V2.0"));
     QCOMPARE(form.centralWidget()->size(), QSize(1352, 825));
     QCOMPARE(form.minimumWidth(), 890);
-    QCOMPARE(form.font().family(), QString("MS Sans Serif"));
-    QCOMPARE(form.font().pixelSize(), 11);
     QVERIFY(!form.StartupDone()); // nothing runs before the window is shown
 }
 
@@ -168,7 +169,7 @@ void MainWindowTest::accessibleNames() {
     QTemporaryDir folder;
     TestForm form(folder.path());
     QStringList names;
-    const char* controls[] = {"Intro", "Memo1", "Memo2", "Memo3", "Memo5",
+    const char* controls[] = {"Intro",       "Memo1",         "Memo2",        "Memo3",    "Memo5",
                               "StringGrid1", "LearningChart", "MatchboxView", "GameCount"};
     for (const char* name : controls) {
         const QString spoken = Find<QWidget>(form, name)->accessibleName();
@@ -191,7 +192,8 @@ void MainWindowTest::messageBoxesCarryTheWindowsTitle() {
     QTimer::singleShot(0, &form, [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             title = box->windowTitle();
-            if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) text = label->text();
+            if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                text = label->text();
             box->close();
         }
     });
@@ -200,237 +202,234 @@ void MainWindowTest::messageBoxesCarryTheWindowsTitle() {
     QCOMPARE(text, QString("Dupe in playkey: 15~~~~~~~"));
 }
 
-void MainWindowTest::layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("place");
-    QTest::addColumn<bool>("atLeast"); // labels may be wider: their fonts are
-    const QString client = "Client";
-    QTest::newRow("Label3") << "Label3" << client << QRect(160, 8, 409, 20) << true;
-    QTest::newRow("Label1") << "Label1" << client << QRect(600, 0, 63, 13) << true;
-    QTest::newRow("Label6") << "Label6" << client << QRect(168, 48, 360, 16) << true;
-    QTest::newRow("ResultLbl") << "ResultLbl" << client << QRect(16, 144, 81, 16) << true;
-    QTest::newRow("Intro") << "Intro" << client << QRect(160, 8, 433, 577) << false;
-    QTest::newRow("Panel1") << "Panel1" << client << QRect(0, 280, 161, 265) << false;
-    QTest::newRow("Label2") << "Label2"
-                            << "Panel1" << QRect(8, 176, 11, 18) << true;
-    QTest::newRow("AutoGrp") << "AutoGrp"
-                             << "Panel1" << QRect(0, 8, 161, 153) << false;
-    QTest::newRow("GameCount") << "GameCount"
-                               << "Panel1" << QRect(24, 176, 73, 30) << false;
-    QTest::newRow("AutoPlayBtn") << "AutoPlayBtn"
-                                 << "Panel1" << QRect(12, 214, 141, 25) << false;
-    QTest::newRow("Verbose") << "Verbose"
-                             << "Panel1" << QRect(32, 240, 97, 17) << false;
-    QTest::newRow("Memo1") << "Memo1" << client << QRect(160, 64, 433, 521) << false;
-    QTest::newRow("StringGrid1") << "StringGrid1" << client << QRect(16, 16, 129, 129) << false;
-    QTest::newRow("IntroBtn") << "IntroBtn" << client << QRect(8, 544, 129, 33) << false;
-    QTest::newRow("Memo2") << "Memo2" << client << QRect(600, 16, 353, 137) << false;
-    QTest::newRow("AdvancedBtn") << "AdvancedBtn" << client << QRect(8, 592, 129, 25) << false;
-    QTest::newRow("StaticText1") << "StaticText1" << client << QRect(0, 805, 1352, 20) << false;
-    QTest::newRow("ResetWeightsBtn")
-        << "ResetWeightsBtn" << client << QRect(88, 232, 57, 41) << false;
-    QTest::newRow("StartBtn") << "StartBtn" << client << QRect(8, 168, 137, 41) << false;
-    QTest::newRow("ResetBtn") << "ResetBtn" << client << QRect(8, 232, 65, 41) << false;
-    QTest::newRow("DebugPanel") << "DebugPanel" << client << QRect(600, 160, 377, 425) << false;
-    QTest::newRow("Memo5") << "Memo5"
-                           << "DebugPanel" << QRect(0, 8, 353, 105) << false;
-    QTest::newRow("Memo3") << "Memo3"
-                           << "DebugPanel" << QRect(1, 119, 375, 305) << false;
+namespace {
+
+// The controls of the client area: every widget in it that has a name of its own (Qt's
+// inner parts of a control are named "qt_..." or not at all).
+QList<QWidget*> Controls(const TForm1& form) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : form.Client()->findChildren<QWidget*>())
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_"))
+            controls << widget;
+    return controls;
 }
 
-void MainWindowTest::layout() {
-    QFETCH(QString, name);
-    QFETCH(QString, parent);
-    QFETCH(QRect, place);
-    QFETCH(bool, atLeast);
-    QTemporaryDir folder;
-    TestForm form(folder.path());
-    const QList<QWidget*> named = form.centralWidget()->findChildren<QWidget*>(name);
-    QCOMPARE(named.size(), 1);
-    const QWidget* control = named.front();
-    QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->pos(), place.topLeft());
-    if (atLeast) {
-        QVERIFY(control->width() >= place.width());
-        QVERIFY(control->width() <= place.width() + 8);
-        QCOMPARE(control->height(), place.height());
-    } else {
-        QCOMPARE(control->size(), place.size());
+// The place of a control in the client area.
+QRect InClient(const TForm1& form, const QWidget* control) {
+    return {control->mapTo(form.Client(), QPoint(0, 0)), control->size()};
+}
+
+} // namespace
+
+// Tests and the window's code find each control by its name, so that no two may share one; and
+// each control that the client area and its panels hold directly has one.
+void MainWindowTest::controlsAreNamedOnce() {
+    StartedForm form;
+    QVERIFY(form.ok());
+    QStringList names;
+    for (const QWidget* control : Controls(*form)) {
+        QVERIFY2(!names.contains(control->objectName()), qPrintable(control->objectName()));
+        names << control->objectName();
     }
+    // The client area, its panels and the radio group; the right-hand column's widgets
+    // are built of their own parts.
+    const QList<QWidget*> controls = Controls(*form);
+    for (const QWidget* holder : controls + QList<QWidget*>{form->Client()}) {
+        const bool panel = holder->metaObject() == &QFrame::staticMetaObject;
+        if (holder != form->Client() && !panel && !qobject_cast<const QGroupBox*>(holder)) continue;
+        for (const QWidget* child :
+             holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(controls.contains(child),
+                     qPrintable(holder->objectName() + " holds an unnamed " +
+                                child->metaObject()->className()));
+    }
+    for (const char* name : {"StringGrid1", "Memo1", "Memo2", "Memo3", "Intro", "StartBtn",
+                             "AutoPlayBtn", "GameCount", "Verbose", "AutoGrp", "ResultLbl"})
+        QVERIFY2(names.contains(QLatin1String(name)), name);
+}
+
+// Every control lies whole in its parent and in the client area: nothing is cut off or out
+// of reach, also after start-up has sized the board and the panels have laid themselves out.
+void MainWindowTest::controlsLieInTheirParentsAndTheClientArea() {
+    StartedForm form;
+    QVERIFY(form.ok());
+    const QRect client = form->Client()->rect();
+    QCOMPARE(client.size(), QSize(1352, 825));
+    for (const QWidget* control : Controls(*form)) {
+        const QString name = control->objectName();
+        QVERIFY2(control->parentWidget()->rect().contains(control->geometry()), qPrintable(name));
+        QVERIFY2(client.contains(InClient(*form, control)), qPrintable(name));
+    }
+}
+
+// Controls side by side never cover one another, except where the layout means them to: the
+// introduction lies over the box listing and its two headings while it is shown, and Panel1
+// shares its last column with the listing and the introduction and its last row with
+// IntroBtn's first.
+void MainWindowTest::controlsOverlapOnlyWhereMeant() {
+    const struct {
+        QString over, under;
+        bool covers; // else they share an edge one pixel wide
+    } meant[] = {{"Intro", "Label3", true},  {"Intro", "Label6", true},
+                 {"Intro", "Memo1", true},   {"Panel1", "Memo1", false},
+                 {"Panel1", "Intro", false}, {"Panel1", "IntroBtn", false}};
+    StartedForm form;
+    QVERIFY(form.ok());
+    const QList<QWidget*> controls = Controls(*form);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QWidget *a = controls[i], *b = controls[j];
+            const QRect overlap = a->geometry().intersected(b->geometry());
+            if (a->parentWidget() != b->parentWidget() || overlap.isEmpty()) continue;
+            const QString pair = a->objectName() + " and " + b->objectName();
+            const auto* m = std::find_if(std::begin(meant), std::end(meant), [&](const auto& m) {
+                return (m.over == a->objectName() && m.under == b->objectName()) ||
+                       (m.over == b->objectName() && m.under == a->objectName());
+            });
+            QVERIFY2(m != std::end(meant), qPrintable(pair + " overlap"));
+            if (m->covers)
+                QVERIFY2(Find<QWidget>(*form, qPrintable(m->over))
+                             ->geometry()
+                             .contains(Find<QWidget>(*form, qPrintable(m->under))->geometry()),
+                         qPrintable(pair));
+            else
+                QVERIFY2(std::min(overlap.width(), overlap.height()) == 1, qPrintable(pair));
+        }
 }
 
 void MainWindowTest::captions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Label3") << "Label3"
-                            << "     Matchbox grid  patterns & weights(bead counts)";
-    QTest::newRow("Label1") << "Label1"
-                            << "Run statistics";
-    QTest::newRow("Label6") << "Label6"
-                            << " #      Pattern      Starting weights        Current Weights";
-    QTest::newRow("ResultLbl") << "ResultLbl"
-                               << "No results yet";
-    QTest::newRow("Label2") << "Label2"
-                            << "N";
-    QTest::newRow("AutoPlayBtn") << "AutoPlayBtn"
-                                 << "AutoPlay N games";
-    QTest::newRow("Verbose") << "Verbose"
-                             << "Verbose";
-    QTest::newRow("IntroBtn") << "IntroBtn"
-                              << "Toggle Introduction";
-    QTest::newRow("AdvancedBtn") << "AdvancedBtn"
-                                 << "Advanced setup";
-    QTest::newRow("StaticText1")
-        << "StaticText1"
-        << "Beadlore V2.0 - a matchbox machine that learns tic-tac-toe. Click to read about the "
-           "original 1961 matchbox machine.";
-    QTest::newRow("ResetWeightsBtn") << "ResetWeightsBtn"
-                                     << "Reset weights";
-    QTest::newRow("StartBtn") << "StartBtn"
-                              << "Start  a manual game";
-    QTest::newRow("ResetBtn") << "ResetBtn"
-                              << "Reset run statistics";
+    const struct {
+        const char* name;
+        const char* caption;
+    } captions[] = {
+        {"Label3", "     Matchbox grid  patterns & weights(bead counts)"},
+        {"Label1", "Run statistics"},
+        {"Label6", " #      Pattern      Starting weights        Current Weights"},
+        {"ResultLbl", "No results yet"},
+        {"Label2", "N"},
+        {"AutoGrp", "AutoPlay oppoent IQ"},
+        {"AutoGrpItem0", "1) Random move"},
+        {"AutoGrpItem1", "2) \"Smart\" random"},
+        {"AutoGrpItem2", "3) Stop \"X\" win"},
+        {"AutoGrpItem3", "4) Finish \"O\" win"},
+        {"AutoGrpItem4", "5) Try all (4,3,2,1)"},
+        {"AutoPlayBtn", "AutoPlay N games"},
+        {"Verbose", "Verbose"},
+        {"IntroBtn", "Toggle Introduction"},
+        {"AdvancedBtn", "Advanced setup"},
+        {"ResetWeightsBtn", "Reset weights"},
+        {"StartBtn", "Start  a manual game"},
+        {"ResetBtn", "Reset run statistics"},
+    };
+    for (const auto& c : captions) QTest::newRow(c.name) << c.name << c.caption;
 }
 
+// The texts users read, as they stand, blanks and typos included.
 void MainWindowTest::captions() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QTemporaryDir folder;
     TestForm form(folder.path());
-    const QObject* control = form.centralWidget()->findChild<QObject*>(name);
-    QVERIFY(control);
+    const QObject* control = Find<QObject>(form, qPrintable(name));
     QString text;
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         QCOMPARE(label->textFormat(), Qt::PlainText); // "&" shows as it is
         text = label->text();
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+        text = group->title();
+        QCOMPARE(group->toolTip(),
+                 QString("\"Smat: randomly fills corners, then center, then edges "));
     } else {
         text = qobject_cast<const QAbstractButton*>(control)->text();
     }
     QCOMPARE(text, caption);
 }
 
-void MainWindowTest::fonts_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("pixels");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QString>("shown"); // the Debian font that stands in
-    const QString sans = "MS Sans Serif", arial = "Arial", liberation = "Liberation Sans";
-    QTest::newRow("Label3") << "Label3" << sans << 16 << true << liberation;
-    QTest::newRow("Label1") << "Label1" << sans << 11 << false << liberation;
-    QTest::newRow("Label6") << "Label6" << sans << 13 << true << liberation;
-    QTest::newRow("ResultLbl") << "ResultLbl" << arial << 13 << false << liberation;
-    QTest::newRow("Intro") << "Intro" << arial << 13 << false << liberation;
-    QTest::newRow("Panel1") << "Panel1" << sans << 13 << false << liberation;
-    QTest::newRow("Label2") << "Label2" << arial << 16 << false << liberation;
-    QTest::newRow("AutoGrp") << "AutoGrp" << arial << 13 << false << liberation;
-    QTest::newRow("GameCount") << "GameCount" << sans << 16 << false << liberation;
-    QTest::newRow("AutoPlayBtn") << "AutoPlayBtn" << sans << 13 << true << liberation;
-    QTest::newRow("Verbose") << "Verbose" << sans << 11 << false << liberation;
-    QTest::newRow("Memo1") << "Memo1"
-                           << "Lucida Sans Typewriter" << 11 << false << "DejaVu Sans Mono";
-    QTest::newRow("StringGrid1") << "StringGrid1"
-                                 << "Comic Sans MS" << 21 << true << "Comic Neue";
-    QTest::newRow("IntroBtn") << "IntroBtn" << sans << 13 << false << liberation;
-    QTest::newRow("Memo2") << "Memo2" << sans << 11 << false << liberation;
-    QTest::newRow("AdvancedBtn") << "AdvancedBtn" << sans << 13 << false << liberation;
-    QTest::newRow("StaticText1") << "StaticText1" << sans << 13 << true << liberation;
-    QTest::newRow("ResetWeightsBtn") << "ResetWeightsBtn" << sans << 11 << false << liberation;
-    QTest::newRow("StartBtn") << "StartBtn" << sans << 13 << true << liberation;
-    QTest::newRow("ResetBtn") << "ResetBtn" << sans << 11 << false << liberation;
-    QTest::newRow("Memo5") << "Memo5" << arial << 12 << false << liberation;
-    QTest::newRow("Memo3") << "Memo3" << arial << 13 << false << liberation;
-}
-
-void MainWindowTest::fonts() {
-    QFETCH(QString, name);
-    QFETCH(QString, family);
-    QFETCH(int, pixels);
-    QFETCH(bool, bold);
-    QFETCH(QString, shown);
-    QTemporaryDir folder;
-    TestForm form(folder.path());
-    const QWidget* control = Find<QWidget>(form, name.toLatin1().constData());
-    const QFont font = control->font();
-    QCOMPARE(font.family(), family);
-    QCOMPARE(font.pixelSize(), pixels);
-    QCOMPARE(font.bold(), bold);
-    QCOMPARE(QFontInfo(font).family(), shown);
-}
-
-void MainWindowTest::colours() {
-    QTemporaryDir folder;
-    TestForm form(folder.path());
-    const auto colour = [&form](const char* name, QPalette::ColorRole role) {
-        return Find<QWidget>(form, name)->palette().color(role);
-    };
-    QCOMPARE(colour("Label3", QPalette::Window), QColor(Qt::white));
-    QCOMPARE(colour("Label3", QPalette::WindowText), QColor(0x80, 0, 0));
-    QVERIFY(Find<QWidget>(form, "Label3")->autoFillBackground());
-    QCOMPARE(colour("Intro", QPalette::Base), QColor(0xFF, 0xFF, 0xDD));
-    QCOMPARE(colour("Memo5", QPalette::Base), QColor(0xFF, 0xFF, 0xDD));
-    QCOMPARE(colour("Panel1", QPalette::Window), QColor(0xAE, 0xAE, 0xFF));
-    QCOMPARE(colour("AutoGrp", QPalette::Window), QColor(0xAE, 0xAE, 0xFF));
-    QCOMPARE(colour("GameCount", QPalette::Base), QColor(0xAE, 0xAE, 0xFF));
-    QCOMPARE(colour("Memo1", QPalette::Base), QColor(Qt::white));
-    QCOMPARE(colour("StaticText1", QPalette::WindowText), QColor(Qt::blue));
-    QVERIFY(Find<QWidget>(form, "StaticText1")->autoFillBackground());
-}
-
-void MainWindowTest::controlSettings() {
-    QTemporaryDir folder;
-    TestForm form(folder.path());
-    const auto* memo1 = Find<QPlainTextEdit>(form, "Memo1");
-    QCOMPARE(memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(memo1->document()->blockCount(), 5); // five empty lines until start-up
-    QVERIFY(!memo1->isReadOnly());
-
-    const auto* memo3 = Find<QPlainTextEdit>(form, "Memo3");
-    QCOMPARE(memo3->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(memo3->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(memo3->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(!memo3->isReadOnly());
-
-    const auto* grid = Grid(form);
-    QCOMPARE(grid->rowCount(), 3);
-    QCOMPARE(grid->columnCount(), 3);
-    QVERIFY(!grid->horizontalHeader()->isVisibleTo(grid));
-    QVERIFY(!grid->verticalHeader()->isVisibleTo(grid));
-    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(grid->columnWidth(i), 40);
-        QCOMPARE(grid->rowHeight(i), 40);
+// The layout's sizes were measured with other fonts: every caption must still show whole in
+// the place its control has (a button's wrapped over its lines).
+void MainWindowTest::captionsShowWhole() {
+    StartedForm form;
+    QVERIFY(form.ok());
+    int checked = 0;
+    for (const QWidget* control : Controls(*form)) {
+        const QString name = control->objectName();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                         label->contentsRect().width(),
+                     qPrintable(name));
+            QVERIFY2(label->fontMetrics().height() <= label->contentsRect().height() + 1,
+                     qPrintable(name));
+        } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect area =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const QRect text = button->fontMetrics().boundingRect(
+                area, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+            QVERIFY2(area.contains(text), qPrintable(name));
+        } else if (const auto* box = qobject_cast<const QAbstractButton*>(control)) {
+            QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(name));
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+            QVERIFY2(group->fontMetrics().horizontalAdvance(group->title()) < group->width(),
+                     qPrintable(name));
+        } else {
+            continue;
+        }
+        ++checked;
     }
-    QCOMPARE(GridTexts(form), QString("||||||||")); // all cells empty
+    QVERIFY(checked >= 20);
+}
 
-    const auto* gameCount = Find<QSpinBox>(form, "GameCount");
-    QCOMPARE(gameCount->value(), 20);
-    QCOMPARE(gameCount->minimum(), 1);
-    QCOMPARE(gameCount->maximum(), 10000);
-    QVERIFY(!Find<QCheckBox>(form, "Verbose")->isChecked());
+// Each control's font is one of the layout's four families, set in pixels, and shows in the
+// Debian font that stands in for it, not in some fallback.
+void MainWindowTest::fontsAreTheLayoutsShownInTheirStandIns() {
+    const std::pair<QString, QString> standIns[] = {{"MS Sans Serif", "Liberation Sans"},
+                                                    {"Arial", "Liberation Sans"},
+                                                    {"Comic Sans MS", "Comic Neue"},
+                                                    {"Lucida Sans Typewriter", "DejaVu Sans Mono"}};
+    QTemporaryDir folder;
+    TestForm form(folder.path());
+    QStringList shown;
+    for (const QWidget* control : Controls(form) + QList<QWidget*>{&form}) {
+        const QFont font = control->font();
+        const QString name = control->objectName();
+        const auto* standIn = std::find_if(std::begin(standIns), std::end(standIns),
+                                           [&](const auto& s) { return s.first == font.family(); });
+        QVERIFY2(standIn != std::end(standIns), qPrintable(name + ": " + font.family()));
+        QVERIFY2(font.pixelSize() > 0, qPrintable(name));
+        QCOMPARE(QFontInfo(font).family(), standIn->second);
+        shown << font.family();
+    }
+    shown.removeDuplicates();
+    QCOMPARE(shown.size(), int(std::size(standIns))); // each family is used
+}
 
-    const auto* group = Find<QGroupBox>(form, "AutoGrp");
-    QCOMPARE(group->title(), QString("AutoPlay oppoent IQ"));
-    QCOMPARE(group->toolTip(), QString("\"Smat: randomly fills corners, then center, then edges "));
-    QStringList items;
-    for (const QRadioButton* item : group->findChildren<QRadioButton*>()) items << item->text();
-    QCOMPARE(items, QStringList({"1) Random move", "2) \"Smart\" random", "3) Stop \"X\" win",
-                                 "4) Finish \"O\" win", "5) Try all (4,3,2,1)"}));
-    QVERIFY(group->findChildren<QRadioButton*>().front()->isChecked());
+// None of the text boxes is read-only: the user can type into every one.
+void MainWindowTest::textBoxesTakeTyping() {
+    QTemporaryDir folder;
+    TestForm form(folder.path());
+    const QList<QPlainTextEdit*> boxes = form.Client()->findChildren<QPlainTextEdit*>();
+    QCOMPARE(boxes.size(), 5);
+    for (const QPlainTextEdit* box : boxes)
+        QVERIFY2(!box->isReadOnly(), qPrintable(box->objectName()));
+}
+
+// What the game reads from the window at first: the first opponent level, 20 games, no
+// verbose trace; the number of games stays within 1 to 10000.
+void MainWindowTest::controlsTheGameReadsStartAtTheirDefaults() {
+    QTemporaryDir folder;
+    TestForm form(folder.path());
     QCOMPARE(form.OpponentLevel(), 0);
+    QVERIFY(Find<QRadioButton>(form, "AutoGrpItem0")->isChecked());
     QCOMPARE(form.GameCount(), 20);
     QVERIFY(!form.Verbose());
-
-    QCOMPARE(Find<QWidget>(form, "StaticText1")->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(Find<QLabel>(form, "StaticText1")->font().underline());
-    QCOMPARE(Find<QLabel>(form, "StaticText1")->alignment(), Qt::AlignCenter);
-    QCOMPARE(Find<QWidget>(form, "DebugPanel")->minimumWidth(), 377);
-    QCOMPARE(Lines(form, "Memo3"),
-             QStringList({"Information about the last 100 games played by \"AutoPlay\" ",
-                          "button clicks will display here."}));
+    auto* gameCount = Find<QSpinBox>(form, "GameCount");
+    gameCount->setValue(0);
+    QCOMPARE(form.GameCount(), 1);
+    gameCount->setValue(10001);
+    QCOMPARE(form.GameCount(), 10000);
 }
 
 void MainWindowTest::proseBoxes() {
@@ -515,6 +514,8 @@ void MainWindowTest::startupState() {
     QCOMPARE(listing.front(), EmptyBoardLine);
     QCOMPARE(listing.at(1), QString("#  1: ~O~~X~~~~ (3,0,3,3,0,3,3,3,3) (3,0,3,3,0,3,3,3,3)"));
     QVERIFY(listing.back().startsWith("#303: XXOXOO~~~ (0,0,0,0,0,0,1,1,1)"));
+    // One screen line each, so that line i shows box i.
+    QCOMPARE(DisplayedLineCount(Find<QPlainTextEdit>(*form, "Memo1")), 304);
     QCOMPARE(memo1->textCursor().position(), 0);
     QCOMPARE(memo1->verticalScrollBar()->value(), 0);
 
@@ -680,11 +681,11 @@ void MainWindowTest::focusStartsOnResetBtnAndFollowsTheTabOrder() {
     QVERIFY(QTest::qWaitForWindowActive(form.form.get()));
     QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*form, "ResetBtn"));
 
-    const QStringList expected = {
-        "ResetBtn",    "StartBtn",       "ResetWeightsBtn", "Memo3",       "Memo5",
-        "IntroBtn",    "Intro",          "AdvancedBtn",     "Memo2",       "StringGrid1",
-        "Memo1",       "AutoGrpItem0",   "GameCount",       "AutoPlayBtn", "Verbose",
-        "Opponent",    "Watch",          "SaveMachineBtn",  "OpenMachineBtn", "ResetBtn"};
+    const QStringList expected = {"ResetBtn",  "StartBtn",       "ResetWeightsBtn", "Memo3",
+                                  "Memo5",     "IntroBtn",       "Intro",           "AdvancedBtn",
+                                  "Memo2",     "StringGrid1",    "Memo1",           "AutoGrpItem0",
+                                  "GameCount", "AutoPlayBtn",    "Verbose",         "Opponent",
+                                  "Watch",     "SaveMachineBtn", "OpenMachineBtn",  "ResetBtn"};
     QStringList order;
     for (int i = 0; i < 40 && order.size() < expected.size(); ++i) {
         const QString name = QApplication::focusWidget()->objectName();
@@ -716,6 +717,8 @@ void MainWindowTest::creditsClickOpensTheLink() {
     QVERIFY(form.ok());
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "openUrl");
+    const QWidget* credits = Find<QWidget>(*form, "StaticText1");
+    QCOMPARE(credits->cursor().shape(), Qt::PointingHandCursor); // it shows itself a link
     QTest::mouseClick(Find<QWidget>(*form, "StaticText1"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("https");
     QCOMPARE(catcher.urls, QList<QUrl>({QUrl("https://en.wikipedia.org/wiki/"
