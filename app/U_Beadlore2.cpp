@@ -246,8 +246,7 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-BoardGrid* MakeGrid(QWidget* parent) {
-    auto* grid = new BoardGrid(3, 3, parent);
+void SetUpGrid(BoardGrid* grid) {
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
@@ -269,7 +268,6 @@ BoardGrid* MakeGrid(QWidget* parent) {
         }
     }
     grid->setCurrentCell(0, 0);
-    return grid;
 }
 
 QPlainTextEdit* SetUpMemo(QPlainTextEdit* memo, const WindowControl& control) {
@@ -306,7 +304,7 @@ QWidget* MakeControl(QWidget* parent, const WindowControl& control) {
         return label;
     }
     case Grid:
-        return MakeGrid(parent);
+        return new BoardGrid(3, 3, parent);
     case Memo:
         return SetUpMemo(new QPlainTextEdit(parent), control);
     case ClickableMemo:
@@ -354,8 +352,10 @@ void SetUpControl(QWidget* widget, const WindowControl& control) {
     if (control.text.isValid()) SetTextColour(widget, control.text);
     if (*control.spoken) widget->setAccessibleName(QLatin1String(control.spoken));
     if (*control.hint) widget->setToolTip(Text(control.hint));
-    // Once its font is set, a label gets the width its caption needs.
+    // Once its font is set, a label gets the width its caption needs; the board sets up its
+    // cells and hidden headers after its place and font, which they take their own from.
     if (control.kind == Label) FitLabel(static_cast<QLabel*>(widget));
+    if (control.kind == Grid) SetUpGrid(static_cast<BoardGrid*>(widget));
 }
 
 template <typename Widget> Widget* Named(const QWidget* root, const char* name) {
