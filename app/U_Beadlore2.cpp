@@ -463,6 +463,7 @@ void TForm1::BuildControls() {
     ui.StaticText1 = Named<ClickLabel>(client, "StaticText1");
     ui.Memo3 = Named<ClickMemo>(client, "Memo3");
 
+    // What the table has no column for.
     ui.GameCount->setRange(1, 10000);
     ui.GameCount->setValue(20);
     Named<QWidget>(client, "DebugPanel")->setMinimumWidth(377);
