@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "Game.h"
+#include "GeneratedCatalog.h"
 #include "Goals.h"
 #include "MachineFile.h"
 #include "Positions.h"
 #include "Transforms.h"
 
 namespace {
-
-const Catalog& SharedCatalog() {
-    static const Catalog catalog = GenerateCatalog();
-    return catalog;
-}
 
 void BM_GenerateCatalog(benchmark::State& state) {
     FastestRound round;
@@ -39,13 +35,13 @@ BENCHMARK(BM_GenerateCatalog)->Unit(benchmark::kMillisecond);
 // Every image of every catalog key: the boards a machine move can look up.
 std::vector<std::string> LookupBoards() {
     std::vector<std::string> boards;
-    for (const CatalogEntry& entry : SharedCatalog())
+    for (const CatalogEntry& entry : GeneratedCatalog())
         for (int t = 0; t < TransformCount; ++t) boards.push_back(ApplyTransform(entry.Key, t));
     return boards;
 }
 
 template <bool withTable> void BM_FindBox(benchmark::State& state) {
-    Catalog catalog = SharedCatalog();
+    Catalog catalog = GeneratedCatalog();
     if (!withTable) {
         // A catalog rebuilt from its keys has no table until BuildLookupTable.
         Catalog plain;
@@ -78,7 +74,7 @@ void BM_Game(benchmark::State& state) {
     view.level = static_cast<int>(state.range(0));
     view.count = batch;
     Game game(view, 1);
-    game.SetCatalog(SharedCatalog());
+    game.SetCatalog(GeneratedCatalog());
     game.BuildBoxes();
     FastestRound round;
     for (auto _ : state) {
@@ -100,7 +96,7 @@ void BM_ReadMachine(benchmark::State& state) {
     SilentView view;
     view.count = 5000;
     Game game(view, 1);
-    game.SetCatalog(SharedCatalog());
+    game.SetCatalog(GeneratedCatalog());
     game.BuildBoxes();
     game.AutoPlay();
     const std::string text = MachineText(game.TakeMachine(), game.Positions);

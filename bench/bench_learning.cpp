@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Game.h"
+#include "GeneratedCatalog.h"
 #include "Goals.h"
 #include "Trainer.h"
 
@@ -18,18 +19,13 @@ constexpr int64_t RowGames = 100;
 constexpr int64_t FewThousand = 5'000;
 constexpr int Seeds = 10;
 
-const Catalog& SharedCatalog() {
-    static const Catalog catalog = GenerateCatalog();
-    return catalog;
-}
-
 TrainResult OneRun(int level, uint64_t seed) {
     TrainPlan plan; // the default bead settings
     plan.games = Games;
     plan.level = level;
     plan.seed = seed;
     plan.report = RowGames;
-    return Train(SharedCatalog(), plan);
+    return Train(GeneratedCatalog(), plan);
 }
 
 // Against perfect play: the game by which the machine has lost for the last time (to the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Game.h"
+#include "GeneratedCatalog.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool CountsSound(const Game& game) {
 } // namespace
 
 int main() {
-    const Catalog catalog = GenerateCatalog();
+    const Catalog& catalog = GeneratedCatalog();
 
     BeadValues extreme;
     extreme.LastWinBonus = 10000;

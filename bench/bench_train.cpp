@@ -10,17 +10,13 @@
 #include <ctime>
 #include <thread>
 
+#include "GeneratedCatalog.h"
 #include "Goals.h"
 #include "Trainer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const Catalog& SharedCatalog() {
-    static const Catalog catalog = GenerateCatalog();
-    return catalog;
-}
 
 double CpuSeconds() {
     timespec now{};
@@ -37,7 +33,7 @@ struct Measured {
 Measured Measure(const TrainPlan& plan) {
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
-    const TrainResult result = Train(SharedCatalog(), plan);
+    const TrainResult result = Train(GeneratedCatalog(), plan);
     const double cpu = CpuSeconds() - cpuStart;
     const std::chrono::duration<double> seconds = Clock::now() - start;
     const auto games = static_cast<double>(result.totals.games);

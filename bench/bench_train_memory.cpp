@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "GeneratedCatalog.h"
 #include "Goals.h"
 #include "Trainer.h"
 
@@ -35,11 +36,6 @@ void Release(void* pointer) {
     std::free(block);
 }
 
-const Catalog& SharedCatalog() {
-    static const Catalog catalog = GenerateCatalog();
-    return catalog;
-}
-
 // Heap that one playing thread may use: its game with 304 boxes and one batch's outcomes.
 constexpr double PerThreadAllowance = 512e3;
 
@@ -55,11 +51,11 @@ void BM_TrainPeakMemory(benchmark::State& state) {
     const double reportBytes = rows * static_cast<double>(sizeof(GameCounts) + sizeof(ReportRow));
     double peak = 0;
     for (auto _ : state) {
-        SharedCatalog();
+        GeneratedCatalog();
         peakBytes = liveBytes.load();
         const int64_t before = liveBytes;
         {
-            const TrainResult result = Train(SharedCatalog(), plan);
+            const TrainResult result = Train(GeneratedCatalog(), plan);
             benchmark::DoNotOptimize(result.totals.games);
         }
         peak = static_cast<double>(peakBytes - before);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "GeneratedCatalog.h"
 #include "MachineFile.h"
 #include "MachinePanel.h"
 #include "Stats.h"
@@ -206,7 +207,7 @@ void MachineFileTest::badFilesChangeNothing_data() {
     QTest::addColumn<QByteArray>("text");
     SilentView view;
     Game fresh(view);
-    fresh.SetCatalog(GenerateCatalog());
+    fresh.SetCatalog(GeneratedCatalog());
     fresh.BuildBoxes();
     const std::string good = MachineText(fresh.TakeMachine(), fresh.Positions);
     QTest::newRow("not JSON") << QByteArray("beads!");
@@ -265,7 +266,7 @@ void MachineFileTest::freshMachineRestoresTheTitle() {
 
 void MachineFileTest::commandLineFile() {
     const QString fixture = QStringLiteral(BEADLORE_FIXTURES "/trained.beadlore");
-    const MachineRead read = ReadMachineFile(fixture.toStdString(), GenerateCatalog());
+    const MachineRead read = ReadMachineFile(fixture.toStdString(), GeneratedCatalog());
     QVERIFY(read.machine);
     Window window(fixture);
     QVERIFY(window.ok());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FakeView.h"
+#include "FileHelpers.h"
 #include "Game.h"
 #include "Random.h"
 #include "Unprivileged.h"

@@ -11,6 +11,7 @@
 
 #include "CatalogFile.h"
 #include "FakeView.h"
+#include "FileHelpers.h"
 #include "Game.h"
 #include "Random.h"
 

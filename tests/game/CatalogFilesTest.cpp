@@ -8,6 +8,7 @@
 
 #include "Board.h"
 #include "FakeView.h"
+#include "FileHelpers.h"
 #include "Game.h"
 
 namespace fs = std::filesystem;

@@ -9,6 +9,7 @@
 #include "Board.h"
 #include "CatalogFile.h"
 #include "FakeView.h"
+#include "FileHelpers.h"
 #include "Positions.h"
 #include "Transforms.h"
 
@@ -186,9 +187,12 @@ TEST(FindBoxTest, LowestTransformWins) {
 
 // Any board, with and without the lookup table, answers as the lookup worked out here.
 TEST(FindBoxTest, EveryBoardAgreesWithTheReferenceLookup) {
-    Catalog plain = GeneratedCatalog();
-    Catalog tabled = GeneratedCatalog();
-    tabled.BuildLookupTable();
+    const Catalog& tabled = GeneratedCatalog();
+    const Catalog plain = [&] { // the same keys, added one by one: no table
+        Catalog keys;
+        for (const auto& entry : tabled) keys.Add(entry.Key);
+        return keys;
+    }();
     for (int code = 0; code < KeyCodeCount; ++code) {
         const std::string board = KeyFromCode(code);
         int rt = -1, ri = -1;

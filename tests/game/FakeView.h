@@ -1,27 +1,20 @@
-// Test support for the core: a GameView that records everything the game shows, boards
-// written as strings, a temporary folder, and helpers that steer the machine's draws.
+// Test support for the core: a GameView that records everything the game shows, a game
+// played on it with the generated catalog, and helpers that steer the machine's draws.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <initializer_list>
-#include <iterator>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "Board.h"
+#include "BoardHelpers.h"
 #include "Game.h"
 #include "GameView.h"
+#include "GeneratedCatalog.h"
 #include "MatchBox.h"
 #include "Positions.h"
 #include "Transforms.h"
@@ -109,81 +102,6 @@ public:
     int gameCountReads = 0;
 };
 
-// --- Boards as strings ---
-
-// A board written in rows with blanks or bars between them: "X~O ~X~ ~~O" is "X~O~X~~~O".
-inline std::string Key(std::string_view rows) {
-    std::string key;
-    for (char c : rows)
-        if (c != ' ' && c != '|') key += c;
-    if (key.size() != 9) throw std::invalid_argument("a board has nine cells: " + key);
-    return key;
-}
-
-// The board with "X" in the cells of x and "O" in the cells of o.
-inline std::string Marks(std::initializer_list<int> x, std::initializer_list<int> o) {
-    std::string key = EmptyKey();
-    for (int c : x) Cell(key, c) = MachineMark;
-    for (int c : o) Cell(key, c) = OpponentMark;
-    return key;
-}
-
-// The move record of the cells played in this order, "~" for the moves not made.
-inline std::string MoveRecord(std::initializer_list<int> cells) {
-    std::string record = EmptyKey();
-    int slot = 1;
-    for (int c : cells) Cell(record, slot++) = CellDigit(c);
-    return record;
-}
-
-// The move record of a board: "X" cells in the odd slots, "O" cells in the even ones.
-inline std::string RecordOf(std::string_view board) {
-    std::vector<int> x, o;
-    for (int c = 1; c <= 9; ++c) {
-        if (Cell(board, c) == MachineMark) x.push_back(c);
-        if (Cell(board, c) == OpponentMark) o.push_back(c);
-    }
-    std::string record = EmptyKey();
-    for (size_t i = 0; i < x.size(); ++i) record[2 * i] = CellDigit(x[i]);
-    for (size_t i = 0; i < o.size(); ++i) record[2 * i + 1] = CellDigit(o[i]);
-    return record;
-}
-
-inline int CountOf(std::string_view board, char mark) {
-    int n = 0;
-    for (char c : board) n += c == mark;
-    return n;
-}
-
-// --- Catalog ---
-
-// The catalog as generated from the empty board, built once for all tests.
-inline const Catalog& GeneratedCatalog() {
-    static const Catalog catalog = [] {
-        Catalog c;
-        std::string board = EmptyKey();
-        c.Generate(board, nullptr);
-        return c;
-    }();
-    return catalog;
-}
-
-// The lookup worked out in the test itself: the lowest transform whose image is an entry.
-inline bool ReferenceFind(const Catalog& catalog, std::string_view board, int& t, int& index) {
-    for (int i = 0; i < TransformCount; ++i) {
-        const std::string image = ApplyTransform(board, i);
-        const int found = catalog.IndexOf(image);
-        if (found >= 0) {
-            t = i;
-            index = found;
-            return true;
-        }
-    }
-    return false;
-}
-
-// --- Steering the machine ---
-
 // A box move and where its bead came from.
 struct ForcedDraw {
     int box = -1; // catalog index
@@ -246,64 +164,3 @@ struct PlayGame {
     FakeView view;
     Game game;
 };
-
-// The box listing line, written out independently of the program's formatter.
-inline std::string ExpectedListingLine(int index, const std::string& pattern, const MatchBox& box) {
-    const auto join = [](const BeadCounts& counts) {
-        std::string text;
-        for (size_t c = 0; c < counts.size(); ++c) {
-            if (c) text += ',';
-            text += std::to_string(counts[c]);
-        }
-        return text;
-    };
-    std::string number = std::to_string(index);
-    if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-    return "#" + number + ": " + pattern + " (" + join(box.StartBeads) + ") (" + join(box.Beads) +
-           ")";
-}
-
-// --- Files ---
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "beadlore-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::filesystem::path path;
-};
-
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The catalog's keys, each followed by the given line end.
-inline std::string CatalogText(const Catalog& catalog, std::string_view lineEnd = "\r\n") {
-    std::string text;
-    for (const auto& entry : catalog) {
-        text += entry.Key;
-        text += lineEnd;
-    }
-    return text;
-}
-
-inline std::vector<std::string> KeysOf(const Catalog& catalog) {
-    std::vector<std::string> keys;
-    for (const auto& entry : catalog) keys.push_back(entry.Key);
-    return keys;
-}

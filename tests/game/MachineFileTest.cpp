@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "FakeView.h"
+#include "FileHelpers.h"
 #include "MachineFile.h"
 
 namespace fs = std::filesystem;
@@ -23,18 +24,13 @@ struct TrainedGame {
     Game game{view, 11};
 
     explicit TrainedGame(int games, int level = 0) {
-        game.SetCatalog(GenerateCatalog());
+        game.SetCatalog(GeneratedCatalog());
         game.BuildBoxes();
         view.level = level;
         view.gameCount = games;
         if (games > 0) game.AutoPlay();
     }
 };
-
-const Catalog& Positions() {
-    static const Catalog catalog = GenerateCatalog();
-    return catalog;
-}
 
 const std::string& GoodText() {
     static const std::string text = [] {
@@ -66,7 +62,7 @@ std::vector<std::string> AllListingLines(const Game& game) {
 
 // Cell index 0..8 of the first free or occupied cell of a catalog entry.
 int FirstCell(int entry, bool free) {
-    const std::string& key = Positions()[entry].Key;
+    const std::string& key = GeneratedCatalog()[entry].Key;
     for (int c = 0; c < 9; ++c)
         if ((key[static_cast<size_t>(c)] == EmptyMark) == free) return c;
     return -1;
@@ -126,9 +122,9 @@ TEST(MachineFileTest, TheSecondMachineIsKeptOnceItHasPlayed) {
 }
 
 TEST(MachineFileTest, OpeningSetsOrRefillsTheSecondMachine) {
-    const MachineRead withSecond = ReadMachineText(GoodTextWithSecond(), Positions(), "m");
+    const MachineRead withSecond = ReadMachineText(GoodTextWithSecond(), GeneratedCatalog(), "m");
     ASSERT_TRUE(withSecond.machine) << withSecond.error;
-    EXPECT_EQ(MachineText(*withSecond.machine, Positions()), GoodTextWithSecond());
+    EXPECT_EQ(MachineText(*withSecond.machine, GeneratedCatalog()), GoodTextWithSecond());
     const Machine fresh = TrainedGame(0).game.TakeMachine();
     const std::vector<BoxCounts> freshSecond = SecondBoxes(TrainedGame(0).game);
 
@@ -152,18 +148,18 @@ TEST(MachineFileTest, ResetsAndRebuildsMakeAFreshMachine) {
 
 TEST(MachineFileTest, FixtureIsTheFormatAsWritten) {
     const std::string fixture = ReadBytes(fs::path(BEADLORE_FIXTURES) / "trained.beadlore");
-    const MachineRead read = ReadMachineText(fixture, Positions(), "trained.beadlore");
+    const MachineRead read = ReadMachineText(fixture, GeneratedCatalog(), "trained.beadlore");
     ASSERT_TRUE(read.machine) << read.error;
-    EXPECT_EQ(MachineText(*read.machine, Positions()), fixture);
+    EXPECT_EQ(MachineText(*read.machine, GeneratedCatalog()), fixture);
     EXPECT_GT(read.machine->Games.Games, 0);
 }
 
 TEST(MachineFileTest, BoxesMayComeInAnyOrder) {
     Json file = Json::parse(GoodText());
     std::reverse(file["boxes"].begin(), file["boxes"].end());
-    const MachineRead read = ReadMachineText(file.dump(), Positions(), "m");
+    const MachineRead read = ReadMachineText(file.dump(), GeneratedCatalog(), "m");
     ASSERT_TRUE(read.machine) << read.error;
-    EXPECT_EQ(MachineText(*read.machine, Positions()), GoodText());
+    EXPECT_EQ(MachineText(*read.machine, GeneratedCatalog()), GoodText());
 }
 
 struct BadFile {
@@ -202,11 +198,11 @@ int FirstSecondTaken() {
 }
 
 std::vector<BadFile> BadFiles() {
-    const std::string last = Positions()[Positions().Count() - 1].Key;
+    const std::string last = GeneratedCatalog()[GeneratedCatalog().Count() - 1].Key;
     const int free17 = FirstCell(17, true), taken17 = FirstCell(17, false);
     const std::string beads17 = Box(17) + ".beads[" + std::to_string(free17) + "]";
     const std::string taken = Box(17) + ".beads[" + std::to_string(taken17) + "]";
-    const char takenMark = Positions()[17].Key[static_cast<size_t>(taken17)];
+    const char takenMark = GeneratedCatalog()[17].Key[static_cast<size_t>(taken17)];
     return {
         {"empty", [] { return std::string(); }, "not JSON: at line 1, column 1", true},
         {"cut short", [] { return GoodText().substr(0, 200); }, "not JSON: at line", true},
@@ -330,7 +326,7 @@ std::vector<BadFile> BadFiles() {
 TEST(MachineFileTest, BadFilesGiveTheirFirstProblem) {
     for (const BadFile& bad : BadFiles()) {
         SCOPED_TRACE(bad.name);
-        const MachineRead read = ReadMachineText(bad.text(), Positions(), "m");
+        const MachineRead read = ReadMachineText(bad.text(), GeneratedCatalog(), "m");
         EXPECT_FALSE(read.machine);
         const std::string expected = "Cannot open the machine file \"m\": " + bad.problem;
         if (bad.prefixOnly)
@@ -365,7 +361,7 @@ TEST(MachineFileTest, FilesThatCannotBeRead) {
         {big, "it is larger than 1048576 bytes, more than a machine file holds"},
     };
     for (const auto& c : cases) {
-        const MachineRead read = ReadMachineFile(c.path.string(), Positions());
+        const MachineRead read = ReadMachineFile(c.path.string(), GeneratedCatalog());
         EXPECT_FALSE(read.machine);
         EXPECT_EQ(read.error,
                   "Cannot open the machine file \"" + c.path.string() + "\": " + c.problem);
@@ -379,10 +375,10 @@ TEST(MachineFileTest, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
     const fs::path target = folder.path / "elsewhere.txt", link = folder.path / "m.beadlore";
     WriteBytes(target, "keep me");
     fs::create_symlink(target, link);
-    ASSERT_EQ(WriteMachineFile(link.string(), TrainedGame(0).game.TakeMachine(), Positions()), "");
+    ASSERT_EQ(WriteMachineFile(link.string(), TrainedGame(0).game.TakeMachine(), GeneratedCatalog()), "");
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "keep me");
-    EXPECT_TRUE(ReadMachineFile(link.string(), Positions()).machine);
+    EXPECT_TRUE(ReadMachineFile(link.string(), GeneratedCatalog()).machine);
 }
 
 } // namespace

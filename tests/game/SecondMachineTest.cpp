@@ -14,11 +14,6 @@
 
 namespace {
 
-const Catalog& OCatalog() {
-    static const Catalog catalog = GenerateCatalog(OpponentMark);
-    return catalog;
-}
-
 bool OToMove(const std::string& board, int xMarks) {
     return CountOf(board, MachineMark) == xMarks && CountOf(board, OpponentMark) == xMarks - 1 &&
            !IsWin(board, MachineMark) && !IsWin(board, OpponentMark);
@@ -32,7 +27,7 @@ struct OLevel {
 const OLevel oLevels[] = {{2, 1, 3, 0}, {4, 2, 38, 1}, {6, 3, 153, 2}, {8, 4, 95, 3}};
 
 TEST(SecondCatalogTest, OneEntryPerClassOfPositionsWithOToMove) {
-    const Catalog& catalog = OCatalog();
+    const Catalog& catalog = SecondMachineCatalog();
     EXPECT_EQ(catalog.Count(), 289);
     for (const OLevel& level : oLevels) {
         int entries = 0;
@@ -62,7 +57,7 @@ TEST(SecondCatalogTest, OneEntryPerClassOfPositionsWithOToMove) {
 
 TEST(SecondCatalogTest, KeepsTheMembersTheGenerationMeetsFirst) {
     // "X" in the corner, on the edge and in the centre, met as cells 1, 2 and 5.
-    const Catalog& catalog = OCatalog();
+    const Catalog& catalog = SecondMachineCatalog();
     for (const std::string& key : {Marks({1}, {}), Marks({2}, {}), Marks({5}, {})})
         EXPECT_GE(catalog.IndexOf(key), 0) << key;
     EXPECT_EQ(catalog[0].Key, Marks({5}, {}));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Board.h"
-#include "FakeView.h"
+#include "BoardHelpers.h"
 #include "Transforms.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "GeneratedCatalog.h"
 #include "TestForm.h"
 #include "Trainer.h"
 
@@ -35,7 +36,7 @@ private slots:
         plan.games = games;
         plan.level = level;
         plan.seed = static_cast<uint64_t>(seed);
-        const TrainResult trained = Train(GenerateCatalog(), plan);
+        const TrainResult trained = Train(GeneratedCatalog(), plan);
 
         QCOMPARE(form->game.TotalGames, games);
         QCOMPARE(int64_t{form->game.TotalGames}, trained.totals.games);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "GeneratedCatalog.h"
 #include "MatchBox.h"
 #include "Trainer.h"
 
@@ -13,11 +14,6 @@
 void PrintTo(const GameCounts& c, std::ostream* out);
 
 namespace {
-
-const Catalog& SharedCatalog() {
-    static const Catalog catalog = GenerateCatalog();
-    return catalog;
-}
 
 BeadValues Bonuses() {
     BeadValues v;
@@ -228,7 +224,7 @@ TEST(KnownResults, TrainerRowsAndTotalsStayAsTheyWere) {
         plan.jobs = known.jobs;
         plan.report = known.report;
         plan.beads = known.beads;
-        const TrainResult result = Train(SharedCatalog(), plan);
+        const TrainResult result = Train(GeneratedCatalog(), plan);
         EXPECT_TRUE(result.failures.empty()) << known.name;
         EXPECT_EQ(result.totals, known.totals) << known.name;
         ASSERT_EQ(result.rows.size(), known.rows.size()) << known.name;

@@ -19,6 +19,7 @@
 
 #include "CatalogFile.h"
 #include "Game.h"
+#include "GeneratedCatalog.h"
 #include "MachineFile.h"
 #include "TrainReport.h"
 #include "Trainer.h"
@@ -128,7 +129,7 @@ TEST_F(TrainProgramTest, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) 
     TrainPlan plan;
     plan.games = 3000, plan.runs = 2, plan.jobs = 1, plan.level = 1, plan.seed = 7;
     plan.report = 1000;
-    const TrainResult expected = Train(GenerateCatalog(), plan);
+    const TrainResult expected = Train(GeneratedCatalog(), plan);
     EXPECT_TRUE(Matches(run.out.back(), SummaryPattern)) << run.out.back();
     EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(SummaryLine(expected.totals, 1)));
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(run.out[2 + i], ReportLine(expected.rows[i]));
@@ -145,7 +146,7 @@ TEST_F(TrainProgramTest, MachineLevelPrintsTheSecondMachinesWinsAsTheOpponents) 
     TrainPlan plan;
     plan.games = 2000, plan.runs = 3, plan.jobs = 1, plan.level = MachineLevel, plan.seed = 9;
     plan.report = 500;
-    const TrainResult expected = Train(GenerateCatalog(), plan);
+    const TrainResult expected = Train(GeneratedCatalog(), plan);
     ASSERT_GT(expected.totals.opponentWins, 0);
     for (const char* jobs : {"1", "3"}) {
         const Outcome run =
@@ -169,7 +170,7 @@ TEST_F(TrainProgramTest, QuietPrintsOnlyTheSeedAndTheSummary) {
 }
 
 TEST_F(TrainProgramTest, ACatalogFileGivesTheGamesOfTheGeneratedOne) {
-    ASSERT_EQ(WriteCatalogFile(Path("Positions.str"), GenerateCatalog()), "");
+    ASSERT_EQ(WriteCatalogFile(Path("Positions.str"), GeneratedCatalog()), "");
     const Outcome fromFile = Run("--games 800 --seed 3 --catalog '" + Path("Positions.str") + "'");
     const Outcome generated = Run("--games 800 --seed 3");
     ASSERT_EQ(fromFile.status, 0);
@@ -180,7 +181,7 @@ TEST_F(TrainProgramTest, ACatalogFileGivesTheGamesOfTheGeneratedOne) {
 
 TEST_F(TrainProgramTest, BadLinesOfACatalogAreAWarning) {
     std::string text = "junk\r\n";
-    for (const CatalogEntry& entry : GenerateCatalog()) text += entry.Key + "\r\n";
+    for (const CatalogEntry& entry : GeneratedCatalog()) text += entry.Key + "\r\n";
     WriteFile("Positions.str", text);
     const Outcome run = Run("--games 100 --catalog '" + Path("Positions.str") + "'");
     EXPECT_EQ(run.status, 0);
@@ -205,7 +206,7 @@ class TrainProgramFailsTest : public TrainProgramTest,
 
 TEST_P(TrainProgramFailsTest, WithOneErrorLineAndItsStatus) {
     std::string text;
-    for (const CatalogEntry& entry : GenerateCatalog())
+    for (const CatalogEntry& entry : GeneratedCatalog())
         if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\r\n";
     WriteFile("NoMove7.str", text);
     WriteFile("Empty.str", "\r\n");
@@ -255,7 +256,7 @@ Machine PlayedMachine(const std::vector<std::pair<uint64_t, int>>& batches, int 
     SilentView view;
     view.level = level;
     Game game(view);
-    game.SetCatalog(GenerateCatalog());
+    game.SetCatalog(GeneratedCatalog());
     game.BuildBoxes();
     for (const auto& [seed, games] : batches) {
         game.Rng.Seed(seed);
@@ -267,7 +268,7 @@ Machine PlayedMachine(const std::vector<std::pair<uint64_t, int>>& batches, int 
 }
 
 Machine ReadMachine(const std::string& path) {
-    const MachineRead read = ReadMachineFile(path, GenerateCatalog());
+    const MachineRead read = ReadMachineFile(path, GeneratedCatalog());
     EXPECT_TRUE(read.machine) << read.error;
     return read.machine.value_or(Machine{});
 }
@@ -320,7 +321,7 @@ TEST_F(TrainProgramTest, EveryRunSavesItsOwnMachineNamedByItsSeed) {
 // A catalog without the positions before move 7: a warning, and the generated catalog's games.
 TEST_F(TrainProgramTest, ACatalogLackingPositionsIsAWarningAndTheGeneratedOneIsPlayed) {
     std::string text;
-    for (const CatalogEntry& entry : GenerateCatalog())
+    for (const CatalogEntry& entry : GeneratedCatalog())
         if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\r\n";
     WriteFile("NoMove7.str", text);
     const Outcome run = Run("--games 300 --seed 4 --catalog '" + Path("NoMove7.str") + "'");

@@ -8,6 +8,7 @@
 
 #include "CatalogFile.h"
 #include "Game.h"
+#include "GeneratedCatalog.h"
 #include "MatchBox.h"
 #include "Trainer.h"
 
@@ -22,11 +23,6 @@ void PrintTo(const ReportRow& row, std::ostream* out) {
 }
 
 namespace {
-
-const Catalog& SharedCatalog() {
-    static const Catalog catalog = GenerateCatalog();
-    return catalog;
-}
 
 // One game state playing all its games in a single autoplay batch, as the window does.
 GameCounts OneBatch(const Catalog& catalog, const TrainPlan& plan, uint64_t seed) {
@@ -84,15 +80,15 @@ TEST_P(SameGamesTest, AnyBatchOrReportSizePlaysTheGamesOfOneWindowBatch) {
     plan.level = GetParam().level;
     plan.beads = GetParam().beads;
     plan.seed = GetParam().seed;
-    const GameCounts expected = OneBatch(SharedCatalog(), plan, plan.seed);
+    const GameCounts expected = OneBatch(GeneratedCatalog(), plan, plan.seed);
     ASSERT_EQ(expected.games, plan.games);
-    const std::vector<GameCounts> rows = BatchesOf(333, SharedCatalog(), plan);
+    const std::vector<GameCounts> rows = BatchesOf(333, GeneratedCatalog(), plan);
 
     for (const int64_t batch : {1, 7, 1000, 2000}) {
         for (const int64_t report : {0, 333}) {
             plan.batch = batch;
             plan.report = report;
-            const TrainResult result = Train(SharedCatalog(), plan);
+            const TrainResult result = Train(GeneratedCatalog(), plan);
             EXPECT_EQ(result.totals, expected) << "batch " << batch << ", report " << report;
             EXPECT_TRUE(result.failures.empty());
             if (report == 0) continue;
@@ -126,10 +122,10 @@ TEST(TrainTest, GivesTheSameRowsAndTotalsForAnyNumberOfJobs) {
         TrainPlan plan = FiveRuns();
         plan.level = level;
         plan.jobs = 1;
-        const TrainResult oneJob = Train(SharedCatalog(), plan);
+        const TrainResult oneJob = Train(GeneratedCatalog(), plan);
         for (const int jobs : {2, 3, 5, 8}) {
             plan.jobs = jobs;
-            const TrainResult result = Train(SharedCatalog(), plan);
+            const TrainResult result = Train(GeneratedCatalog(), plan);
             EXPECT_EQ(result.rows, oneJob.rows) << "level " << level << ", " << jobs << " jobs";
             EXPECT_EQ(result.totals, oneJob.totals) << "level " << level << ", " << jobs << " jobs";
         }
@@ -141,13 +137,13 @@ TEST(TrainTest, RunNumberRPlaysWithSeedSPlusR) {
     plan.jobs = 3;
     GameCounts expected;
     for (int run = 0; run < plan.runs; ++run)
-        expected += OneBatch(SharedCatalog(), plan, plan.seed + static_cast<uint64_t>(run));
-    EXPECT_EQ(Train(SharedCatalog(), plan).totals, expected);
+        expected += OneBatch(GeneratedCatalog(), plan, plan.seed + static_cast<uint64_t>(run));
+    EXPECT_EQ(Train(GeneratedCatalog(), plan).totals, expected);
 }
 
 TEST(TrainTest, RowsCoverEveryKGamesAndTheRestOverAllRuns) {
     TrainPlan plan = FiveRuns(); // 1500 games, a row every 400
-    const TrainResult result = Train(SharedCatalog(), plan);
+    const TrainResult result = Train(GeneratedCatalog(), plan);
     ASSERT_EQ(result.rows.size(), 4u);
     const int64_t lastGames[] = {400, 800, 1200, 1500};
     const int64_t rowGames[] = {2000, 2000, 2000, 1500};
@@ -168,7 +164,7 @@ TrainPlan LearningPlan(int level, uint64_t seed, int64_t games, int runs, int jo
 
 TEST(TrainTest, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
     const TrainPlan plan = LearningPlan(PerfectLevel, 77, 4000, 6, 3);
-    const TrainResult result = Train(SharedCatalog(), plan);
+    const TrainResult result = Train(GeneratedCatalog(), plan);
     EXPECT_EQ(result.totals.games, 24000);
     EXPECT_EQ(result.totals.machineWins, 0);
     ASSERT_EQ(result.rows.size(), 4u);
@@ -179,7 +175,7 @@ TEST(TrainTest, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
 // them end in a draw ever more often (about half of the first 1000, nine in ten by 5000).
 TEST(TrainTest, TwoMachinesLearnToDrawEachOther) {
     const TrainPlan plan = LearningPlan(MachineLevel, 31, 5000, 4, 2);
-    const TrainResult result = Train(SharedCatalog(), plan);
+    const TrainResult result = Train(GeneratedCatalog(), plan);
     EXPECT_EQ(result.totals.games, 20000);
     EXPECT_TRUE(result.failures.empty());
     ASSERT_EQ(result.rows.size(), 5u);
@@ -192,7 +188,7 @@ TEST(TrainTest, TwoMachinesLearnToDrawEachOther) {
 // The catalog without the positions before the machine's move 7.
 Catalog WithoutMove7() {
     std::string text;
-    for (const CatalogEntry& entry : SharedCatalog())
+    for (const CatalogEntry& entry : GeneratedCatalog())
         if (OpponentMarks(entry.Key) < 3) text += entry.Key + "\n";
     Catalog catalog;
     ReadCatalogText(text, catalog);
