@@ -1,11 +1,12 @@
 // Saving and opening a machine through the window: the panel's two buttons and their keys,
 // the round trip, bad files that change nothing, the title, the command-line file, the
-// wait for a running batch and the clicks and keys dropped during a replay. The file dialog is answered by the test.
+// wait for a running batch and the clicks and keys dropped during a replay. The file dialog is
+// answered by the test.
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -144,7 +145,7 @@ void MachineFileTest::savedMachineOpensIdentically() {
     QVERIFY(pupil.ok());
     RunBatch(*pupil, 20);            // statistics and history of another machine
     ClickButton(*pupil, "StartBtn"); // and a game under way
-    ClickCell(*pupil, GridBoard(*pupil).find('~') + 1);
+    ClickCell(*pupil, LowestFreeCell(GridBoard(*pupil)));
     pupil->fileAnswer = path;
     ClickButton(*pupil, "OpenMachineBtn");
     QVERIFY(pupil->messages.empty());

@@ -58,8 +58,8 @@ const MatchboxView& View(const TForm1& form) {
     return *Find<MatchboxView>(form, "MatchboxView");
 }
 
-int Marks(const std::string& board) {
-    return static_cast<int>(9 - std::count(board.begin(), board.end(), EmptyMark));
+int MarkCount(const std::string& board) {
+    return 9 - CountOf(board, EmptyMark);
 }
 
 } // namespace
@@ -160,11 +160,10 @@ void MachinePanelTest::aManualGameIsAlwaysTheUsers() {
     Opponent(form)->setCurrentIndex(1);
     Watch(form)->setValue(5);
     ClickButton(form, "StartBtn");
-    const std::string first = GridBoard(form);
-    const int free = static_cast<int>(first.find(EmptyMark)) + 1;
+    const int free = LowestFreeCell(GridBoard(form));
     ClickCell(form, free);
     QCOMPARE(Cell(form.game.Board, free), OpponentMark);
-    QCOMPARE(Marks(form.game.Board), 3); // the user's "O" and the machine's answer
+    QCOMPARE(MarkCount(form.game.Board), 3); // the user's "O" and the machine's answer
     QVERIFY(form.levels.empty());
     QVERIFY(form.waits.empty());
 }
@@ -210,8 +209,9 @@ void MachinePanelTest::secondMachinesBoxInTheMatchboxView() {
     // It stays through another batch, with its counts after it.
     RunBatch(form, 40);
     QCOMPARE(View(form).Picture().Machine, std::string("O"));
-    QCOMPARE(View(form).accessibleDescription(),
-             QString::fromStdString(BoxDescription(PictureBox(form.game, box, false, OpponentMark))));
+    QCOMPARE(
+        View(form).accessibleDescription(),
+        QString::fromStdString(BoxDescription(PictureBox(form.game, box, false, OpponentMark))));
     // A game of the user's is the first machine's: its box again, and no "O" move of the
     // second machine in it.
     ClickButton(form, "StartBtn");
@@ -244,7 +244,7 @@ void MachinePanelTest::watchedBatchShowsEveryMoveAndEachGame() {
     // One mark more at each pause; a game starts again from one mark.
     int games = 0;
     for (size_t i = 0; i < form.shown.size(); ++i) {
-        if (Marks(form.shown[i]) == 1) {
+        if (MarkCount(form.shown[i]) == 1) {
             ++games;
             // The statistics of the games before this one are shown when it starts.
             if (games > 1)
@@ -253,7 +253,7 @@ void MachinePanelTest::watchedBatchShowsEveryMoveAndEachGame() {
             // So does the matchbox view, its box's counts after them.
             QCOMPARE(viewGames[i], games - 1);
         } else {
-            QCOMPARE(Marks(form.shown[i]), Marks(form.shown[i - 1]) + 1);
+            QCOMPARE(MarkCount(form.shown[i]), MarkCount(form.shown[i - 1]) + 1);
         }
     }
     QCOMPARE(games, 3);
@@ -277,7 +277,7 @@ void MachinePanelTest::saveAndOpenDuringAWatchedBatchWaitForItsEnd() {
     form.duringWait = [&] {
         if (clicked) {
             askedDuringBatch = std::max(askedDuringBatch, form.fileQuestions.size());
-        } else if (Marks(form.game.Board) == 2) { // after "O"'s first move
+        } else if (MarkCount(form.game.Board) == 2) { // after "O"'s first move
             clicked = true;
             ClickButton(form, "SaveMachineBtn");
             ClickButton(form, "OpenMachineBtn");

@@ -41,18 +41,6 @@ enum class Deferred { NewGame, OneBatch, Nothing };
 
 const std::string MachineMovesFirst = "Machine moves first, click Start button to begin a game";
 
-int FirstFreeCell(const TForm1& form, int after = 0) {
-    const QTableWidget* grid = Grid(form);
-    for (int cell = after + 1; cell <= 9; ++cell)
-        if (grid->item((cell - 1) / 3, (cell - 1) % 3)->text() == QLatin1String(" ")) return cell;
-    return 0;
-}
-
-// The lowest cell the game's board holds free (0 when none).
-int FreeOnBoard(const Game& game) {
-    return int(game.Board.find('~')) + 1;
-}
-
 int CellHolding(const TForm1& form, const QString& mark) {
     const QTableWidget* grid = Grid(form);
     for (int cell = 1; cell <= 9; ++cell)
@@ -152,7 +140,7 @@ void ManualGameTest::clickRules() {
         break;
     case Setup::OccupiedByO:
         ClickButton(form, "StartBtn");
-        cell = FirstFreeCell(form);
+        cell = LowestFreeCell(GridBoard(form));
         ClickCell(form, cell);
         QVERIFY(!game.GameOver);
         break;
@@ -179,13 +167,13 @@ void ManualGameTest::clickRules() {
     case Setup::MachineReplying: {
         // A second click is handled while the machine's reply processes window events.
         ClickButton(form, "StartBtn");
-        const int first = FirstFreeCell(form);
+        const int first = LowestFreeCell(GridBoard(form));
         bool clicked = false;
         std::string boardBefore, boardAfter;
         form.duringMessages = [&] {
             if (clicked) return;
             clicked = true;
-            const int second = FirstFreeCell(form, first);
+            const int second = LowestFreeCell(GridBoard(form), first);
             boardBefore = game.Board;
             ClickCell(form, second);
             boardAfter = game.Board;
@@ -250,8 +238,8 @@ void ManualGameTest::mouseClickOnAnotherCellCountsOnce() {
     ClickButton(form, "StartBtn");
     QTableWidget* grid = Grid(form);
     const int current = grid->currentRow() * 3 + grid->currentColumn() + 1;
-    int cell = FirstFreeCell(form);
-    if (cell == current) cell = FirstFreeCell(form, cell);
+    int cell = LowestFreeCell(GridBoard(form));
+    if (cell == current) cell = LowestFreeCell(GridBoard(form), cell);
     ClickCell(form, cell);
     QCOMPARE(grid->currentRow() * 3 + grid->currentColumn() + 1, cell);
     QCOMPARE(form.beeps, 0);
@@ -269,7 +257,7 @@ void ManualGameTest::arrowKeyMakesTheMove() {
     // A free cell with a cell to its left, reached from there with the right arrow.
     int target = 0;
     for (int cell = 1; cell <= 9 && target == 0; ++cell)
-        if ((cell - 1) % 3 > 0 && FirstFreeCell(form, cell - 1) == cell) target = cell;
+        if ((cell - 1) % 3 > 0 && LowestFreeCell(GridBoard(form), cell - 1) == cell) target = cell;
     QVERIFY(target > 0);
     grid->setCurrentCell((target - 1) / 3, (target - 1) % 3 - 1); // by program: no move
     QCOMPARE(form.game.MoveNbr, 2);
@@ -305,7 +293,7 @@ void ManualGameTest::gameBoardComesBack() {
     form.ReplayWait = 1;
     if (disturbance == Disturbance::Replay) PlayManualGame(form); // a game to replay
     ClickButton(form, "StartBtn");
-    ClickCell(form, FreeOnBoard(game));
+    ClickCell(form, LowestFreeCell(game.Board));
     QVERIFY(!game.GameOver && game.MoveNbr == 4);
     const std::string board = game.Board, playKey = game.PlayKey;
     const std::vector<BeadCounts> before = AllBeads(game);
@@ -338,7 +326,7 @@ void ManualGameTest::gameBoardComesBack() {
     QCOMPARE(game.Board, board);
     QVERIFY(form.messages.empty());
 
-    while (!game.GameOver && FreeOnBoard(game) > 0) ClickCell(form, FreeOnBoard(game));
+    FinishGame(form);
     QVERIFY(game.GameOver);
     QVERIFY(form.messages.empty());
     QCOMPARE(form.beeps, 1);
@@ -419,7 +407,7 @@ void ManualGameTest::keysDuringAMachineMoveAreDropped() {
             QTest::keyClick(grid, key);
         QCOMPARE(grid->currentRow() * 3 + grid->currentColumn(), current);
     };
-    ClickCell(form, FreeOnBoard(form.game));
+    ClickCell(form, LowestFreeCell(form.game.Board));
     form.duringMessages = nullptr;
     QVERIFY(pressed);
     QVERIFY(form.messages.empty());
@@ -541,7 +529,7 @@ void ManualGameTest::wholeGame() {
 
     // Further clicks make no move.
     const std::string board = game.Board;
-    if (const int free = FirstFreeCell(form)) ClickCell(form, free);
+    if (const int free = LowestFreeCell(GridBoard(form))) ClickCell(form, free);
     QCOMPARE(game.Board, board);
 }
 
@@ -647,7 +635,7 @@ void ManualGameTest::clicksDuringAMoveAreDeferred() {
     if (duringTheFirstMove)
         ClickButton(form, "StartBtn");
     else
-        ClickCell(form, FirstFreeCell(form));
+        ClickCell(form, LowestFreeCell(GridBoard(form)));
     form.duringMessages = nullptr;
     QVERIFY(nested > 0);
     QCOMPARE(keyAfter, keyBefore); // the game was not changed under the running move

@@ -54,22 +54,6 @@ QString ListingLine(const TForm1& form, int box) {
     return Lines(form, "Memo1").value(box);
 }
 
-// Clicks line n of the listing (it does not wrap), scrolled into view first.
-void ClickListingLine(QPlainTextEdit* memo1, int n) {
-    QTextCursor cursor(memo1->document()->findBlockByNumber(n));
-    memo1->setTextCursor(cursor);
-    memo1->ensureCursorVisible();
-    QTest::qWait(1); // the box lays out the lines it now shows
-    // The caret goes to a neighbour first, so that only the click can bring it to the line.
-    const int scrolled = memo1->verticalScrollBar()->value();
-    memo1->setTextCursor(QTextCursor(memo1->document()->findBlockByNumber(n > 0 ? n - 1 : n + 1)));
-    memo1->verticalScrollBar()->setValue(scrolled);
-    QTest::qWait(1);
-    const QRect place = memo1->cursorRect(cursor);
-    QTest::mouseClick(memo1->viewport(), Qt::LeftButton, {},
-                      QPoint(place.left() + 2, place.center().y()));
-}
-
 } // namespace
 
 class MatchboxViewTest : public QObject {
@@ -146,7 +130,7 @@ void MatchboxViewTest::listingClicks() {
     TestForm& form = *started;
     ClickButton(form, "IntroBtn"); // uncovers the listing
     auto* memo1 = Find<QPlainTextEdit>(form, "Memo1");
-    ClickListingLine(memo1, 17);
+    QVERIFY(ClickDisplayedLine(memo1, 17));
     QCOMPARE(View(form)->Picture().Box, 17);
     QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 17)));
 
@@ -154,7 +138,7 @@ void MatchboxViewTest::listingClicks() {
     QTest::mouseClick(Find<QLabel>(form, "Label6"), Qt::LeftButton);
     QCOMPARE(View(form)->Picture().Box, 17);
     memo1->appendPlainText(QString());
-    ClickListingLine(memo1, memo1->document()->blockCount() - 1);
+    QVERIFY(ClickDisplayedLine(memo1, memo1->document()->blockCount() - 1));
     QCOMPARE(memo1->textCursor().blockNumber(), memo1->document()->blockCount() - 1);
     QCOMPARE(View(form)->Picture().Box, 17);
 
@@ -163,7 +147,7 @@ void MatchboxViewTest::listingClicks() {
     QCOMPARE(View(form)->Picture().Box, 17);
     QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 17)));
 
-    ClickListingLine(memo1, 303);
+    QVERIFY(ClickDisplayedLine(memo1, 303));
     QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 303)));
 }
 

@@ -36,10 +36,6 @@ public:
     }
 };
 
-QPoint CellCentre(const QTableWidget* grid, int cell) {
-    return grid->visualRect(grid->model()->index((cell - 1) / 3, (cell - 1) % 3)).center();
-}
-
 } // namespace
 
 class ReplayTest : public QObject {
@@ -238,7 +234,7 @@ void ReplayTest::clicksQueuedAgainstAReplayAreDropped() {
     const std::string board = form.game.Board, playKey = form.game.PlayKey;
     QTableWidget* grid = Grid(form);
     auto* memo3 = Find<QPlainTextEdit>(form, "Memo3");
-    const int free = int(board.find('~')) + 1;
+    const int free = LowestFreeCell(board);
     QSignalSpy starts(Find<QAbstractButton>(form, "StartBtn"), &QAbstractButton::clicked);
 
     QueueClick(grid->viewport(), CellCentre(grid, free));
@@ -257,7 +253,8 @@ void ReplayTest::clicksQueuedAgainstAReplayAreDropped() {
     // One replay, then the game's board: no second replay of a queued history click.
     Writes expected = ReplayWrites(firstKey);
     for (int cell = 1; cell <= 9; ++cell)
-        expected.emplace_back(cell, board[size_t(cell - 1)] == '~' ? " " : board.substr(cell - 1, 1));
+        expected.emplace_back(cell,
+                              board[size_t(cell - 1)] == '~' ? " " : board.substr(cell - 1, 1));
     QCOMPARE(form.gridWrites, expected);
 
     // The same click queued with no replay running is the user's move.

@@ -11,8 +11,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include <functional>
 #include <memory>
@@ -20,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "BoardHelpers.h"
+#include "DisplayedLineClick.h"
 #include "KarvUtils.h"
 #include "U_Beadlore2.h"
 
@@ -114,23 +114,27 @@ inline std::string GridBoard(const TForm1& form) {
     return board;
 }
 
-inline void ClickCell(const TForm1& form, int cell) {
-    QTableWidget* grid = Grid(form);
-    const QModelIndex index = grid->model()->index((cell - 1) / 3, (cell - 1) % 3);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+// The centre of board cell 1..9 on the grid's viewport.
+inline QPoint CellCentre(const QTableWidget* grid, int cell) {
+    return grid->visualRect(grid->model()->index((cell - 1) / 3, (cell - 1) % 3)).center();
 }
 
-// Queues a left click at a point of widget (its centre unless given), as the window system queues one that arrives
-// while the program is busy.
+inline void ClickCell(const TForm1& form, int cell) {
+    QTableWidget* grid = Grid(form);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, cell));
+}
+
+// Queues a left click at a point of widget (its centre unless given), as the window system queues
+// one that arrives while the program is busy.
 inline void QueueClick(QWidget* widget, QPoint at = {}) {
     if (at.isNull()) at = widget->rect().center();
     const QPointF global = widget->mapToGlobal(QPointF(at));
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
         QCoreApplication::postEvent(
-            widget, new QMouseEvent(type, QPointF(at), global, Qt::LeftButton,
-                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                     : Qt::NoButton,
-                                    Qt::NoModifier));
+            widget,
+            new QMouseEvent(type, QPointF(at), global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
 }
 
 inline void ClickButton(const TForm1& form, const char* name) {
@@ -148,10 +152,10 @@ inline void RunBatch(const TForm1& form, int games) {
 inline std::vector<int> FinishGame(const TForm1& form) {
     std::vector<int> clicked;
     for (int guard = 0; guard < 5 && !form.game.GameOver; ++guard) {
-        const size_t free = GridBoard(form).find('~');
-        if (free == std::string::npos) break;
-        clicked.push_back(static_cast<int>(free) + 1);
-        ClickCell(form, clicked.back());
+        const int free = LowestFreeCell(GridBoard(form));
+        if (free == 0) break;
+        clicked.push_back(free);
+        ClickCell(form, free);
     }
     return clicked;
 }
@@ -160,25 +164,6 @@ inline std::vector<int> FinishGame(const TForm1& form) {
 inline std::vector<int> PlayManualGame(const TForm1& form) {
     ClickButton(form, "StartBtn");
     return FinishGame(form);
-}
-
-// Clicks displayed line `line` of the box (counting wrapped lines), scrolled into view.
-inline bool ClickDisplayedLine(QPlainTextEdit* box, int line) {
-    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
-        const int lines = block.layout()->lineCount();
-        if (line < lines) {
-            QTextCursor cursor(block);
-            cursor.setPosition(block.position() + block.layout()->lineAt(line).textStart());
-            box->setTextCursor(cursor);
-            box->ensureCursorVisible();
-            QRect place = box->cursorRect(cursor);
-            QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
-                              QPoint(place.left() + 2, place.center().y()));
-            return true;
-        }
-        line -= lines;
-    }
-    return false;
 }
 
 inline QStringList Lines(const QPlainTextEdit* box) {

@@ -162,10 +162,7 @@ TEST(GameBeadRecordTest, BoxRebuiltDuringAGameIsNotRecordedAtItsEnd) {
     play.game.BuildBoxes(); // the dialog's OK after the machine's first move
     const size_t before = play.game.BeadHistory.Points(0).size();
     // The user's moves until the game ends.
-    while (!play.game.GameOver) {
-        const int cell = static_cast<int>(play.game.Board.find(EmptyMark)) + 1;
-        play.game.UserMove(cell);
-    }
+    while (!play.game.GameOver) play.game.UserMove(LowestFreeCell(play.game.Board));
     EXPECT_EQ(play.game.BeadHistory.Points(0).size(), before);
     EXPECT_EQ(play.game.BeadHistory.LastDrawn(0), 0);
 }

@@ -71,6 +71,14 @@ public:
         if (onWait) onWait();
     }
 
+    // The grid as a board key: a blank cell is free, any other text its first character.
+    std::string GridBoard() const {
+        std::string board;
+        for (const std::string& text : grid)
+            board += text == " " ? EmptyMark : text.empty() ? '?' : text[0];
+        return board;
+    }
+
     // The controls the game reads.
     bool verbose = false;
     int level = 0;

@@ -136,11 +136,8 @@ TEST(UserMoveTest, WholeManualGameThroughTheGrid) {
     PlayGame p(21);
     p.game.NewGame(false);
     // Click the free cells shown, lowest first, until the game is over.
-    for (int clicks = 0; !p.game.GameOver && clicks < 5; ++clicks) {
-        int cell = 1;
-        while (p.view.grid[static_cast<size_t>(cell - 1)] != " ") ++cell;
-        p.game.UserMove(cell);
-    }
+    for (int clicks = 0; !p.game.GameOver && clicks < 5; ++clicks)
+        p.game.UserMove(LowestFreeCell(p.view.GridBoard()));
     ASSERT_TRUE(p.game.GameOver);
     EXPECT_TRUE(p.view.messages.empty());
     EXPECT_EQ(p.view.beeps, 0);

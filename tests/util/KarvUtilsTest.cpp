@@ -5,27 +5,11 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextLayout>
 
+#include "DisplayedLineClick.h"
 #include "KarvUtils.h"
 
 namespace {
-
-// Clicks inside displayed line `line` of a shown box, near the start of that line.
-void ClickDisplayedLine(QPlainTextEdit* box, int line) {
-    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
-        const int lines = block.layout()->lineCount();
-        if (line < lines) {
-            QTextCursor cursor(block);
-            cursor.setPosition(block.position() + block.layout()->lineAt(line).textStart() + 1);
-            const QPoint point = box->cursorRect(cursor).center();
-            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point);
-            return;
-        }
-        line -= lines;
-    }
-    QFAIL("no such displayed line");
-}
 
 QTableWidget* MakeGrid(QWidget* parent) {
     auto* grid = new QTableWidget(3, 3, parent);
@@ -123,12 +107,12 @@ void KarvUtilsTest::lineNumberCountsWrappedLines() {
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QVERIFY(DisplayedLineCount(&box) >= 5); // the long line wraps into three or more
 
-    ClickDisplayedLine(&box, 3);
+    QVERIFY(ClickDisplayedLine(&box, 3));
     QCOMPARE(box.textCursor().blockNumber(), 1);
     QCOMPARE(LineNumber(&box), 3);
 
     const int last = DisplayedLineCount(&box) - 1;
-    ClickDisplayedLine(&box, last);
+    QVERIFY(ClickDisplayedLine(&box, last));
     QCOMPARE(LineNumber(&box), last);
     QCOMPARE(DisplayedLine(&box, last), QString("last"));
     QCOMPARE(DisplayedLine(&box, 0), QString("first"));
