@@ -154,8 +154,7 @@ void AutoPlayTest::levelChangedDuringABatch() {
             QTest::mouseClick(Find<QRadioButton>(form, "AutoGrpItem4"), Qt::LeftButton);
         }
     };
-    Find<QSpinBox>(form, "GameCount")->setValue(30);
-    ClickButton(form, "AutoPlayBtn");
+    RunBatch(form, 30);
     form.duringMessages = nullptr;
     QVERIFY(switchedAt > 0);
     QCOMPARE(form.game.TotalGames, 30);

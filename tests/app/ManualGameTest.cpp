@@ -159,8 +159,7 @@ void ManualGameTest::clickRules() {
         ClickButton(form, "ResetBtn");
         break;
     case Setup::AfterBatch:
-        Find<QSpinBox>(form, "GameCount")->setValue(1);
-        ClickButton(form, "AutoPlayBtn");
+        RunBatch(form, 1);
         ClickButton(form, "IntroBtn"); // shows the introduction and the numbers
         ClickButton(form, "IntroBtn"); // hides it and blanks the cells
         break;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -107,8 +106,7 @@ void ReplayTest::clickLineAfterABatchDoesNothing() {
     QVERIFY(started.ok());
     TestForm& form = *started;
     form.ReplayWait = 1;
-    Find<QSpinBox>(form, "GameCount")->setValue(3);
-    ClickButton(form, "AutoPlayBtn");
+    RunBatch(form, 3);
     QCOMPARE(HistoryLine(form, "Click a \"Game\" line to replay it"), 0);
     QCOMPARE(HistoryLine(form, "Game 3:"), 10);
     form.gridWrites.clear();

@@ -1,6 +1,5 @@
 // A batch in the window and the headless trainer play the very same games for one seed.
 #include <QGroupBox>
-#include <QSpinBox>
 #include <QTest>
 
 #include "GeneratedCatalog.h"
@@ -29,8 +28,7 @@ private slots:
         const auto items = Find<QGroupBox>(*form, "AutoGrp")->findChildren<QAbstractButton*>();
         QCOMPARE(items.size(), 5);
         items[level]->click();
-        Find<QSpinBox>(*form, "GameCount")->setValue(games);
-        ClickButton(*form, "AutoPlayBtn");
+        RunBatch(*form, games);
 
         TrainPlan plan;
         plan.games = games;
