@@ -53,7 +53,6 @@ private slots:
     void historyAfterAReset_data();
     void historyAfterAReset();
     void verboseBatchOf150();
-    void boardClickAfterABatchDoesNothing();
     void batchAbandonsAManualGame();
     void closingTheWindowEndsTheBatch();
     void queuedCloseIsHandledDuringABatch();
@@ -257,26 +256,6 @@ void AutoPlayTest::verboseBatchOf150() {
              std::set<int>({141, 142, 143, 144, 145, 146, 147, 148, 149, 150}));
     QVERIFY(traced.size() >= 20); // two to four box moves a game
     QCOMPARE(int(history.size()), 1 + 4 * 101 + 5 * int(traced.size() + extraTraces));
-}
-
-void AutoPlayTest::boardClickAfterABatchDoesNothing() {
-    StartedForm started(38);
-    QVERIFY(started.ok());
-    TestForm& form = *started;
-    RunBatch(form, 5);
-    ClickButton(form, "IntroBtn");
-    ClickButton(form, "IntroBtn");
-    QCOMPARE(GridTexts(form), QString(" | | | | | | | | "));
-    const std::string board = form.game.Board;
-    for (int cell = 1; cell <= 9; ++cell) ClickCell(form, cell);
-    QCOMPARE(form.beeps, 0);
-    QVERIFY(form.messages.empty());
-    QCOMPARE(form.game.Board, board);
-    QCOMPARE(GridTexts(form), QString(" | | | | | | | | "));
-
-    ClickButton(form, "StartBtn"); // a manual game makes clicks moves again
-    QVERIFY(!form.game.AutoMode);
-    QCOMPARE(form.game.MoveNbr, 2);
 }
 
 void AutoPlayTest::batchAbandonsAManualGame() {

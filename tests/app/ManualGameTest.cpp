@@ -1,5 +1,5 @@
-// Manual play through the window: the click rules, the keyboard, one whole game with a seeded
-// random source, "Reset weights" after a game, and clicks during a machine move.
+// Manual play through the window: a click reaching the game, the keyboard, one whole game
+// with a seeded random source, "Reset weights" after a game, and clicks during a machine move.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,18 +19,7 @@
 
 namespace {
 
-enum class Setup {
-    NumbersShown,
-    NoGameYet,
-    UsersTurn,
-    OccupiedByX,
-    OccupiedByO,
-    EndedByMachine,
-    EndedByUser,
-    ResetDuringUsersTurn,
-    AfterBatch,
-    MachineReplying,
-};
+enum class Setup { NumbersShown, NoGameYet, UsersTurn, AfterBatch, MachineReplying };
 enum class Answer { Beep, Message, Nothing, Move };
 // What showed something else on the grid during a game.
 enum class Disturbance { IntroShown, IntroShownAndHidden, Replay };
@@ -40,13 +29,6 @@ enum class KeyResult { PlaysCurrent, PlaysNext, Nothing };
 enum class Deferred { NewGame, OneBatch, Nothing };
 
 const std::string MachineMovesFirst = "Machine moves first, click Start button to begin a game";
-
-int CellHolding(const TForm1& form, const QString& mark) {
-    const QTableWidget* grid = Grid(form);
-    for (int cell = 1; cell <= 9; ++cell)
-        if (grid->item((cell - 1) / 3, (cell - 1) % 3)->text() == mark) return cell;
-    return 0;
-}
 
 int Sum(const BeadCounts& counts) {
     return std::accumulate(counts.begin(), counts.end(), 0);
@@ -104,18 +86,17 @@ private slots:
 void ManualGameTest::clickRules_data() {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<Answer>("answer");
-    // Before the first game the grid decides: its numbers beep, a blank gives the message.
+    // The grid's text reaches the game with the click: before the first game its numbers
+    // beep, a blank gives the message.
     QTest::newRow("numbers shown, no game yet") << Setup::NumbersShown << Answer::Beep;
     QTest::newRow("no game yet") << Setup::NoGameYet << Answer::Message;
     QTest::newRow("user's turn") << Setup::UsersTurn << Answer::Move;
-    QTest::newRow("cell with X") << Setup::OccupiedByX << Answer::Beep;
-    QTest::newRow("cell with O") << Setup::OccupiedByO << Answer::Beep;
-    QTest::newRow("ended by the machine") << Setup::EndedByMachine << Answer::Message;
-    QTest::newRow("ended by the user") << Setup::EndedByUser << Answer::Nothing;
-    QTest::newRow("statistics reset") << Setup::ResetDuringUsersTurn << Answer::Nothing;
     QTest::newRow("after a batch") << Setup::AfterBatch << Answer::Nothing;
     QTest::newRow("machine replying") << Setup::MachineReplying << Answer::Message;
 }
+
+// A click on the grid reaches the game, which judges it (UserMoveTest holds the rules): the
+// window shows the move, beeps or shows the message, and otherwise leaves the grid as it is.
 
 void ManualGameTest::clickRules() {
     QFETCH(Setup, setup);
@@ -124,7 +105,7 @@ void ManualGameTest::clickRules() {
     QVERIFY(started.ok());
     TestForm& form = *started;
     Game& game = form.game;
-    int cell = 5;
+    const int cell = 5;
     switch (setup) {
     case Setup::NumbersShown:
         break;
@@ -134,34 +115,11 @@ void ManualGameTest::clickRules() {
     case Setup::UsersTurn:
         ClickButton(form, "StartBtn");
         break;
-    case Setup::OccupiedByX:
-        ClickButton(form, "StartBtn");
-        cell = CellHolding(form, "X");
-        break;
-    case Setup::OccupiedByO:
-        ClickButton(form, "StartBtn");
-        cell = LowestFreeCell(GridBoard(form));
-        ClickCell(form, cell);
-        QVERIFY(!game.GameOver);
-        break;
-    case Setup::EndedByMachine: // as after the machine's win or a draw: an odd move number
-        ClickButton(form, "StartBtn");
-        game.MoveNbr = 7;
-        game.GameOver = true;
-        break;
-    case Setup::EndedByUser: // as after the user's win: an even move number
-        ClickButton(form, "StartBtn");
-        game.MoveNbr = 6;
-        game.GameOver = true;
-        break;
-    case Setup::ResetDuringUsersTurn:
-        ClickButton(form, "StartBtn");
-        ClickButton(form, "ResetBtn");
-        break;
     case Setup::AfterBatch:
         RunBatch(form, 1);
         ClickButton(form, "IntroBtn"); // shows the introduction and the numbers
         ClickButton(form, "IntroBtn"); // hides it and blanks the cells
+        QCOMPARE(GridTexts(form), QString(" | | | | | | | | "));
         break;
     case Setup::MachineReplying: {
         // A second click is handled while the machine's reply processes window events.
@@ -187,7 +145,6 @@ void ManualGameTest::clickRules() {
         return;
     }
     }
-    QVERIFY(cell > 0);
     const int beeps = form.beeps;
     const size_t messages = form.messages.size();
     const std::string board = game.Board, playKey = game.PlayKey;

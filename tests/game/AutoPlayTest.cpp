@@ -41,15 +41,6 @@ TEST(AutoPlayTest, BatchOfOne) {
     EXPECT_EQ(p.view.resultSets, 0);
     EXPECT_EQ(p.view.gridWrites, 0);
     EXPECT_TRUE(p.view.messages.empty());
-
-    // Board clicks stay ignored until a manual game is started.
-    int free = 1;
-    while (Cell(p.game.Board, free) != EmptyMark && free < 9) ++free;
-    const std::string board = p.game.Board;
-    p.game.UserMove(free);
-    EXPECT_EQ(p.game.Board, board);
-    EXPECT_EQ(p.view.beeps, 0);
-    EXPECT_TRUE(p.view.messages.empty());
 }
 
 // A count below 1 starts the game but asks the opponent for nothing.

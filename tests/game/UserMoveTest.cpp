@@ -11,7 +11,8 @@ enum class Answer { Move, Nothing, Beep, Message };
 
 // Cell 5 is clicked. The grid shows `shown` in every cell, which must not matter during a
 // game: the click is judged on the game's board, whose cell 5 holds `cell5`. Once the game is
-// over the grid shows no game (a replayed one, numbers) and what it shows decides.
+// over the grid shows no game (a replayed one, numbers) and what it shows decides. A row
+// with `resetStats` presses "Reset run statistics" in that state before the click.
 struct ClickCase {
     const char* state;
     bool autoMode;
@@ -20,6 +21,7 @@ struct ClickCase {
     char cell5;
     const char* shown;
     Answer answer;
+    bool resetStats = false;
 };
 
 const ClickCase clickCases[] = {
@@ -35,11 +37,13 @@ const ClickCase clickCases[] = {
     {"machine's reply running", false, 3, false, '~', " ", Answer::Message},
     {"held while the machine moves", false, 3, false, 'X', " ", Answer::Beep},
     {"machine won", false, 5, true, '~', " ", Answer::Message},
+    {"machine won at move 7", false, 7, true, '~', " ", Answer::Message},
+    {"a draw", false, 9, true, '~', " ", Answer::Message},
     {"machine won, the grid shows a replayed X", false, 5, true, '~', "X", Answer::Beep},
     {"machine won, the grid shows numbers", false, 5, true, '~', "5", Answer::Beep},
     {"machine won, cell never written", false, 5, true, '~', "", Answer::Beep},
     {"user won", false, 6, true, '~', " ", Answer::Nothing},
-    {"statistics reset in the user's turn", false, 2, true, '~', " ", Answer::Nothing},
+    {"statistics reset in the user's turn", false, 2, false, '~', " ", Answer::Nothing, true},
 };
 
 TEST(UserMoveTest, ClickRulesByState) {
@@ -51,6 +55,7 @@ TEST(UserMoveTest, ClickRulesByState) {
         p.game.AutoMode = c.autoMode;
         p.game.MoveNbr = c.moveNbr;
         p.game.GameOver = c.gameOver;
+        if (c.resetStats) p.game.ResetStats();
         p.view.grid.fill(c.shown);
         const std::string board = p.game.Board, record = p.game.PlayKey;
         p.view.gridWrites = 0;
@@ -110,6 +115,29 @@ TEST(UserMoveTest, AfterAMachineWinClicksGetTheMessage) {
     EXPECT_EQ(p.view.messages.size(), 1u);
     p.game.UserMove(1, p.view.grid[0]);
     EXPECT_EQ(p.view.beeps, 1) << "cell 1 shows the machine's X";
+}
+
+// After a batch, clicks on any cell do nothing, whatever the grid shows (the batch leaves its
+// numbers; the introduction toggled twice leaves blanks); a manual game makes them moves again.
+TEST(UserMoveTest, AfterABatchClicksDoNothingUntilAManualGame) {
+    PlayGame p;
+    p.view.gameCount = 5;
+    p.game.AutoPlay();
+    const std::string board = p.game.Board, record = p.game.PlayKey;
+    for (const bool numbers : {true, false})
+        for (int cell = 1; cell <= 9; ++cell)
+            p.game.UserMove(cell, numbers ? std::to_string(cell) : " ");
+    EXPECT_EQ(p.game.Board, board);
+    EXPECT_EQ(p.game.PlayKey, record);
+    EXPECT_EQ(p.view.gridWrites, 0);
+    EXPECT_EQ(p.view.beeps, 0);
+    EXPECT_TRUE(p.view.messages.empty());
+
+    p.game.NewGame(false);
+    const int free = LowestFreeCell(p.game.Board);
+    p.game.UserMove(free);
+    EXPECT_EQ(Cell(p.game.Board, free), OpponentMark);
+    EXPECT_EQ(Cell(p.game.PlayKey, 2), CellDigit(free));
 }
 
 // A click handled while the machine's reply processes events meets an odd move number.
