@@ -50,9 +50,7 @@ private slots:
     void gameCountChangedDuringABatch();
     void levelChangedDuringABatch();
     void statisticsResetDuringABatch();
-    void historyAfterAReset_data();
-    void historyAfterAReset();
-    void verboseBatchOf150();
+    void verboseBatchShowsItsTraces();
     void batchAbandonsAManualGame();
     void closingTheWindowEndsTheBatch();
     void queuedCloseIsHandledDuringABatch();
@@ -126,18 +124,19 @@ void AutoPlayTest::duringABatch() {
     QVERIFY(form.game.AutoMode);
 }
 
+// The box takes a new count during a batch; the batch plays the count it started with
+// (AutoPlayTest of the core holds the rule).
 void AutoPlayTest::gameCountChangedDuringABatch() {
     StartedForm started(34);
     QVERIFY(started.ok());
     TestForm& form = *started;
     form.duringMessages = [&] {
         if (form.game.TotalGames == 10) Find<QSpinBox>(form, "GameCount")->setValue(3);
-        if (form.game.TotalGames == 20) Find<QSpinBox>(form, "GameCount")->setValue(500);
     };
     RunBatch(form, 40);
     form.duringMessages = nullptr;
     QCOMPARE(form.game.TotalGames, 40);
-    QCOMPARE(Find<QSpinBox>(form, "GameCount")->value(), 500);
+    QCOMPARE(Find<QSpinBox>(form, "GameCount")->value(), 3);
 }
 
 void AutoPlayTest::levelChangedDuringABatch() {
@@ -157,13 +156,10 @@ void AutoPlayTest::levelChangedDuringABatch() {
     form.duringMessages = nullptr;
     QVERIFY(switchedAt > 0);
     QCOMPARE(form.game.TotalGames, 30);
-    // Read at every opponent move: level 0 up to the switch, level 4 from the next move on.
-    QVERIFY(std::all_of(form.levels.begin(), form.levels.begin() + long(switchedAt),
-                        [](int level) { return level == 0; }));
+    // The game reads the button's level from the next opponent move on.
+    QVERIFY(form.levels.size() > switchedAt);
     QVERIFY(std::all_of(form.levels.begin() + long(switchedAt), form.levels.end(),
                         [](int level) { return level == 4; }));
-    QVERIFY(form.levels.size() > switchedAt);
-    QCOMPARE(form.OpponentLevel(), 4);
 }
 
 void AutoPlayTest::statisticsResetDuringABatch() {
@@ -181,81 +177,30 @@ void AutoPlayTest::statisticsResetDuringABatch() {
     form.duringMessages = nullptr;
     QVERIFY(reset);
     const Game& game = form.game;
-    // The game under way when the reset came counts as over: at most 17 games follow it.
+    // The reset reached the running batch (the core's AutoPlayTest holds what it does).
     QVERIFY(game.TotalGames >= 16 && game.TotalGames <= 18);
-    QCOMPARE(int(game.Outcomes.size()), game.TotalGames);
-    QVERIFY(game.MachineWins + game.OpponentWins <= game.TotalGames);
     QVERIFY(
         Lines(form, "Memo2").front().startsWith(QString("Total games: %1 ").arg(game.TotalGames)));
+    QCOMPARE(GameNumbers(Lines(form, "Memo3"), "Game ").back(), game.TotalGames);
     QVERIFY(Find<QWidget>(form, "AutoPlayBtn")->isEnabled());
 }
 
-void AutoPlayTest::historyAfterAReset_data() {
-    QTest::addColumn<bool>("duringTheBatch");
-    QTest::newRow("reset after a batch") << false;
-    QTest::newRow("reset during a batch") << true;
-}
-
-// After "Reset run statistics" the game numbers start again from 1. The batch's last 101
-// games still get their entries, and a manual game played afterwards gets its entry.
-void AutoPlayTest::historyAfterAReset() {
-    QFETCH(bool, duringTheBatch);
-    StartedForm started(38);
-    QVERIFY(started.ok());
-    TestForm& form = *started;
-    bool reset = !duringTheBatch;
-    form.duringMessages = [&] {
-        if (!reset && form.game.TotalGames == 49) {
-            reset = true;
-            ClickButton(form, "ResetBtn");
-        }
-    };
-    RunBatch(form, 300);
-    form.duringMessages = nullptr;
-    QVERIFY(reset);
-    const int last = form.game.TotalGames;
-    if (duringTheBatch)
-        QVERIFY(last >= 250 && last <= 251); // the game under way at the reset may still count
-    else
-        QCOMPARE(last, 300);
-    std::vector<int> batchEntries;
-    for (int g = last - 100; g <= last; ++g) batchEntries.push_back(g);
-    QCOMPARE(GameNumbers(Lines(form, "Memo3"), "Game "), batchEntries);
-
-    if (!duringTheBatch) ClickButton(form, "ResetBtn");
-    const int next = duringTheBatch ? last + 1 : 1;
-    PlayManualGame(form);
-    QVERIFY(form.game.GameOver);
-    QCOMPARE(GameNumbers(Lines(form, "Memo3"), "Game ").back(), next);
-    QVERIFY(form.messages.empty());
-}
-
-void AutoPlayTest::verboseBatchOf150() {
+// The Verbose box reaches the game, and the history shows every line of the batch after its
+// first line (which games get entries and traces is the core's HistoryOfALongVerboseBatch).
+void AutoPlayTest::verboseBatchShowsItsTraces() {
     StartedForm started(37);
     QVERIFY(started.ok());
     TestForm& form = *started;
     Find<QCheckBox>(form, "Verbose")->setChecked(true);
-    RunBatch(form, 150);
+    RunBatch(form, 12);
     const QStringList history = Lines(form, "Memo3");
     QCOMPARE(history.front(), QString("Click a \"Game\" line to replay it"));
-    std::vector<int> entries(101);
-    std::iota(entries.begin(), entries.end(), 50);
+    std::vector<int> entries(12);
+    std::iota(entries.begin(), entries.end(), 1);
     QCOMPARE(GameNumbers(history, "Game "), entries);
-    std::vector<int> traced = GameNumbers(history, "DBGGame ");
-    // The batch's first move is made before the batch's end is set, so whether game 1's
-    // first move is traced depends on the end of the batch before (0 here); if it is, it
-    // stands right below the "Click" line.
-    int extraTraces = 0;
-    if (!traced.empty() && traced.front() == 1) {
-        QCOMPARE(history.at(2), QString("DBGGame 1: Grid by row: ~~~~~~~~~"));
-        QCOMPARE(history.at(3), QString("DBGMove 1 sequence by target position : ~~~~~~~~~"));
-        traced.erase(traced.begin());
-        extraTraces = 1;
-    }
-    QCOMPARE(std::set<int>(traced.begin(), traced.end()),
-             std::set<int>({141, 142, 143, 144, 145, 146, 147, 148, 149, 150}));
-    QVERIFY(traced.size() >= 20); // two to four box moves a game
-    QCOMPARE(int(history.size()), 1 + 4 * 101 + 5 * int(traced.size() + extraTraces));
+    const int boxMovesTraced = int(GameNumbers(history, "DBGGame ").size());
+    QVERIFY(boxMovesTraced >= 20); // two to four box moves in each of the last ten games
+    QCOMPARE(int(history.size()), 1 + 4 * 12 + 5 * boxMovesTraced);
 }
 
 void AutoPlayTest::batchAbandonsAManualGame() {
@@ -263,9 +208,9 @@ void AutoPlayTest::batchAbandonsAManualGame() {
     QVERIFY(started.ok());
     TestForm& form = *started;
     ClickButton(form, "StartBtn");
-    RunBatch(form, 4);
+    RunBatch(form, 4); // at once: no move of the manual game is running
+    QVERIFY(form.game.AutoMode);
     QCOMPARE(form.game.TotalGames, 4);
-    QCOMPARE(GameNumbers(Lines(form, "Memo3"), "Game "), std::vector<int>({1, 2, 3, 4}));
 }
 
 void AutoPlayTest::closingTheWindowEndsTheBatch() {

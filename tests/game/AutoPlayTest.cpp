@@ -8,7 +8,6 @@
 #include "Board.h"
 #include "FakeView.h"
 #include "Game.h"
-#include "History.h"
 
 namespace {
 
@@ -19,6 +18,33 @@ bool GameEnded(const std::string& board) {
 
 std::vector<int> UsedBoxes(const Game& game) {
     return {game.BoxesUsed.begin() + 1, game.BoxesUsed.begin() + 1 + game.BoxCount};
+}
+
+int NumberAfter(const std::string& line, const std::string& prefix) {
+    return std::stoi(line.substr(prefix.size()));
+}
+
+// The game numbers of the history's end-of-game entries and of its traces, in order.
+struct HistoryGames {
+    std::vector<int> entries, traced;
+};
+
+HistoryGames GamesIn(const std::vector<std::string>& lines) {
+    HistoryGames games;
+    for (const std::string& line : lines) {
+        if (line.rfind("Game ", 0) == 0) games.entries.push_back(NumberAfter(line, "Game "));
+        if (line.rfind("DBGGame ", 0) == 0) {
+            const int g = NumberAfter(line, "DBGGame ");
+            if (games.traced.empty() || games.traced.back() != g) games.traced.push_back(g);
+        }
+    }
+    return games;
+}
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> numbers;
+    for (int g = first; g <= last; ++g) numbers.push_back(g);
+    return numbers;
 }
 
 TEST(AutoPlayTest, BatchOfOne) {
@@ -90,39 +116,48 @@ TEST(AutoPlayTest, BatchOfNCountsExactlyNGames) {
     EXPECT_TRUE(p.view.messages.empty());
 }
 
+// The manual game under way counts for nothing: no game, no outcome, no history entry.
 TEST(AutoPlayTest, AbandonsAHalfPlayedManualGame) {
     PlayGame p;
     PlayManual(p.game, {1, 5, 2});
     p.view.gameCount = 5;
     p.game.AutoPlay();
     EXPECT_EQ(p.game.TotalGames, 5);
+    EXPECT_EQ(p.game.Outcomes.size(), 5u);
+    EXPECT_EQ(GamesIn(p.view.history).entries, Range(1, 5));
 }
 
+// A count made smaller or larger once the batch is under way changes nothing.
 TEST(AutoPlayTest, GameCountIsReadOnceAtTheStart) {
-    PlayGame p;
-    p.view.gameCount = 40;
-    // Changed once the batch is under way (move 1 of the first game comes before the read).
-    p.view.onProcess = [&] {
-        if (p.game.TotalGames >= 1) p.view.gameCount = 3;
-    };
-    p.game.AutoPlay();
-    EXPECT_EQ(p.game.TotalGames, 40);
-    EXPECT_EQ(p.view.gameCountReads, 1);
+    for (const int changedTo : {3, 500}) {
+        PlayGame p;
+        p.view.gameCount = 40;
+        // Move 1 of the first game comes before the read: change it from game 2 on.
+        p.view.onProcess = [&] {
+            if (p.game.TotalGames >= 1) p.view.gameCount = changedTo;
+        };
+        p.game.AutoPlay();
+        EXPECT_EQ(p.game.TotalGames, 40) << changedTo;
+        EXPECT_EQ(p.view.gameCountReads, 1) << changedTo;
+    }
 }
 
 TEST(AutoPlayTest, LevelChangeAppliesFromTheNextOpponentMove) {
     PlayGame p(32);
     p.view.level = 0;
     p.view.gameCount = 300;
-    int winsAtSwitch = -1;
+    int winsAtSwitch = -1, readsAtSwitch = 0;
     p.view.onProcess = [&] {
         if (winsAtSwitch < 0 && p.game.TotalGames >= 100) {
             winsAtSwitch = p.game.MachineWins;
+            readsAtSwitch = p.view.levelReads;
             p.view.level = PerfectLevel;
         }
     };
     p.game.AutoPlay();
     ASSERT_GT(winsAtSwitch, 0) << "the random opponent should lose some games";
+    // Read at every opponent move, two at least in each of the 199 whole games after it.
+    EXPECT_GE(p.view.levelReads - readsAtSwitch, 2 * 199);
     // Only the game under way at the switch can still be a machine win.
     EXPECT_LE(p.game.MachineWins - winsAtSwitch, 1);
     EXPECT_EQ(p.game.TotalGames, 300);
@@ -145,6 +180,11 @@ TEST(AutoPlayTest, StatisticsResetDuringABatchEndsTheGameUnderWay) {
     EXPECT_EQ(p.game.AutoPlayEnd, 14) << "the batch's last game, numbered anew";
     EXPECT_EQ(p.view.stats[0], "Total games: 14 ______________This run: 14 ");
     EXPECT_EQ(p.game.Outcomes.size(), 14u);
+    // The wins are counted afresh with the outcomes: none of game 6 or before is left.
+    EXPECT_EQ(std::count(p.game.Outcomes.begin(), p.game.Outcomes.end(), Outcome::MachineWin),
+              p.game.MachineWins);
+    EXPECT_EQ(std::count(p.game.Outcomes.begin(), p.game.Outcomes.end(), Outcome::OpponentWin),
+              p.game.OpponentWins);
 }
 
 TEST(AutoPlayTest, AbortStopsTheBatch) {
@@ -214,10 +254,6 @@ TEST(AutoPlayTest, SameSeedSameTraining) {
     EXPECT_EQ(a.view.history, b.view.history);
 }
 
-int NumberAfter(const std::string& line, const std::string& prefix) {
-    return std::stoi(line.substr(prefix.size()));
-}
-
 // After 150 games: the entries of games 50 to 150, and the traces of games 141 to 150, each
 // game's traces before its entry.
 TEST(AutoPlayTest, HistoryOfALongVerboseBatch) {
@@ -226,8 +262,7 @@ TEST(AutoPlayTest, HistoryOfALongVerboseBatch) {
     p.view.gameCount = 150;
     p.game.AutoPlay();
     ASSERT_EQ(p.game.TotalGames, 150);
-    std::vector<std::string> lines = p.view.history;
-    if (!lines.empty() && lines[0] == HistoryStartLine) lines.erase(lines.begin());
+    const std::vector<std::string>& lines = p.view.history;
 
     std::vector<int> entries;
     std::map<int, int> traces; // game number -> box moves traced
@@ -258,36 +293,17 @@ TEST(AutoPlayTest, HistoryOfALongVerboseBatch) {
             }
         }
     }
-    std::vector<int> expected;
-    for (int g = 50; g <= 150; ++g) expected.push_back(g);
-    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(entries, Range(50, 150));
     std::vector<int> traced;
-    for (const auto& [g, n] : traces) traced.push_back(g);
-    EXPECT_EQ(traced, (std::vector<int>{141, 142, 143, 144, 145, 146, 147, 148, 149, 150}));
-    EXPECT_EQ(p.view.messages.size(), 0u);
-}
-
-// The game numbers of the history's end-of-game entries and of its traces, in order.
-struct HistoryGames {
-    std::vector<int> entries, traced;
-};
-
-HistoryGames GamesIn(const std::vector<std::string>& lines) {
-    HistoryGames games;
-    for (const std::string& line : lines) {
-        if (line.rfind("Game ", 0) == 0) games.entries.push_back(NumberAfter(line, "Game "));
-        if (line.rfind("DBGGame ", 0) == 0) {
-            const int g = NumberAfter(line, "DBGGame ");
-            if (games.traced.empty() || games.traced.back() != g) games.traced.push_back(g);
-        }
+    int boxMovesTraced = 0;
+    for (const auto& [g, n] : traces) {
+        traced.push_back(g);
+        boxMovesTraced += n;
     }
-    return games;
-}
-
-std::vector<int> Range(int first, int last) {
-    std::vector<int> numbers;
-    for (int g = first; g <= last; ++g) numbers.push_back(g);
-    return numbers;
+    EXPECT_EQ(traced, Range(141, 150));
+    // Nothing else: four lines an entry, five a box move traced.
+    EXPECT_EQ(lines.size(), 4 * entries.size() + 5 * static_cast<size_t>(boxMovesTraced));
+    EXPECT_EQ(p.view.messages.size(), 0u);
 }
 
 // Three verbose manual games; the history lines they add.
