@@ -163,28 +163,32 @@ TEST(AutoPlayTest, LevelChangeAppliesFromTheNextOpponentMove) {
     EXPECT_EQ(p.game.TotalGames, 300);
 }
 
+// A reset in move 1 or move 3 of game 6, which those moves cannot end: game 6 is dropped.
 TEST(AutoPlayTest, StatisticsResetDuringABatchEndsTheGameUnderWay) {
-    PlayGame p;
-    p.view.gameCount = 20;
-    bool reset = false;
-    p.view.onProcess = [&] {
-        // In move 3 of game 6, which that move cannot end.
-        if (!reset && p.game.TotalGames == 5 && p.game.MoveNbr == 3) {
-            reset = true;
-            p.game.ResetStats();
-        }
-    };
-    p.game.AutoPlay();
-    ASSERT_TRUE(reset);
-    EXPECT_EQ(p.game.TotalGames, 14) << "games 7 to 20 count; game 6 is dropped";
-    EXPECT_EQ(p.game.AutoPlayEnd, 14) << "the batch's last game, numbered anew";
-    EXPECT_EQ(p.view.stats[0], "Total games: 14 ______________This run: 14 ");
-    EXPECT_EQ(p.game.Outcomes.size(), 14u);
-    // The wins are counted afresh with the outcomes: none of game 6 or before is left.
-    EXPECT_EQ(std::count(p.game.Outcomes.begin(), p.game.Outcomes.end(), Outcome::MachineWin),
-              p.game.MachineWins);
-    EXPECT_EQ(std::count(p.game.Outcomes.begin(), p.game.Outcomes.end(), Outcome::OpponentWin),
-              p.game.OpponentWins);
+    for (const int resetMove : {1, 3}) {
+        PlayGame p;
+        p.view.gameCount = 20;
+        bool reset = false;
+        p.view.onProcess = [&] {
+            if (!reset && p.game.TotalGames == 5 && p.game.MoveNbr == resetMove) {
+                reset = true;
+                p.game.ResetStats();
+            }
+        };
+        p.game.AutoPlay();
+        ASSERT_TRUE(reset) << resetMove;
+        EXPECT_EQ(p.game.TotalGames, 14) << "games 7 to 20 count; move " << resetMove;
+        EXPECT_EQ(p.game.AutoPlayEnd, 14) << "the batch's last game, numbered anew";
+        EXPECT_EQ(p.view.stats[0], "Total games: 14 ______________This run: 14 ") << resetMove;
+        EXPECT_EQ(p.game.Outcomes.size(), 14u) << resetMove;
+        // The wins are counted afresh with the outcomes: none of game 6 or before is left.
+        EXPECT_EQ(std::count(p.game.Outcomes.begin(), p.game.Outcomes.end(), Outcome::MachineWin),
+                  p.game.MachineWins)
+            << resetMove;
+        EXPECT_EQ(std::count(p.game.Outcomes.begin(), p.game.Outcomes.end(), Outcome::OpponentWin),
+                  p.game.OpponentWins)
+            << resetMove;
+    }
 }
 
 TEST(AutoPlayTest, AbortStopsTheBatch) {
