@@ -1,8 +1,6 @@
 // The game's rules on its state: catalog and boxes, moves, scoring, statistics, autoplay.
 #include "Game.h"
 
-#include <bit>
-
 #include "Board.h"
 #include "CatalogFile.h"
 #include "History.h"
@@ -29,7 +27,7 @@ std::vector<std::string> FillBoxes(Catalog& positions, char mover, const BeadPar
         CatalogEntry& entry = positions[i];
         const int move = BoxMoveOf(entry.Key, mover);
         MatchBox& box = entry.Box ? *entry.Box : entry.Box.emplace();
-        box.Fill(entry.Key, settings[static_cast<size_t>(InitLevel(move))]);
+        box.Fill(entry.Key, settings[BeadSlot::Init1 + static_cast<size_t>(InitLevel(move))]);
         box.Chosen = 0;
         box.BoxMove = move;
         lines.push_back(ListingLine(i, entry.Key, box));
@@ -75,30 +73,6 @@ public:
 
 private:
     int& depth;
-};
-
-// A box's free cells in ascending order with the running count of their beads: the sum to
-// draw from, and the drawn cell, both without a branch on the beads.
-class RunningBeads {
-public:
-    RunningBeads(const BeadCounts& beads, CellSet free)
-        : cells(&SortedCells[free & 511u]), count(CellCount(free)) {
-        int64_t running = 0;
-        for (int k = 0; k < count; ++k)
-            upTo[static_cast<size_t>(k)] = running += beads[(*cells)[static_cast<size_t>(k)] - 1u];
-    }
-    int64_t Sum() const { return count > 0 ? upTo[static_cast<size_t>(count - 1)] : 0; }
-    // The first free cell at which the count reaches r, or 0.
-    int Drawn(int64_t r) const {
-        unsigned reached = 0;
-        for (int k = 0; k < count; ++k) reached |= unsigned(upTo[static_cast<size_t>(k)] >= r) << k;
-        return reached ? (*cells)[static_cast<size_t>(std::countr_zero(reached))] : 0;
-    }
-
-private:
-    const std::array<uint8_t, 9>* cells;
-    int count;
-    std::array<int64_t, 9> upTo{};
 };
 
 } // namespace
@@ -261,15 +235,12 @@ int Game::DrawFromBox(Side side) {
 
     // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
     const CellSet free = ImageCells(Board.EmptyCells(), t); // the box's empty cells
-    RunningBeads beads(box.Beads, free);
-    if (beads.Sum() == 0) {
+    int drawn = WeightedDraw(box.Beads, free, Rng);
+    if (drawn == 0) { // no free cell holds a bead: the box starts again from its counts
         box.Beads = box.StartBeads;
-        beads = RunningBeads(box.Beads, free);
+        drawn = WeightedDraw(box.Beads, free, Rng);
+        if (drawn == 0) return Fail("Weights error");
     }
-    const int64_t sum = beads.Sum();
-    int drawn = 0;
-    if (sum > 0) drawn = beads.Drawn(static_cast<int64_t>(Rng(uint64_t(sum))) + 1);
-    if (drawn == 0) return Fail("Weights error");
     while (!(free & CellBit(drawn)))
         if (++drawn > 9) return CannotAssign(side.mark, t);
     box.Chosen = static_cast<uint8_t>(drawn);

@@ -16,34 +16,46 @@ void MatchBox::Fill(std::string_view pattern, int32_t init) {
 }
 
 BeadParameters ReadBeadSettings(const BeadValues& v) {
-    return {v.Init1,        v.Init3,    v.Init5,          v.Init7, v.RewAdd,
-            v.LastWinBonus, -v.LossSub, -v.LastLossBonus, v.TieAdd};
+    using namespace BeadSlot;
+    BeadParameters s{};
+    s[Init1] = v.Init1;
+    s[Init3] = v.Init3;
+    s[Init5] = v.Init5;
+    s[Init7] = v.Init7;
+    s[Win] = v.RewAdd;
+    s[LastWin] = v.LastWinBonus;
+    s[Loss] = -v.LossSub;
+    s[LastLoss] = -v.LastLossBonus;
+    s[Draw] = v.TieAdd;
+    return s;
 }
 
 BeadValues ToBeadValues(const BeadParameters& s) {
+    using namespace BeadSlot;
     BeadValues v;
-    v.Init1 = s[0];
-    v.Init3 = s[1];
-    v.Init5 = s[2];
-    v.Init7 = s[3];
-    v.RewAdd = s[4];
-    v.LastWinBonus = s[5];
-    v.LossSub = -s[6];
-    v.LastLossBonus = -s[7];
-    v.TieAdd = s[8];
+    v.Init1 = s[Init1];
+    v.Init3 = s[Init3];
+    v.Init5 = s[Init5];
+    v.Init7 = s[Init7];
+    v.RewAdd = s[Win];
+    v.LastWinBonus = s[LastWin];
+    v.LossSub = -s[Loss];
+    v.LastLossBonus = -s[LastLoss];
+    v.TieAdd = s[Draw];
     return v;
 }
 
 BeadChange Reinforcement(const BeadParameters& s, GameResult result) {
+    using namespace BeadSlot;
     switch (result) {
     case GameResult::Won:
-        return {s[4], int64_t{s[4]} + s[5]};
+        return {s[Win], int64_t{s[Win]} + s[LastWin]};
     case GameResult::Lost:
-        return {s[6], int64_t{s[6]} + s[7]};
+        return {s[Loss], int64_t{s[Loss]} + s[LastLoss]};
     case GameResult::Drew:
         break;
     }
-    return {s[8], 0}; // the last box of a draw keeps its beads
+    return {s[Draw], 0}; // the last box of a draw keeps its beads
 }
 
 int BoxMoveOf(std::string_view pattern, char mover) {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "Board.h"
 
 // Cells 1..9 are indices 0..8, in the orientation of the box's catalog pattern.
 using BeadCounts = std::array<int32_t, 9>;
@@ -24,10 +27,41 @@ struct MatchBox {
     void Fill(std::string_view pattern, int32_t init);
 };
 
-// Entries: 0..3 initial beads for moves 1, 3, 5, 7; 4 win reward; 5 last-move win bonus;
-// 6 minus the loss; 7 minus the last-move loss bonus; 8 draw reward. Every entry is an
-// amount added to a bead count.
+// The weighted draw from a box: the free cells in ascending order, each as often as its
+// beads, and one uniform pick among them, so a cell is drawn with the share of the beads it
+// holds. uniform(n) gives a number from 0 to n - 1 and is asked once, with the free cells'
+// bead sum; when that sum is 0 it is not asked and the draw gives 0. Beads on other cells
+// never count. The running counts and the drawn cell come without a branch on the beads.
+template <class Uniform>
+int WeightedDraw(const BeadCounts& beads, CellSet free, Uniform&& uniform) {
+    const std::array<uint8_t, 9>& cells = SortedCells[free & 511u];
+    const int count = CellCount(free);
+    std::array<int64_t, 9> upTo{};
+    int64_t running = 0;
+    for (int k = 0; k < count; ++k)
+        upTo[static_cast<size_t>(k)] = running += beads[cells[static_cast<size_t>(k)] - 1u];
+    if (running == 0) return 0;
+    const int64_t r = static_cast<int64_t>(uniform(static_cast<uint64_t>(running))) + 1;
+    unsigned reached = 0; // bit k: the count reaches r at the k-th free cell
+    for (int k = 0; k < count; ++k) reached |= unsigned(upTo[static_cast<size_t>(k)] >= r) << k;
+    return reached ? cells[static_cast<size_t>(std::countr_zero(reached))] : 0;
+}
+
+// The learning parameters, by BeadSlot. Every entry is an amount added to a bead count.
 using BeadParameters = std::array<int32_t, 9>;
+namespace BeadSlot {
+enum : size_t {
+    Init1, // the initial beads of a box for move 1; Init1 + InitLevel(move) for any move
+    Init3,
+    Init5,
+    Init7,
+    Win,      // added to the drawn cell of every box of a won game
+    LastWin,  // added once more to that of its last box
+    Loss,     // minus the loss: added to every box of a lost game
+    LastLoss, // minus the last-move loss bonus: added once more to its last box
+    Draw,     // added to every box of a drawn game but its last
+};
+} // namespace BeadSlot
 
 // The nine values as the settings dialog holds them (losses as positive amounts).
 struct BeadValues {
@@ -66,8 +100,8 @@ BeadChange Reinforcement(const BeadParameters& settings, GameResult result);
 // The move at which the machine playing mover draws from a box of this pattern: one more
 // than the marks on it, 2k + 1 for "X" with k "O" marks and 2k + 2 for "O" with k + 1 "X".
 int BoxMoveOf(std::string_view pattern, char mover);
-// The box's entry 0..3 of the initial beads in the settings: 0 for the first move of either
-// machine, 3 for its fourth.
+// Which of the initial beads a box of that move takes, counted from BeadSlot::Init1: 0 for
+// the first move of either machine, 3 for its fourth.
 int InitLevel(int boxMove);
 
 // One line of the box listing: "#%3d: %s (%s) (%s)".

@@ -427,7 +427,7 @@ void BeadsDlgTest::lossSubTakesNegativesAndTenCharacters() {
     Type(lossSub, "-999999999");
     Leave(lossSub);
     QCOMPARE(dialog.Values().LossSub, -999999999);
-    QCOMPARE(ReadBeadSettings(dialog.Values())[6], 999999999);
+    QCOMPARE(ReadBeadSettings(dialog.Values())[BeadSlot::Loss], 999999999);
 }
 
 void BeadsDlgTest::valuesRoundTrip() {
@@ -454,7 +454,7 @@ void BeadsDlgTest::valuesRoundTrip() {
     QCOMPARE(back.LastLossBonus, 10000);
     QCOMPARE(back.LossSub, -2147483647);
     QCOMPARE(back.TieAdd, 3);
-    QCOMPARE(ReadBeadSettings(back)[6], 2147483647);
+    QCOMPARE(ReadBeadSettings(back)[BeadSlot::Loss], 2147483647);
 }
 
 void BeadsDlgTest::keyboardOrder() {

@@ -791,8 +791,8 @@ void MainWindowTest::advancedNegativeLossSub() {
         return int(QDialog::Accepted);
     };
     ClickButton(*form, "AdvancedBtn");
-    QCOMPARE(form->game.BeadSettings[6], 4);
-    QCOMPARE(form->game.BeadSettings[7], -10000);
+    QCOMPARE(form->game.BeadSettings[BeadSlot::Loss], 4);
+    QCOMPARE(form->game.BeadSettings[BeadSlot::LastLoss], -10000);
     form->answerDialog = [](QDialog&) { return int(QDialog::Rejected); };
     ClickButton(*form, "AdvancedBtn"); // the dialog keeps showing the settings in force
     QCOMPARE(form->BeadsDlg().Values().LossSub, -4);

@@ -136,7 +136,7 @@ TEST(GameBeadRecordTest, ResetWeightsAndRebuildAddAPointForEveryBox) {
     EXPECT_EQ(points[2].Beads, play.Box(box).StartBeads);
     EXPECT_EQ(play.game.BeadHistory.Points(303).size(), 2u);
 
-    play.game.BeadSettings[0] = 9; // the dialog's OK with 9 beads for move 1
+    play.game.BeadSettings[BeadSlot::Init1] = 9; // the dialog's OK with 9 beads for move 1
     play.game.BuildBoxes();
     EXPECT_EQ(play.game.BeadHistory.Points(box).back().Beads, Counts(9));
 }

@@ -150,7 +150,7 @@ TEST(MachineMoveTest, BoxThatStaysEmptyAbandonsTheMove) {
     FakeView view;
     Game game(view, 3);
     game.SetCatalog(GeneratedCatalog());
-    game.BeadSettings[0] = 0; // no beads for move 1, even after a refill
+    game.BeadSettings[BeadSlot::Init1] = 0; // no beads for move 1, even after a refill
     game.BuildBoxes();
     game.NewGame(false);
     EXPECT_EQ(view.messages.size(), 1u);
