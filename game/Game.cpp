@@ -275,35 +275,40 @@ void Game::RedrawGrid() {
     }
 }
 
+namespace {
+
+// What the end of a game adds up, by Outcome: the caption and history text, the first
+// machine's result and the second's, and the counters it adds one to.
+struct Ending {
+    const char* text;
+    GameResult first, second;
+    int32_t Game::*wins; // none for a draw
+    int64_t TrainedGames::*trained;
+};
+constexpr std::array<Ending, 3> Endings{{
+    {"X wins!", GameResult::Won, GameResult::Lost, &Game::MachineWins, &TrainedGames::MachineWins},
+    {"A draw!", GameResult::Drew, GameResult::Drew, nullptr, &TrainedGames::Draws},
+    {"O wins", GameResult::Lost, GameResult::Won, &Game::OpponentWins, &TrainedGames::OpponentWins},
+}};
+static_assert(size_t(Outcome::MachineWin) == 0 && size_t(Outcome::Draw) == 1 &&
+              size_t(Outcome::OpponentWin) == 2);
+
+} // namespace
+
 void Game::EndGame(char mark) {
-    const char* outcome;
-    GameResult result, secondResult; // the first machine's and the second's
-    if (mark == MachineMark) {
-        outcome = "X wins!";
-        ++MachineWins;
-        result = GameResult::Won;
-        secondResult = GameResult::Lost;
-        Outcomes.push_back(Outcome::MachineWin);
-        ++Trained.MachineWins;
-    } else if (mark == OpponentMark) {
-        outcome = "O wins";
-        ++OpponentWins;
-        result = GameResult::Lost;
-        secondResult = GameResult::Won;
-        Outcomes.push_back(Outcome::OpponentWin);
-        ++Trained.OpponentWins;
-    } else {
-        outcome = "A draw!";
-        result = secondResult = GameResult::Drew;
-        Outcomes.push_back(Outcome::Draw);
-        ++Trained.Draws;
-    }
+    const Outcome outcome = mark == MachineMark    ? Outcome::MachineWin
+                            : mark == OpponentMark ? Outcome::OpponentWin
+                                                   : Outcome::Draw;
+    const Ending& ending = Endings[static_cast<size_t>(outcome)];
+    if (ending.wins) ++(this->*ending.wins);
+    Outcomes.push_back(outcome);
+    ++(Trained.*ending.trained);
     const bool watched = Watched();
-    if (!AutoMode || watched) view.SetResult(outcome);
+    if (!AutoMode || watched) view.SetResult(ending.text);
     ++TotalGames;
     ++Trained.Games;
-    ScoreBoxes(MachineSide(), result);
-    ScoreBoxes(SecondSide(), secondResult); // it used boxes only if it played this game
+    ScoreBoxes(MachineSide(), ending.first);
+    ScoreBoxes(SecondSide(), ending.second); // it used boxes only if it played this game
     if (!AutoMode) {
         ShowStats();
         ShowUsedBoxes();
@@ -311,7 +316,7 @@ void Game::EndGame(char mark) {
         ShowRunningStats(); // "This run" stays the whole batch
         ShowUsedBoxes();
     }
-    if (EntryDue(AutoPlayEnd, TotalGames)) AppendEntry(outcome);
+    if (EntryDue(AutoPlayEnd, TotalGames)) AppendEntry(ending.text);
     GameOver = true;
 }
 

@@ -94,8 +94,15 @@ TEST(EndGameTest, ReinforcementTable) {
         EXPECT_EQ(p.game.MoveNbr, static_cast<int>(c.moves.size())) << c.name;
         EXPECT_EQ(p.view.result, c.outcome) << c.name;
         EXPECT_EQ(p.game.TotalGames, 1) << c.name;
-        EXPECT_EQ(p.game.MachineWins, c.outcome == std::string("X wins!")) << c.name;
-        EXPECT_EQ(p.game.OpponentWins, c.outcome == std::string("O wins")) << c.name;
+        const bool won = c.outcome == std::string("X wins!");
+        const bool lost = c.outcome == std::string("O wins");
+        EXPECT_EQ(p.game.MachineWins, won) << c.name;
+        EXPECT_EQ(p.game.OpponentWins, lost) << c.name;
+        EXPECT_EQ(p.game.Outcomes, std::vector<Outcome>{won    ? Outcome::MachineWin
+                                                        : lost ? Outcome::OpponentWin
+                                                               : Outcome::Draw})
+            << c.name;
+        EXPECT_EQ(p.game.Trained, (TrainedGames{1, won, lost, !won && !lost})) << c.name;
         EXPECT_EQ(p.game.BoxCount, static_cast<int>(draws.size())) << c.name;
         for (size_t i = 0; i < draws.size(); ++i) {
             EXPECT_EQ(p.game.BoxesUsed[i + 1], draws[i].box) << c.name;
