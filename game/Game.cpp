@@ -98,7 +98,7 @@ std::vector<std::string> Game::LoadCatalog(const std::string& folder) {
         messages.push_back(std::move(message));
     if (!UsesFile(check.state)) {
         std::string board = Board.Text();
-        Positions.Generate(board, &view);
+        Positions.Generate(board, [this] { view.ProcessMessages(); });
         Board = board;
     }
     bool writeSorted = true;
@@ -225,9 +225,9 @@ bool Game::BoxMove() {
 
 int Game::DrawFromBox(Side side) {
     int t = 0;
-    if (!side.positions.FindBox(Board, t, side.foundBox, live ? &view : nullptr) ||
-        !side.positions[side.foundBox].Box)
-        return NotFound();
+    const bool found = side.positions.FindBox(Board, t, side.foundBox);
+    if (live) view.ProcessMessages(); // the lookup's end lets the window handle its events
+    if (!found || !side.positions[side.foundBox].Box) return NotFound();
     MatchBox& box = *side.positions[side.foundBox].Box;
     box.BoxTransform = t;
     if (side.mark == MachineMark && TraceDue(AutoPlayEnd, TotalGames + 1) && view.Verbose())
@@ -394,7 +394,10 @@ int Game::OpponentMove() {
         OMachine.Played = true;
         return DrawFromBox(SecondSide());
     }
-    return ChooseOpponentMove(Board, MoveNbr, PlayKey, level, Rng, view);
+    const char* message = nullptr;
+    const int cell = ChooseOpponentMove(Board, MoveNbr, PlayKey, level, Rng, message);
+    if (message) view.ShowMessage(message);
+    return cell;
 }
 
 void Game::AutoPlay() {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Board.h"
-#include "GameView.h"
 #include "Random.h"
 
 namespace {
@@ -100,7 +99,7 @@ struct RuleAnswers {
 };
 const RuleAnswers Answers;
 
-int SmartMove(const BoardKey& board, int moveNbr, Random& random, GameView& view) {
+int SmartMove(const BoardKey& board, int moveNbr, Random& random, const char*& message) {
     if (moveNbr == 2 && board.IsEmpty(Centre) &&
         (board.Cells(MachineMark) & ~CellBit(Centre) & 511))
         return Centre;
@@ -113,7 +112,7 @@ int SmartMove(const BoardKey& board, int moveNbr, Random& random, GameView& view
     if (r == 0 && board.IsEmpty(Centre)) return Centre;
     if (const CellSet corners = board.EmptyCells() & Corners) return PickFrom(corners, random);
     if (const CellSet edges = board.EmptyCells() & Edges) return PickFrom(edges, random);
-    view.ShowMessage("Oops!  Found no place for an \"O\"");
+    message = "Oops!  Found no place for an \"O\"";
     return 0;
 }
 
@@ -141,11 +140,11 @@ void AddIfEmpty(const BoardKey& board, char digit, std::string& list) {
 }
 
 int ChooseOpponentMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, int level,
-                       Random& random, GameView& view) {
+                       Random& random, const char*& message) {
     int c = 0;
     if (level == 3 || level == 4) c = FindThirdCell(board, OpponentMark);
     if (c == 0 && (level == 2 || level == 4)) c = FindThirdCell(board, MachineMark);
-    if (c == 0 && (level == 1 || level == 4)) c = SmartMove(board, moveNbr, random, view);
+    if (c == 0 && (level == 1 || level == 4)) c = SmartMove(board, moveNbr, random, message);
     if (c == 0) c = UniformMove(board, moveNbr, playKey, random);
     return c;
 }

@@ -9,7 +9,6 @@
 
 #include "Board.h"
 
-class GameView;
 class Random;
 
 inline constexpr std::array<std::pair<int, int>, 6> CornerPairs{
@@ -23,9 +22,11 @@ int FindThirdCell(const BoardKey& board, char mark);
 void AddIfEmpty(const BoardKey& board, char digit, std::string& list);
 
 // The opponent's cell for the level. Only at an opponent turn (some cell empty). Its
-// uniform step writes the candidate's digit into slot moveNbr of playKey.
+// uniform step writes the candidate's digit into slot moveNbr of playKey. message is left as
+// it is, unless the smart step finds no cell: then it is the text to show, and the uniform
+// step plays.
 int ChooseOpponentMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, int level,
-                       Random& random, GameView& view);
+                       Random& random, const char*& message);
 
 // Perfect play for the side to move (minimax over the whole game tree): a uniform choice
 // among the best cells. Only on a board with an empty cell and no three in a row.

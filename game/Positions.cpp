@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "Board.h"
-#include "GameView.h"
 #include "Transforms.h"
 
 namespace {
@@ -90,15 +89,16 @@ void Catalog::BuildLookupTable() {
     table = std::move(answers);
 }
 
-void Catalog::Generate(std::string& board, GameView* view, char mover) {
+void Catalog::Generate(std::string& board, const std::function<void()>& afterLookup, char mover) {
     board = EmptyKey();
     std::vector<bool> met;
-    if (!view) met.resize(KeyCodeCount);
-    GeneratePositions(board, 0, board, view, mover, met);
+    if (!afterLookup) met.resize(KeyCodeCount);
+    GeneratePositions(board, 0, board, afterLookup, mover, met);
 }
 
 void Catalog::GeneratePositions(const std::string& key, int depth, std::string& board,
-                                GameView* view, char mover, std::vector<bool>& met) {
+                                const std::function<void()>& afterLookup, char mover,
+                                std::vector<bool>& met) {
     const char mark = depth % 2 == 1 ? MachineMark : depth >= 2 ? OpponentMark : EmptyMark;
     // The board after d placements has "X" to move when d is even and "O" when it is odd;
     // the last box is that of move 7 for "X" (depth 6) and of move 8 for "O" (depth 7).
@@ -110,16 +110,20 @@ void Catalog::GeneratePositions(const std::string& key, int depth, std::string& 
         Cell(candidate, i) = mark;
         if (!met.empty()) {
             // A board met before had its whole subtree searched then: searching it again
-            // adds nothing, so only a window watching each search sees the difference.
+            // adds nothing, so only a window handling its events at each search sees the
+            // difference.
             const auto code = static_cast<size_t>(KeyCode(candidate));
             if (met[code]) continue;
             met[code] = true;
         }
         if (depth % 2 == moverParity && IndexOf(candidate) < 0) {
             int t = 0, index = 0;
-            if (!FindBox(candidate, t, index, view)) AddPosition(candidate, board);
+            const bool found = FindBox(candidate, t, index);
+            if (afterLookup) afterLookup();
+            if (!found) AddPosition(candidate, board);
         }
-        if (depth < lastDepth) GeneratePositions(candidate, depth + 1, board, view, mover, met);
+        if (depth < lastDepth)
+            GeneratePositions(candidate, depth + 1, board, afterLookup, mover, met);
         if (depth == 0) break; // the empty board is the only board before move 1
     }
 }

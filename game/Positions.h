@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "Board.h"
-#include "GameView.h"
 #include "MatchBox.h"
 
 struct CatalogEntry {
@@ -36,9 +36,8 @@ public:
     bool Search(int code, int& index) const;
 
     // Looks the board up under the transforms in table order; on success t is the lowest
-    // transform whose image is in the catalog. index is always written. Processes the
-    // view's pending messages at its end when a view is given.
-    bool FindBox(const BoardKey& board, int& t, int& index, GameView* view = nullptr) const {
+    // transform whose image is in the catalog. index is always written.
+    bool FindBox(const BoardKey& board, int& t, int& index) const {
         bool found;
         if (table && board.Code() >= 0) { // the table answers from the code the board keeps
             const Lookup& hit = (*table)[static_cast<size_t>(board.Code())];
@@ -48,7 +47,6 @@ public:
         } else {
             found = SearchImages(board, t, index);
         }
-        if (view) view->ProcessMessages();
         return found;
     }
 
@@ -56,15 +54,18 @@ public:
     void BuildLookupTable();
 
     // Generates the catalog from the empty board: the positions where mover is to move ("X"
-    // for the machine, "O" for the second machine). Every FindBox processes the view's
-    // messages. board is left holding the last candidate tested for three in a row when a
-    // view is given; without one, a board met twice is searched once.
-    void Generate(std::string& board, GameView* view, char mover = MachineMark);
+    // for the machine, "O" for the second machine). With afterLookup, which runs after every
+    // FindBox (the window handles its events there), board is left holding the last
+    // candidate tested for three in a row; without it, a board met twice is searched once.
+    void Generate(std::string& board, const std::function<void()>& afterLookup,
+                  char mover = MachineMark);
 
 private:
-    // met: the boards already searched, by code, when no view watches; empty otherwise.
-    void GeneratePositions(const std::string& key, int depth, std::string& board, GameView* view,
-                           char mover, std::vector<bool>& met);
+    // met: the boards already searched, by code, when nothing runs after a lookup; empty
+    // otherwise.
+    void GeneratePositions(const std::string& key, int depth, std::string& board,
+                           const std::function<void()>& afterLookup, char mover,
+                           std::vector<bool>& met);
     void AddPosition(const std::string& candidate, std::string& board);
     bool SearchImages(std::string_view board, int& t, int& index) const;
     // The same with search(code, index) in place of Search.

@@ -126,26 +126,26 @@ TEST(GenerateTest, OneEntryPerClassOfPositions) {
     }
 }
 
-// The window's generation: each lookup lets the window handle its events once, and the
+// The window's generation: the window handles its events once after each lookup, and the
 // board is left with the last candidate tested for three in a row.
-TEST(GenerateTest, WatchedGenerationProcessesMessagesOncePerLookup) {
-    FakeView view;
+TEST(GenerateTest, WatchedGenerationRunsItsCallbackOncePerLookup) {
+    int lookups = 0;
     Catalog catalog;
     std::string board = EmptyKey();
-    catalog.Generate(board, &view);
-    EXPECT_EQ(view.processCount, 56848);
+    catalog.Generate(board, [&] { ++lookups; });
+    EXPECT_EQ(lookups, 56848);
     EXPECT_EQ(catalog.Count(), 304);
     EXPECT_EQ(board, Marks({6, 7, 9}, {2, 5, 8}));
 }
 
-// Without a view each board is searched once; the keys and their order stay
+// Without a callback each board is searched once; the keys and their order stay
 // those of the watched generation, for both machines.
 TEST(GenerateTest, UnwatchedGenerationGivesTheWatchedCatalog) {
     for (const char mover : {MachineMark, OpponentMark}) {
-        FakeView view;
         Catalog watched, unwatched;
         std::string board = EmptyKey();
-        watched.Generate(board, &view, mover);
+        const auto noEvents = [] {};
+        watched.Generate(board, noEvents, mover);
         unwatched.Generate(board, nullptr, mover);
         ASSERT_EQ(unwatched.Count(), watched.Count()) << mover;
         for (int i = 0; i < watched.Count(); ++i)
@@ -211,16 +211,6 @@ TEST(FindBoxTest, EveryBoardAgreesWithTheReferenceLookup) {
         }
         ASSERT_EQ(indexes[1], indexes[0]) << board;
     }
-}
-
-TEST(FindBoxTest, ProcessesMessagesOnceFoundOrNot) {
-    FakeView view;
-    const Catalog& catalog = GeneratedCatalog();
-    int t = 0, index = 0;
-    catalog.FindBox(Marks({5}, {4}), t, index, &view);
-    EXPECT_EQ(view.processCount, 1);
-    catalog.FindBox(Marks({1, 2, 3}, {4, 5}), t, index, &view);
-    EXPECT_EQ(view.processCount, 2);
 }
 
 TEST(CatalogTest, KeepsKeyOrderAndIgnoresRepeats) {

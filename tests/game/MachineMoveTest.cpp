@@ -181,7 +181,10 @@ TEST(MachineMoveTest, MissingPositionIsReportedAndTheMoveAbandoned) {
     EXPECT_EQ(game.PlayKey, MoveRecord({x, o}));
     EXPECT_EQ(game.MoveNbr, 3);
     EXPECT_EQ(game.BoxCount, 1);
+    view.processCount = 0;
+    view.onProcess = [&] { EXPECT_EQ(view.messages.size(), 1u) << "processed after the message"; };
     EXPECT_FALSE(game.MachineMove());
+    EXPECT_EQ(view.processCount, 3) << "start, before the lookup, end of the failed lookup";
     EXPECT_EQ(game.MoveNbr, 3);
     EXPECT_EQ(view.messages.size(), 2u);
 }

@@ -46,10 +46,10 @@ TEST(AddIfEmptyTest, AppendsOnlyEmptyCells) {
     EXPECT_EQ(list, "924");
 }
 
-int Choose(const std::string& board, int moveNbr, int level, uint64_t seed, FakeView& view) {
+int Choose(const std::string& board, int moveNbr, int level, uint64_t seed, const char*& message) {
     PlayRecord record = RecordOf(board);
     Random random(seed);
-    return ChooseOpponentMove(board, moveNbr, record, level, random, view);
+    return ChooseOpponentMove(board, moveNbr, record, level, random, message);
 }
 
 struct LevelCase {
@@ -96,20 +96,20 @@ std::vector<LevelCase> LevelCases() {
 
 TEST(ChooseOpponentMoveTest, FixedAnswersPerLevel) {
     for (const auto& c : LevelCases()) {
-        FakeView view;
+        const char* message = nullptr;
         const int moveNbr = 2 * CountOf(c.board, MachineMark);
         for (uint64_t seed : {1u, 2u, 3u})
-            EXPECT_EQ(Choose(c.board, moveNbr, c.level, seed, view), c.answer)
+            EXPECT_EQ(Choose(c.board, moveNbr, c.level, seed, message), c.answer)
                 << "level " << c.level << " on " << c.board;
-        EXPECT_TRUE(view.messages.empty());
+        EXPECT_EQ(message, nullptr);
     }
 }
 
 TEST(ChooseOpponentMoveTest, SmartAnswersLeaveTheRecordAlone) {
-    FakeView view;
+    const char* message = nullptr;
     PlayRecord record = MoveRecord({2});
     Random random(4);
-    EXPECT_EQ(ChooseOpponentMove(Marks({2}, {}), 2, record, 1, random, view), 5);
+    EXPECT_EQ(ChooseOpponentMove(Marks({2}, {}), 2, record, 1, random, message), 5);
     EXPECT_EQ(record, MoveRecord({2}));
 }
 
@@ -117,41 +117,41 @@ TEST(ChooseOpponentMoveTest, SmartAnswersLeaveTheRecordAlone) {
 // the centre-or-corner step runs, then the list draw; the uniform step draws Random(9).
 TEST(ChooseOpponentMoveTest, DrawsFromTheSharedSourceInOrder) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-        FakeView view;
+        const char* message = nullptr;
         Random used(seed), expected(seed);
 
         PlayRecord record = MoveRecord({5});
         expected(2);
         const int corner = "1379"[expected(4)] - '0';
-        EXPECT_EQ(ChooseOpponentMove(Marks({5}, {}), 2, record, 1, used, view), corner) << seed;
+        EXPECT_EQ(ChooseOpponentMove(Marks({5}, {}), 2, record, 1, used, message), corner) << seed;
 
         const std::string board = Marks({1, 2, 6}, {3, 4});
         record = RecordOf(board);
         const int centreOrCorner = expected(2) == 0 ? 5 : "79"[expected(2)] - '0';
-        EXPECT_EQ(ChooseOpponentMove(board, 6, record, 1, used, view), centreOrCorner) << seed;
+        EXPECT_EQ(ChooseOpponentMove(board, 6, record, 1, used, message), centreOrCorner) << seed;
 
         record = MoveRecord({2});
-        EXPECT_EQ(ChooseOpponentMove(Marks({2}, {}), 2, record, 4, used, view), 5);
+        EXPECT_EQ(ChooseOpponentMove(Marks({2}, {}), 2, record, 4, used, message), 5);
 
         const std::string open = Marks({1, 2, 8}, {4, 5});
         record = RecordOf(open);
         int uniform;
         do uniform = static_cast<int>(expected(9)) + 1;
         while (Cell(open, uniform) != EmptyMark);
-        EXPECT_EQ(ChooseOpponentMove(open, 6, record, 0, used, view), uniform) << seed;
+        EXPECT_EQ(ChooseOpponentMove(open, 6, record, 0, used, message), uniform) << seed;
 
         EXPECT_EQ(used(1000000), expected(1000000)) << "draws out of step, seed " << seed;
     }
 }
 
 // How often each cell is chosen over many seeded decisions on one board.
-std::map<int, int> Spread(const std::string& board, int level, int draws, FakeView& view) {
+std::map<int, int> Spread(const std::string& board, int level, int draws, const char*& message) {
     const int moveNbr = 2 * CountOf(board, MachineMark);
     Random random(99);
     std::map<int, int> hits;
     for (int i = 0; i < draws; ++i) {
         PlayRecord record = RecordOf(board);
-        const int c = ChooseOpponentMove(board, moveNbr, record, level, random, view);
+        const int c = ChooseOpponentMove(board, moveNbr, record, level, random, message);
         EXPECT_TRUE(record.Slot(moveNbr) == CellDigit(c) || record.Slot(moveNbr) == EmptyMark)
             << "the record's slot holds another cell";
         ++hits[c];
@@ -194,8 +194,8 @@ TEST(ChooseOpponentMoveTest, RandomChoicesHaveTheirShares) {
     };
     const int draws = 4000;
     for (const auto& c : cases) {
-        FakeView view;
-        const auto hits = Spread(c.board, c.level, draws, view);
+        const char* message = nullptr;
+        const auto hits = Spread(c.board, c.level, draws, message);
         int total = 0;
         for (const auto& [cell, share] : c.shares) {
             const int count = hits.count(cell) ? hits.at(cell) : 0;
@@ -203,33 +203,35 @@ TEST(ChooseOpponentMoveTest, RandomChoicesHaveTheirShares) {
             total += count;
         }
         EXPECT_EQ(total, draws) << c.name << ": a cell outside the expected ones";
-        EXPECT_TRUE(view.messages.empty()) << c.name;
+        EXPECT_EQ(message, nullptr) << c.name;
     }
 }
 
 TEST(ChooseOpponentMoveTest, NoEdgeLeftShowsTheMessageThenPlaysUniformly) {
-    FakeView view;
+    const char* message = nullptr;
     const std::string board = Key("XOX O~X OXO"); // only the centre is free
     Random random(5);
     int oops = 0;
     for (int i = 0; i < 400; ++i) {
         PlayRecord record = EmptyKey();
-        const size_t before = view.messages.size();
-        EXPECT_EQ(ChooseOpponentMove(board, 8, record, 1, random, view), 5);
-        oops += view.messages.size() > before;
+        message = nullptr;
+        EXPECT_EQ(ChooseOpponentMove(board, 8, record, 1, random, message), 5);
+        if (message) {
+            EXPECT_STREQ(message, "Oops!  Found no place for an \"O\"");
+            ++oops;
+        }
     }
     EXPECT_NEAR(oops, 200, 60) << "the message comes when the centre-or-corner draw passes";
-    for (const auto& m : view.messages) EXPECT_EQ(m, "Oops!  Found no place for an \"O\"");
 }
 
 // The uniform step redraws a cell whose digit the record already holds.
 TEST(ChooseOpponentMoveTest, UniformStepKeepsTheRecordUnique) {
-    FakeView view;
+    const char* message = nullptr;
     const std::string board = Key("XO~ XOO OX~"); // 3 and 9 free
     Random random(6);
     for (int i = 0; i < 50; ++i) {
         PlayRecord record = "3~~~~~~~~";
-        EXPECT_EQ(ChooseOpponentMove(board, 8, record, 0, random, view), 9);
+        EXPECT_EQ(ChooseOpponentMove(board, 8, record, 0, random, message), 9);
         EXPECT_EQ(record, "3~~~~~~9~");
     }
 }
@@ -238,7 +240,7 @@ TEST(ChooseOpponentMoveTest, UniformStepKeepsTheRecordUnique) {
 TEST(ChooseOpponentMoveTest, NeverAnOccupiedCell) {
     Random machine(8), random(9);
     for (int level = 0; level <= 4; ++level) {
-        FakeView view;
+        const char* message = nullptr;
         for (int game = 0; game < 400; ++game) {
             std::string board = EmptyKey();
             PlayRecord record = EmptyKey();
@@ -248,7 +250,7 @@ TEST(ChooseOpponentMoveTest, NeverAnOccupiedCell) {
                     do cell = static_cast<int>(machine(9)) + 1;
                     while (Cell(board, cell) != EmptyMark);
                 } else {
-                    cell = ChooseOpponentMove(board, move, record, level, random, view);
+                    cell = ChooseOpponentMove(board, move, record, level, random, message);
                     ASSERT_TRUE(cell >= 1 && cell <= 9 && Cell(board, cell) == EmptyMark)
                         << "level " << level << " chose " << cell << " on " << board;
                 }
@@ -260,7 +262,7 @@ TEST(ChooseOpponentMoveTest, NeverAnOccupiedCell) {
                 if (IsWin(board, MachineMark) || IsWin(board, OpponentMark)) break;
             }
         }
-        EXPECT_TRUE(view.messages.empty()) << "level " << level;
+        EXPECT_EQ(message, nullptr) << "level " << level;
     }
 }
 
@@ -362,6 +364,20 @@ TEST(PerfectMoveTest, KeepsTheBestValueFromEveryReachablePosition) {
         }
     }
     EXPECT_EQ(checked, 2097); // every position with "O" to move and the game still open
+}
+
+// The opponent's message reaches the window once, and the move it then plays stands.
+TEST(OpponentMoveTest, ShowsTheOpponentsMessage) {
+    FakeView view;
+    Game game(view, 5);
+    view.level = 1;
+    game.Board = Key("XOX O~X OXO");
+    game.MoveNbr = 8;
+    for (int i = 0; i < 40 && view.messages.empty(); ++i) {
+        game.PlayKey = EmptyKey();
+        EXPECT_EQ(game.OpponentMove(), 5);
+    }
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Oops!  Found no place for an \"O\""});
 }
 
 TEST(OpponentMoveTest, ReadsTheLevelAtEveryDecision) {
