@@ -8,7 +8,7 @@
 #include <array>
 #include <span>
 
-#include "Game.h"
+#include "Outcome.h"
 
 class QLineSeries;
 class QValueAxis;

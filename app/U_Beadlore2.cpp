@@ -27,7 +27,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 
 #include "BoxPicture.h"
@@ -837,10 +836,6 @@ void TForm1::ShowMessage(const std::string& text) {
 
 void TForm1::Beep() {
     QApplication::beep();
-}
-
-void TForm1::Terminate(int status) {
-    std::_Exit(status); // at once: no clean-up runs under a state that cannot go on
 }
 
 void TForm1::SetGridCell(int cell, const std::string& text) {

@@ -96,7 +96,6 @@ public:
     void ProcessMessages() override;
     void ShowMessage(const std::string& text) override;
     void Beep() override;
-    void Terminate(int status) override;
     void SetGridCell(int cell, const std::string& text) override;
     void SetResult(const std::string& text) override;
     void SetStats(const std::vector<std::string>& lines) override;

@@ -14,6 +14,7 @@
 #include "Goals.h"
 #include "MachineFile.h"
 #include "Positions.h"
+#include "SilentView.h"
 #include "Transforms.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "Game.h"
 #include "GeneratedCatalog.h"
+#include "SilentView.h"
 
 namespace {
 

@@ -241,9 +241,7 @@ int Game::DrawFromBox(Side side) {
         drawn = WeightedDraw(box.Beads, free, Rng);
         if (drawn == 0) return Fail("Weights error");
     }
-    while (!(free & CellBit(drawn)))
-        if (++drawn > 9) return CannotAssign(side.mark, t);
-    box.Chosen = static_cast<uint8_t>(drawn);
+    box.Chosen = static_cast<uint8_t>(drawn); // a free cell: WeightedDraw gives no other
     if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
     return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
 }
@@ -255,11 +253,6 @@ int Game::Fail(const char* message) {
 
 int Game::NotFound() {
     view.ShowMessage("System error - position " + Board.Text() + " not found in table");
-    return 0;
-}
-
-int Game::CannotAssign(char mark, int t) {
-    Stop(std::string("Cannot assign '") + mark + "' to transformed key" + ApplyTransform(Board, t));
     return 0;
 }
 
@@ -464,9 +457,4 @@ void Game::ResetStats() {
     OMachine.BeadHistory.Restart(OMachine.Positions, 0);
     ShowStats();
     GameOver = true;
-}
-
-void Game::Stop(const std::string& message) {
-    view.ShowMessage(message);
-    view.Terminate(1);
 }

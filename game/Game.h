@@ -17,6 +17,7 @@
 #include "GameView.h"
 #include "MachineFile.h"
 #include "MatchBox.h"
+#include "Outcome.h"
 #include "Positions.h"
 #include "Random.h"
 
@@ -40,9 +41,6 @@ struct SecondMachine {
     // Its box of the last "O" move of the current or latest game; -1 when it made none.
     int LastBox() const { return BoxCount > 0 ? BoxesUsed[static_cast<size_t>(BoxCount)] : -1; }
 };
-
-// One byte per finished game since the last statistics reset.
-enum class Outcome : uint8_t { MachineWin, Draw, OpponentWin };
 
 class Game {
 public:
@@ -166,11 +164,9 @@ private:
     // The rare ends of a move, kept out of its way: the message shown, and 0.
     [[gnu::cold]] int Fail(const char* message);
     [[gnu::cold]] int NotFound();
-    [[gnu::cold]] int CannotAssign(char mark, int t);
     // The verbose trace of the machine's move from box, seen under transform t.
     [[gnu::cold]] void Trace(int t, int box);
     [[gnu::cold]] void ShowDupe();
-    [[gnu::cold]] void Stop(const std::string& message);
     // The history entry of the game just ended.
     [[gnu::cold]] void AppendEntry(const char* outcome);
 

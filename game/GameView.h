@@ -1,5 +1,5 @@
 // The one door from the game to the screen. The window implements it with widgets,
-// the tests with a recording fake and the trainer with a silent one.
+// the tests with a recording fake and the trainer with a silent one (SilentView.h).
 #pragma once
 
 #include <string>
@@ -20,8 +20,6 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // The system's warning beep.
     virtual void Beep() = 0;
-    // Ends the program at once with the given exit status.
-    virtual void Terminate(int status) = 0;
 
     // Board grid cell 1..9.
     virtual void SetGridCell(int cell, const std::string& text) = 0;
@@ -51,27 +49,4 @@ protected:
 
 private:
     bool live;
-};
-
-// A view that shows nothing: the trainer's, and the catalog generation's in benchmarks.
-class SilentView : public GameView {
-public:
-    SilentView() : GameView(false) {}
-    void ProcessMessages() final {}
-    void ShowMessage(const std::string&) override {}
-    void Beep() override {}
-    void Terminate(int) override {}
-    void SetGridCell(int, const std::string&) override {}
-    void SetResult(const std::string&) override {}
-    void SetStats(const std::vector<std::string>&) override {}
-    void SetListing(const std::vector<std::string>&) override {}
-    void ReplaceListingLines(const std::vector<std::pair<int, std::string>>&) override {}
-    void AppendHistory(const std::vector<std::string>&) override {}
-    bool Verbose() override { return false; }
-    int OpponentLevel() override { return level; }
-    int GameCount() override { return count; }
-    int WatchDelay() final { return 0; }
-
-    int level = 0;
-    int count = 1;
 };

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-enum class Outcome : uint8_t; // Game.h
+#include "Outcome.h"
 
 // Shares of the window of games that ends at game Game (1-based), in percent.
 struct CurvePoint {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Game.h"
-#include "GameView.h"
+#include "SilentView.h"
 #include "TrainReport.h"
 
 namespace {
@@ -18,9 +18,6 @@ namespace {
 class TrainerView : public SilentView {
 public:
     void ShowMessage(const std::string& text) override { Stop(text); }
-    void Terminate(int status) override {
-        Stop("the game ended the program with status " + std::to_string(status));
-    }
     void Stop(const std::string& text) {
         if (message.empty()) message = text;
         if (abortBatch) *abortBatch = true;

@@ -13,6 +13,7 @@
 #include "GeneratedCatalog.h"
 #include "MachineFile.h"
 #include "MachinePanel.h"
+#include "SilentView.h"
 #include "Stats.h"
 #include "TestForm.h"
 #include "UBeadsDlg.h"

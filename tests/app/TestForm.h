@@ -29,7 +29,6 @@ public:
 
     std::vector<std::string> messages;
     int beeps = 0;
-    std::vector<int> terminations;
     std::vector<std::pair<int, std::string>> gridWrites; // every SetGridCell, in order
     // The answer to a modal dialog (the default closes it as Cancel would).
     std::function<int(QDialog&)> answerDialog = [](QDialog&) { return int(QDialog::Rejected); };
@@ -42,7 +41,6 @@ public:
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void Beep() override { ++beeps; }
-    void Terminate(int status) override { terminations.push_back(status); }
     void SetGridCell(int cell, const std::string& text) override {
         gridWrites.emplace_back(cell, text);
         TForm1::SetGridCell(cell, text);

@@ -27,7 +27,6 @@ public:
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void Beep() override { ++beeps; }
-    void Terminate(int status) override { terminations.push_back(status); }
 
     void SetGridCell(int cell, const std::string& text) override {
         grid.at(static_cast<size_t>(cell - 1)) = text;
@@ -93,7 +92,6 @@ public:
     int processCount = 0;
     std::vector<std::string> messages;
     int beeps = 0;
-    std::vector<int> terminations;
     std::array<std::string, 9> grid{}; // "" until written, like a fresh grid
     int gridWrites = 0;
     std::string result = "No results yet";

@@ -154,7 +154,6 @@ TEST(MachineMoveTest, BoxThatStaysEmptyAbandonsTheMove) {
     game.BuildBoxes();
     game.NewGame(false);
     EXPECT_EQ(view.messages.size(), 1u);
-    EXPECT_TRUE(view.terminations.empty());
     EXPECT_EQ(game.Board, EmptyKey());
     EXPECT_EQ(game.PlayKey, EmptyKey());
     EXPECT_EQ(game.MoveNbr, 1);

@@ -21,6 +21,7 @@
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "MachineFile.h"
+#include "SilentView.h"
 #include "TrainReport.h"
 #include "Trainer.h"
 

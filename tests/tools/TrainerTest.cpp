@@ -10,6 +10,7 @@
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "MatchBox.h"
+#include "SilentView.h"
 #include "Trainer.h"
 
 void PrintTo(const GameCounts& c, std::ostream* out) {

@@ -1,0 +1,30 @@
+// A view that shows nothing and whose event processing does nothing: the trainer's, and the
+// catalog generation's in benchmarks.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameView.h"
+
+class SilentView : public GameView {
+public:
+    SilentView() : GameView(false) {}
+    void ProcessMessages() final {}
+    void ShowMessage(const std::string&) override {}
+    void Beep() override {}
+    void SetGridCell(int, const std::string&) override {}
+    void SetResult(const std::string&) override {}
+    void SetStats(const std::vector<std::string>&) override {}
+    void SetListing(const std::vector<std::string>&) override {}
+    void ReplaceListingLines(const std::vector<std::pair<int, std::string>>&) override {}
+    void AppendHistory(const std::vector<std::string>&) override {}
+    bool Verbose() override { return false; }
+    int OpponentLevel() override { return level; }
+    int GameCount() override { return count; }
+    int WatchDelay() final { return 0; }
+
+    int level = 0;
+    int count = 1;
+};
