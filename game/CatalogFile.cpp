@@ -57,16 +57,12 @@ CatalogRead ReadCatalogText(std::string_view text, Catalog& positions) {
 }
 
 CatalogRead ReadCatalogFile(const std::string& path, Catalog& positions) {
-    positions.Clear();
     const WholeFileRead file = ReadWholeFile(path, CatalogSizeLimit);
-    switch (file.problem) {
-    case ReadProblem::None:
-        return ReadCatalogText(file.text, positions);
-    case ReadProblem::TooLarge:
-        return Unread(path, "larger than 1 MiB, so not a catalog");
-    default:
-        return Unread(path, file.reason);
-    }
+    if (file.problem == ReadProblem::None) return ReadCatalogText(file.text, positions);
+    positions.Clear(); // a file not read holds no position
+    return Unread(path, file.problem == ReadProblem::TooLarge
+                            ? "larger than 1 MiB, so not a catalog"
+                            : file.reason);
 }
 
 std::string WriteCatalogFile(const std::string& path, const Catalog& positions) {
@@ -86,10 +82,11 @@ int MissingPositions(const Catalog& positions) {
 }
 
 CatalogCheck CheckCatalogFile(const std::string& path, Catalog& positions) {
-    positions.Clear();
     std::error_code ec;
-    if (fs::status(path, ec).type() == fs::file_type::not_found)
+    if (fs::status(path, ec).type() == fs::file_type::not_found) {
+        positions.Clear();
         return {CatalogState::Missing, Unread(path, ec.message()).error};
+    }
     const CatalogRead read = ReadCatalogFile(path, positions);
     if (!read.ok) return {CatalogState::Unreadable, read.error};
     if (positions.Count() == 0)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Board.h"
+#include "CatalogFile.h"
 #include "FakeView.h"
 #include "FileHelpers.h"
 #include "Game.h"
@@ -87,6 +88,30 @@ TEST(CatalogFilesTest, LaterStartReadsTheFileAndLeavesItUntouched) {
     EXPECT_EQ(fs::last_write_time(main), old) << "Positions.str was rewritten";
     EXPECT_EQ(ReadBytes(main), Canonical());
     EXPECT_EQ(ReadBytes(folder.path / sortedFile), Canonical());
+}
+
+// Reading a file or checking it starts from an empty catalog, whether the file is read or
+// not: the catalog is the file's, or empty for the generation.
+TEST(CatalogFilesTest, ReadingAndCheckingStartFromAnEmptyCatalog) {
+    TempFolder folder;
+    WriteBytes(folder.path / "Lines.str", std::string(EmptyKey()) + "\r\n");
+    fs::create_directory(folder.path / "Folder.str");
+    WriteBytes(folder.path / "Big.str", std::string(CatalogSizeLimit + 1, '\n'));
+    const struct {
+        const char* file;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"Lines.str", {EmptyKey()}}, {"Folder.str", {}}, {"Big.str", {}}, {"Missing.str", {}}};
+    for (const auto& c : cases) {
+        const std::string path = (folder.path / c.file).string();
+        Catalog read, checked;
+        read.Add(Marks({5}, {2}));
+        checked.Add(Marks({5}, {2}));
+        ReadCatalogFile(path, read);
+        CheckCatalogFile(path, checked);
+        EXPECT_EQ(KeysOf(read), c.keys) << c.file;
+        EXPECT_EQ(KeysOf(checked), c.keys) << c.file;
+    }
 }
 
 TEST(CatalogFilesTest, UnwritableFilesAreReportedAndTheCatalogKept) {
