@@ -55,7 +55,7 @@ private:
         int64_t updates = 0; // points offered since the restart
         int64_t stride = 1;  // updates kept: every stride-th, counting from 0; a power of two
         bool loose = false;  // latest holds the latest update
-        uint8_t drawn = 0;
+        int drawn = 0;       // the cell last drawn, 0 when none
     };
     void Add(Track& track, int32_t game, const BeadCounts& beads);
     // Add's part for the update that may be kept, the update-th since the restart.
@@ -70,7 +70,7 @@ inline void BeadRecord::Record(int box, int32_t game, const BeadCounts& beads, i
     if (!Enabled || box < 0 || box >= BoxCount()) return;
     Track& track = tracks[static_cast<size_t>(box)];
     Add(track, game, beads);
-    track.drawn = static_cast<uint8_t>(drawn);
+    track.drawn = drawn;
 }
 
 inline void BeadRecord::Add(Track& track, int32_t game, const BeadCounts& beads) {

@@ -241,7 +241,7 @@ int Game::DrawFromBox(Side side) {
         drawn = WeightedDraw(box.Beads, free, Rng);
         if (drawn == 0) return Fail("Weights error");
     }
-    box.Chosen = static_cast<uint8_t>(drawn); // a free cell: WeightedDraw gives no other
+    box.Chosen = drawn; // a free cell: WeightedDraw gives no other
     if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
     return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
 }

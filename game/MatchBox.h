@@ -21,7 +21,7 @@ struct MatchBox {
     BeadCounts Beads{};
     int32_t BoxMove = 0;      // the move that uses this box: 1, 3, 5, 7 ("X"), 2, 4, 6, 8 ("O")
     int32_t BoxTransform = 0; // symmetry of the box's latest use
-    uint8_t Chosen = 0;       // cell drawn in the current game, 0 = none
+    int32_t Chosen = 0;       // cell drawn in the current game, 0 = none
 
     // Sets both counts from the pattern: init for every cell that holds neither "X" nor "O".
     void Fill(std::string_view pattern, int32_t init);

@@ -11,14 +11,14 @@ std::string ApplyTransform(std::string_view k, int t) {
     return r;
 }
 
-std::string UndoTransform(std::string_view k, int t, uint8_t& c) {
+std::string UndoTransform(std::string_view k, int t, int& c) {
     // Rotations by a quarter turn undo each other; every other row undoes itself.
     const int u = t == 1 ? 2 : t == 2 ? 1 : t;
     const int from = c;
     std::string r(9, ' ');
     for (int j = 1; j <= 9; ++j) {
         r[j - 1] = k[Transforms[u][j - 1] - 1];
-        if (Transforms[u][j - 1] == from) c = static_cast<uint8_t>(j);
+        if (Transforms[u][j - 1] == from) c = j;
     }
     return r;
 }

@@ -41,4 +41,4 @@ std::string ApplyTransform(std::string_view k, int t);
 
 // Undoes transform t on key k; cell c (0 = none) leaves as the cell of the result that
 // holds the mark of cell c of k.
-std::string UndoTransform(std::string_view k, int t, uint8_t& c);
+std::string UndoTransform(std::string_view k, int t, int& c);

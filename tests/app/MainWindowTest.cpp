@@ -732,7 +732,7 @@ void MainWindowTest::advancedOkWithoutChangesRebuilds() {
     form->answerDialog = [](QDialog&) { return int(QDialog::Accepted); };
     ClickButton(*form, "AdvancedBtn");
     QCOMPARE(box.Beads, box.StartBeads);
-    QCOMPARE(box.Chosen, uint8_t{0});
+    QCOMPARE(box.Chosen, 0);
     const auto* memo1 = Find<QPlainTextEdit>(*form, "Memo1");
     QCOMPARE(memo1->document()->blockCount(), 304);
     QCOMPARE(Lines(memo1).front(), EmptyBoardLine);

@@ -475,7 +475,7 @@ void ManualGameTest::wholeGame() {
         const int change = Sum(box.Beads) - Sum(before[size_t(e)]);
         const bool last = i == game.BoxCount;
         QCOMPARE(change, xWins ? 2 : oWins ? -1 : (last ? 0 : 1));
-        QCOMPARE(box.Chosen, uint8_t{0});
+        QCOMPARE(box.Chosen, 0);
         QCOMPARE(listing.at(e).toStdString(), ListingLine(e, game.Positions[e].Key, box));
     }
     int changedBoxes = 0;

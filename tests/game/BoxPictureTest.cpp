@@ -123,7 +123,7 @@ TEST(BoxPictureTest, BoardOrientationFollowsUndoTransform) {
     for (int t = 0; t < TransformCount; ++t) {
         for (int drawn = 2; drawn <= 9; ++drawn) {
             if (Cell(key, drawn) != EmptyMark) continue;
-            uint8_t boardCell = static_cast<uint8_t>(drawn);
+            int boardCell = drawn;
             const std::string board = UndoTransform(key, t, boardCell);
             const BoxPicture picture = PictureBox(1, key, Box(3, beads), drawn, t, {}, 0);
             EXPECT_EQ(picture.Key, board) << "transform " << t;
@@ -131,14 +131,15 @@ TEST(BoxPictureTest, BoardOrientationFollowsUndoTransform) {
                 const BoxCellPicture& cell = picture.Cells[static_cast<size_t>(c - 1)];
                 EXPECT_EQ(cell.Drawn, c == boardCell) << "transform " << t << " cell " << c;
                 EXPECT_EQ(cell.Mark, Cell(board, c));
-                uint8_t from = 0; // the box cell that lands on board cell c
+                int from = 0; // the box cell that lands on board cell c
                 for (int b = 1; b <= 9; ++b) {
-                    uint8_t probe = static_cast<uint8_t>(b);
+                    int probe = b;
                     UndoTransform(key, t, probe);
-                    if (probe == c) from = static_cast<uint8_t>(b);
+                    if (probe == c) from = b;
                 }
                 if (cell.Free) {
-                    EXPECT_EQ(cell.Beads, beads[from - 1u]) << "transform " << t;
+                    EXPECT_EQ(cell.Beads, beads[static_cast<size_t>(from - 1)])
+                        << "transform " << t;
                 }
             }
         }

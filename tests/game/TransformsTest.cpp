@@ -60,9 +60,9 @@ TEST(TransformsTest, ApplyLeavesItsInputAlone) {
 struct UndoCase {
     std::string key;
     int t;
-    uint8_t cellIn;
+    int cellIn;
     std::string board;
-    uint8_t cellOut;
+    int cellOut;
 };
 
 TEST(UndoTransformTest, CarriesTheCellBack) {
@@ -73,9 +73,9 @@ TEST(UndoTransformTest, CarriesTheCellBack) {
         {Marks({1}, {}), 0, 0, Marks({1}, {}), 0},   {Marks({7}, {8}), 3, 7, Marks({3}, {2}), 3},
     };
     for (const auto& c : cases) {
-        uint8_t cell = c.cellIn;
+        int cell = c.cellIn;
         EXPECT_EQ(UndoTransform(c.key, c.t, cell), c.board) << c.key << " t=" << c.t;
-        EXPECT_EQ(cell, c.cellOut) << c.key << " t=" << c.t << " c=" << int{c.cellIn};
+        EXPECT_EQ(cell, c.cellOut) << c.key << " t=" << c.t << " c=" << c.cellIn;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(UndoTransformTest, RoundTripForEveryKeyAndTransform) {
     for (int code = 0; code < KeyCodeCount; ++code) {
         const std::string key = KeyFromCode(code);
         for (int t = 0; t < TransformCount; ++t) {
-            uint8_t none = 0;
+            int none = 0;
             ASSERT_EQ(UndoTransform(ApplyTransform(key, t), t, none), key) << key << " t=" << t;
             ASSERT_EQ(none, 0);
         }
@@ -94,7 +94,7 @@ TEST(UndoTransformTest, EveryCellLandsOnTheCellWhoseMarkItHolds) {
     for (int t = 0; t < TransformCount; ++t) {
         const std::string image = ApplyTransform(digits, t);
         for (int c = 1; c <= 9; ++c) {
-            auto cell = static_cast<uint8_t>(c);
+            int cell = c;
             EXPECT_EQ(UndoTransform(image, t, cell), digits);
             // Cell c of the image holds the mark of cell image[c] of the key.
             EXPECT_EQ(cell, Cell(image, c) - '0') << "t=" << t << " c=" << c;
