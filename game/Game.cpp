@@ -97,6 +97,8 @@ std::vector<std::string> Game::LoadCatalog(const std::string& folder) {
     if (std::string message = StartupMessage(check); !message.empty())
         messages.push_back(std::move(message));
     if (!UsesFile(check.state)) {
+        // Whatever a broken file gave is dropped: the run plays the generated catalog alone.
+        Positions.Clear();
         std::string board = Board.Text();
         Positions.Generate(board, [this] { view.ProcessMessages(); });
         Board = board;

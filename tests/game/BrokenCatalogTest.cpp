@@ -14,6 +14,7 @@
 #include "FileHelpers.h"
 #include "Game.h"
 #include "Random.h"
+#include "Transforms.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -148,6 +149,12 @@ const BrokenFile Cases[] = {
      "{file}: passed over 1 line(s) that are not board positions; the first is line 101.\n"
      "{file} lacks 204 of the 304 positions the machine can meet." +
          Instead + Kept,
+     Played::Generated, After::Unchanged},
+    // An image of a key the file holds already: only the generated catalog is played, not
+    // the file's keys with the generated ones added.
+    {"CutAndAnImageOfAKey",
+     Bytes(FirstLines(100) + ApplyTransform(KeysOf(GeneratedCatalog())[5], 1) + "\r\n"),
+     "{file} lacks 204 of the 304 positions the machine can meet." + Instead + Kept,
      Played::Generated, After::Unchanged},
     {"BadLinesAmongPositions", Bytes(BadLinesAmongKeys()),
      "{file}: passed over 3 line(s) that are not board positions; the first is line 7." + Kept,
