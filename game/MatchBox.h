@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -31,20 +30,24 @@ struct MatchBox {
 // beads, and one uniform pick among them, so a cell is drawn with the share of the beads it
 // holds. uniform(n) gives a number from 0 to n - 1 and is asked once, with the free cells'
 // bead sum; when that sum is 0 it is not asked and the draw gives 0. Beads on other cells
-// never count. The running counts and the drawn cell come without a branch on the beads.
+// never count. The running count goes over all nine cells, those that are not free adding
+// none, so it takes nine steps whatever the box, with no branch on the beads or on the number
+// of free cells.
 template <class Uniform>
 int WeightedDraw(const BeadCounts& beads, CellSet free, Uniform&& uniform) {
-    const std::array<uint8_t, 9>& cells = SortedCells[free & 511u];
-    const int count = CellCount(free);
-    std::array<int64_t, 9> upTo{};
+    std::array<int64_t, 9> upTo;
     int64_t running = 0;
-    for (int k = 0; k < count; ++k)
-        upTo[static_cast<size_t>(k)] = running += beads[cells[static_cast<size_t>(k)] - 1u];
+    for (size_t j = 0; j < 9; ++j) {
+        running += beads[j] & -static_cast<int32_t>((free >> j) & 1u);
+        upTo[j] = running;
+    }
     if (running == 0) return 0;
     const int64_t r = static_cast<int64_t>(uniform(static_cast<uint64_t>(running))) + 1;
-    unsigned reached = 0; // bit k: the count reaches r at the k-th free cell
-    for (int k = 0; k < count; ++k) reached |= unsigned(upTo[static_cast<size_t>(k)] >= r) << k;
-    return reached ? cells[static_cast<size_t>(std::countr_zero(reached))] : 0;
+    // The drawn cell is the first at which the count reaches r: as the counts never fall, the
+    // cells before it are those below r. It is free, as the count grew there.
+    int below = 0;
+    for (const int64_t count : upTo) below += count < r;
+    return below + 1;
 }
 
 // The learning parameters, by BeadSlot. Every entry is an amount added to a bead count.
