@@ -75,6 +75,20 @@ BoardKey& BoardKey::Assign(std::string_view newText) {
     return *this;
 }
 
+void BoardKey::SetOther(int n, char mark) {
+    char& cell = text[static_cast<size_t>(n - 1)];
+    const char old = cell;
+    if (old == mark) return;
+    cell = mark;
+    if (code >= 0 && IsMark(mark)) { // old is a mark too: the code and the sets move
+        code += (MarkRank(mark) - MarkRank(old)) * CellWeights[static_cast<size_t>(n - 1)];
+        Of(old) &= static_cast<CellSet>(~CellBit(n));
+        Of(mark) |= CellBit(n);
+    } else {
+        Recount();
+    }
+}
+
 void BoardKey::Recount() {
     code = CheckedKeyCode(text);
     xCells = CellsHolding(text, MachineMark);
@@ -90,6 +104,13 @@ PlayRecord& PlayRecord::Assign(std::string_view newText) {
     text.assign(newText);
     Recount();
     return *this;
+}
+
+void PlayRecord::SetOther(int k, char c) {
+    char& slot = text[static_cast<size_t>(k - 1)];
+    if (slot == c) return;
+    slot = c;
+    Recount();
 }
 
 void PlayRecord::Recount() {

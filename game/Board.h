@@ -157,15 +157,14 @@ public:
     char Cell(int n) const { return text[static_cast<size_t>(n - 1)]; }
     void Set(int n, char mark) {
         char& cell = text[static_cast<size_t>(n - 1)];
-        const char old = cell;
-        if (old == mark) return;
-        cell = mark;
-        if (code >= 0 && IsMark(mark)) { // old is a mark too: the code and the sets move
-            code += (MarkRank(mark) - MarkRank(old)) * CellWeights[static_cast<size_t>(n - 1)];
-            Of(old) &= static_cast<CellSet>(~CellBit(n));
-            Of(mark) |= CellBit(n);
+        // A move: a mark on an empty cell of nine marks moves the code and the sets at once.
+        if (cell == EmptyMark && code >= 0 && (mark == MachineMark || mark == OpponentMark)) {
+            cell = mark;
+            code += MarkRank(mark) * CellWeights[static_cast<size_t>(n - 1)];
+            emptyCells &= static_cast<CellSet>(~CellBit(n));
+            (mark == MachineMark ? xCells : oCells) |= CellBit(n);
         } else {
-            Recount();
+            SetOther(n, mark);
         }
     }
 
@@ -186,6 +185,8 @@ public:
 
 private:
     BoardKey& Assign(std::string_view newText);
+    // Set for anything but a move.
+    void SetOther(int n, char mark);
     void Recount();
     CellSet CellsOfOther(char mark) const;
     CellSet& Of(char mark) {
@@ -229,15 +230,13 @@ public:
     char Slot(int k) const { return text[static_cast<size_t>(k - 1)]; }
     void Set(int k, char c) {
         char& slot = text[static_cast<size_t>(k - 1)];
-        const char old = slot;
-        if (old == c) return;
-        slot = c;
-        if (old == EmptyMark && c >= '1' && c <= '9') { // a new digit: one bit to look at
+        if (slot == EmptyMark && c >= '1' && c <= '9') { // a new digit: one bit to look at
+            slot = c;
             const CellSet bit = CellBit(c - '0');
-            unique = unique && !(cells & bit);
+            unique &= !(cells & bit);
             cells |= bit;
         } else {
-            Recount();
+            SetOther(k, c);
         }
     }
 
@@ -253,6 +252,8 @@ public:
 
 private:
     PlayRecord& Assign(std::string_view newText);
+    // Set for anything but a new digit in an empty slot.
+    void SetOther(int k, char c);
     void Recount();
 
     std::string text;

@@ -225,7 +225,7 @@ bool Game::BoxMove() {
     return true;
 }
 
-int Game::DrawFromBox(Side side) {
+inline int Game::DrawFromBox(Side side) {
     int t = 0;
     const bool found = side.positions.FindBox(Board, t, side.foundBox);
     if (live) view.ProcessMessages(); // the lookup's end lets the window handle its events
@@ -327,6 +327,7 @@ void Game::AppendEntry(const char* outcome) {
 }
 
 void Game::ScoreBoxes(Side side, GameResult result) {
+    if (side.boxCount == 0) return; // the second machine, mostly: it did not play
     const BeadChange change = Reinforcement(BeadSettings, result);
     for (int i = 1; i <= side.boxCount; ++i) {
         MatchBox& box = *side.positions[side.boxesUsed[static_cast<size_t>(i)]].Box;

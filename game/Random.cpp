@@ -16,6 +16,12 @@ void Random::Seed(uint64_t seed) {
     for (auto& s : state) s = SplitMix(seed);
 }
 
+uint64_t Random::Redraw(uint64_t n, Wide m) {
+    const uint64_t threshold = (0 - n) % n;
+    while (static_cast<uint64_t>(m) < threshold) m = static_cast<Wide>(Next()) * n;
+    return static_cast<uint64_t>(m >> 64);
+}
+
 uint64_t Random::ClockSeed() {
     return static_cast<uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());

@@ -13,17 +13,10 @@ public:
     // A uniform integer from 0 to n - 1; n must be at least 1.
     uint64_t operator()(uint64_t n) {
         // Multiply-and-shift with rejection (Lemire): every value equally likely, and a
-        // division only in the rare case that may need a redraw.
-        __extension__ using Wide = unsigned __int128;
-        Wide m = static_cast<Wide>(Next()) * n;
-        auto low = static_cast<uint64_t>(m);
-        if (low < n) [[unlikely]] {
-            const uint64_t threshold = (0 - n) % n;
-            while (low < threshold) {
-                m = static_cast<Wide>(Next()) * n;
-                low = static_cast<uint64_t>(m);
-            }
-        }
+        // division only in the rare case that may need a redraw, kept out of line.
+        const Wide m = static_cast<Wide>(Next()) * n;
+        if (static_cast<uint64_t>(m) < n) [[unlikely]]
+            return Redraw(n, m);
         return static_cast<uint64_t>(m >> 64);
     }
 
@@ -31,6 +24,9 @@ public:
     static uint64_t ClockSeed();
 
 private:
+    __extension__ using Wide = unsigned __int128;
+    // The rest of operator() when the low half of m fell below n.
+    [[gnu::noinline]] uint64_t Redraw(uint64_t n, Wide m);
     static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     uint64_t Next() {
         const uint64_t result = Rotl(state[1] * 5, 7) * 9;
