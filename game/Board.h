@@ -186,7 +186,7 @@ public:
 private:
     BoardKey& Assign(std::string_view newText);
     // Set for anything but a move.
-    void SetOther(int n, char mark);
+    [[gnu::noinline]] void SetOther(int n, char mark);
     void Recount();
     CellSet CellsOfOther(char mark) const;
     CellSet& Of(char mark) {
@@ -253,7 +253,7 @@ public:
 private:
     PlayRecord& Assign(std::string_view newText);
     // Set for anything but a new digit in an empty slot.
-    void SetOther(int k, char c);
+    [[gnu::noinline]] void SetOther(int k, char c);
     void Recount();
 
     std::string text;
