@@ -59,22 +59,30 @@ double Load() {
     return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
-// Four fifths of the fastest speed measured on one thread when the goals were set (the
-// link-time optimised build, the second machine in the game): a slowdown of 20 % misses its
-// goal. The best of the rounds counts, as other work on the machine only ever slows a round
-// down.
-constexpr std::array<double, 5> OneThreadGoals{3.2e6, 3.3e6, 3.0e6, 3.5e6, 3.2e6};
+// The fastest speed on one thread, by level, of the compact independent learner the trainer
+// is measured against (the yardstick of compare-speed: its fastest of five runs on the
+// 15-core machine where the goals were set). The trainer is to play 1.5 times as fast.
+constexpr std::array<double, 5> YardstickSpeeds{3.84e6, 5.92e6, 4.02e6, 3.79e6, 3.94e6};
+constexpr double YardstickGoal = 1.5;
+// Four fifths of the trainer's own fastest speed on that machine: a slowdown of 20 % misses
+// it, whatever the ratio to the yardstick. The best of the rounds counts, as other work on
+// the machine only ever slows a round down.
+constexpr std::array<double, 5> OneThreadFloors{4.8e6, 5.4e6, 4.8e6, 4.9e6, 4.7e6};
 
 void BM_TrainOneThread(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const TrainPlan plan = Runs(level, 1'000'000, 1, 1);
     double best = 0;
     for (auto _ : state) best = std::max(best, Measure(plan).gamesPerSecond);
-    const double goal = OneThreadGoals[static_cast<size_t>(level)];
+    const auto at = static_cast<size_t>(level);
+    const double ratio = best / YardstickSpeeds[at];
     state.counters["games_per_second"] = best;
+    state.counters["yardstick_ratio"] = ratio;
     LabelGoal(state, Printed("one thread, level %d", level + 1),
-              Printed("level %d: %.2f million games/s", level + 1, best / 1e6),
-              Printed(">= %.1f", goal / 1e6), best >= goal);
+              Printed("level %d: %.2f million games/s, %.2f x the yardstick", level + 1,
+                      best / 1e6, ratio),
+              Printed(">= %.1f x and >= %.1f million", YardstickGoal, OneThreadFloors[at] / 1e6),
+              ratio >= YardstickGoal && best >= OneThreadFloors[at]);
 }
 BENCHMARK(BM_TrainOneThread)
     ->DenseRange(0, 4)
