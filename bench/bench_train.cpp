@@ -79,8 +79,8 @@ void BM_TrainOneThread(benchmark::State& state) {
     state.counters["games_per_second"] = best;
     state.counters["yardstick_ratio"] = ratio;
     LabelGoal(state, Printed("one thread, level %d", level + 1),
-              Printed("level %d: %.2f million games/s, %.2f x the yardstick", level + 1,
-                      best / 1e6, ratio),
+              Printed("level %d: %.2f million games/s, %.2f x the yardstick", level + 1, best / 1e6,
+                      ratio),
               Printed(">= %.1f x and >= %.1f million", YardstickGoal, OneThreadFloors[at] / 1e6),
               ratio >= YardstickGoal && best >= OneThreadFloors[at]);
 }

@@ -148,6 +148,7 @@ private:
     }
     // Draws the side's move from the box of the current board and records it in the box and
     // the side's boxes used; returns the board cell, or 0 after the message of a failure.
+    // Inlined into each machine's move, where the side's parts are known members.
     [[gnu::always_inline]] inline int DrawFromBox(Side side);
     void ScoreBoxes(Side side, GameResult result);
     // Both machines' bead records take every box's counts now.
