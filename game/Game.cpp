@@ -326,7 +326,7 @@ void Game::AppendEntry(const char* outcome) {
         EntryLines(TotalGames, Board.Text(), outcome, PlayKey.Text(), transform, lastBox));
 }
 
-void Game::ScoreBoxes(Side side, GameResult result) {
+inline void Game::ScoreBoxes(Side side, GameResult result) {
     if (side.boxCount == 0) return; // the second machine, mostly: it did not play
     const BeadChange change = Reinforcement(BeadSettings, result);
     for (int i = 1; i <= side.boxCount; ++i) {

@@ -150,7 +150,8 @@ private:
     // the side's boxes used; returns the board cell, or 0 after the message of a failure.
     // Inlined into each machine's move, where the side's parts are known members.
     [[gnu::always_inline]] inline int DrawFromBox(Side side);
-    void ScoreBoxes(Side side, GameResult result);
+    // Inlined into the game's end, as the draw is into the move.
+    [[gnu::always_inline]] inline void ScoreBoxes(Side side, GameResult result);
     // Both machines' bead records take every box's counts now.
     void RecordAllBoxes();
     // In a watched batch: the board after each move, then the view's pause.
