@@ -32,9 +32,9 @@ struct MatchBox {
 // bead sum; when that sum is 0 it is not asked and the draw gives 0. Beads on other cells
 // never count. The running count goes over all nine cells, those that are not free adding
 // none, so it takes nine steps whatever the box, with no branch on the beads or on the number
-// of free cells.
+// of free cells. Inlined into each machine's move, which it takes the most time of.
 template <class Uniform>
-int WeightedDraw(const BeadCounts& beads, CellSet free, Uniform&& uniform) {
+[[gnu::always_inline]] inline int WeightedDraw(const BeadCounts& beads, CellSet free, Uniform&& uniform) {
     std::array<int64_t, 9> upTo;
     int64_t running = 0;
     for (size_t j = 0; j < 9; ++j) {

@@ -67,7 +67,8 @@ private:
                            const std::function<void()>& afterLookup, char mover,
                            std::vector<bool>& met);
     void AddPosition(const std::string& candidate, std::string& board);
-    bool SearchImages(std::string_view board, int& t, int& index) const;
+    // Out of line, so that FindBox stays small enough to be inlined into each move.
+    [[gnu::noinline]] bool SearchImages(std::string_view board, int& t, int& index) const;
     // The same with search(code, index) in place of Search.
     template <class SearchCode>
     static bool SearchImages(std::string_view board, int& t, int& index, SearchCode search);

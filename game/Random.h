@@ -10,8 +10,9 @@ public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
 
-    // A uniform integer from 0 to n - 1; n must be at least 1.
-    uint64_t operator()(uint64_t n) {
+    // A uniform integer from 0 to n - 1; n must be at least 1. Always inlined: the moves
+    // that draw are large, and the compiler would otherwise call it from them.
+    [[gnu::always_inline]] uint64_t operator()(uint64_t n) {
         // Multiply-and-shift with rejection (Lemire): every value equally likely, and a
         // division only in the rare case that may need a redraw, kept out of line.
         const Wide m = static_cast<Wide>(Next()) * n;
