@@ -34,7 +34,8 @@ struct MatchBox {
 // none, so it takes nine steps whatever the box, with no branch on the beads or on the number
 // of free cells. Inlined into each machine's move, which it takes the most time of.
 template <class Uniform>
-[[gnu::always_inline]] inline int WeightedDraw(const BeadCounts& beads, CellSet free, Uniform&& uniform) {
+[[gnu::always_inline]] inline int WeightedDraw(const BeadCounts& beads, CellSet free,
+                                               Uniform&& uniform) {
     std::array<int64_t, 9> upTo;
     int64_t running = 0;
     for (size_t j = 0; j < 9; ++j) {
