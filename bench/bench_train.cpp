@@ -60,14 +60,14 @@ double Load() {
 }
 
 // The fastest speed on one thread, by level, of the compact independent learner the trainer
-// is measured against (the yardstick of compare-speed: its fastest of five runs on the
+// is measured against (the yardstick of compare-speed: its fastest of thirteen runs on the
 // 15-core machine where the goals were set). The trainer is to play 1.5 times as fast.
-constexpr std::array<double, 5> YardstickSpeeds{3.84e6, 5.92e6, 4.02e6, 3.79e6, 3.94e6};
+constexpr std::array<double, 5> YardstickSpeeds{3.86e6, 5.92e6, 4.12e6, 3.82e6, 3.95e6};
 constexpr double YardstickGoal = 1.5;
 // Four fifths of the trainer's own fastest speed on that machine: a slowdown of 20 % misses
 // it, whatever the ratio to the yardstick. The best of the rounds counts, as other work on
 // the machine only ever slows a round down.
-constexpr std::array<double, 5> OneThreadFloors{4.8e6, 5.4e6, 4.8e6, 4.9e6, 4.7e6};
+constexpr std::array<double, 5> OneThreadFloors{4.8e6, 5.6e6, 4.8e6, 5.1e6, 4.9e6};
 
 void BM_TrainOneThread(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
