@@ -121,9 +121,9 @@ void MachinePanel::AddViewRow() {
     SecondBoxBtn->setAutoDefault(false);
     const QString description =
         QStringLiteral("Show the second machine's box for its last O move in the matchbox view");
-    SecondBoxBtn->setToolTip(description + QStringLiteral(
-                                               "; a click on the box listing or a game of yours "
-                                               "shows the first machine's boxes again."));
+    SecondBoxBtn->setToolTip(description +
+                             QStringLiteral("; a click on the box listing or a game of yours "
+                                            "shows the first machine's boxes again."));
     SecondBoxBtn->setAccessibleDescription(description);
     QHBoxLayout* row = CaptionedRow(this, QStringLiteral("View"), SecondBoxBtn);
     row->addWidget(SecondBoxBtn, 1);

@@ -48,8 +48,8 @@ inline void KeepGoal(const std::string& name, const std::string& what, bool met)
 
 // Labels the benchmark "<measured>, goal <goal>: met" (or "NOT met") and keeps the outcome
 // under name.
-inline void LabelGoal(benchmark::State& state, const std::string& name,
-                      const std::string& measured, const std::string& goal, bool met) {
+inline void LabelGoal(benchmark::State& state, const std::string& name, const std::string& measured,
+                      const std::string& goal, bool met) {
     state.SetLabel(measured + ", goal " + goal + (met ? ": met" : ": NOT met"));
     KeepGoal(name, measured + ", goal " + goal + ": NOT met", met);
 }

@@ -105,13 +105,13 @@ void BM_TrainJobs(benchmark::State& state) {
     state.counters["speed_up"] = speedUp;
     state.counters["cpu_per_game_ratio"] = cpuRatio;
     const bool cpuFlat = cpuRatio <= 1.10;
-    KeepGoal("jobs: CPU time per game",
-             Printed("%d jobs: CPU per game %.2f x one thread, goal <= 1.10: NOT met", jobs,
-                     cpuRatio),
-             cpuFlat);
+    KeepGoal(
+        "jobs: CPU time per game",
+        Printed("%d jobs: CPU per game %.2f x one thread, goal <= 1.10: NOT met", jobs, cpuRatio),
+        cpuFlat);
     LabelGoal(state, "jobs: speed-up",
-              Printed("%d jobs: %.1f x one thread, CPU per game %.2f x (load %.1f)", jobs,
-                      speedUp, cpuRatio, Load()),
+              Printed("%d jobs: %.1f x one thread, CPU per game %.2f x (load %.1f)", jobs, speedUp,
+                      cpuRatio, Load()),
               Printed(">= %.1f x, CPU <= 1.10 x", 0.8 * jobs), speedUp >= 0.8 * jobs && cpuFlat);
 }
 BENCHMARK(BM_TrainJobs)

@@ -143,8 +143,8 @@ private:
         return {Positions, FoundBox, BoxesUsed, BoxCount, BeadHistory, MachineMark};
     }
     Side SecondSide() {
-        return {OMachine.Positions, OMachine.FoundBox, OMachine.BoxesUsed, OMachine.BoxCount,
-                OMachine.BeadHistory, OpponentMark};
+        return {OMachine.Positions, OMachine.FoundBox,    OMachine.BoxesUsed,
+                OMachine.BoxCount,  OMachine.BeadHistory, OpponentMark};
     }
     // Draws the side's move from the box of the current board and records it in the box and
     // the side's boxes used; returns the board cell, or 0 after the message of a failure.

@@ -287,8 +287,8 @@ bool ReadBoxList(const Json& value, const BoxList& list, Check& check) {
     list.boxes.assign(static_cast<size_t>(count), BoxCounts{});
     std::vector<int> seenAt(static_cast<size_t>(count), -1);
     for (size_t i = 0; i < value.size(); ++i)
-        if (!ReadBox(value[i], std::string(list.key) + "[" + std::to_string(i) + "]", list,
-                     seenAt, static_cast<int>(i), check))
+        if (!ReadBox(value[i], std::string(list.key) + "[" + std::to_string(i) + "]", list, seenAt,
+                     static_cast<int>(i), check))
             return false;
     for (int index = 0; index < count; ++index)
         if (seenAt[static_cast<size_t>(index)] < 0)
@@ -314,12 +314,9 @@ struct FileKey {
     bool required;
     bool (*read)(const Json&, const Catalog&, Machine&, Check&);
 };
-constexpr FileKey FileKeys[] = {{"format", true, ReadFormat},
-                                {"version", true, ReadVersion},
-                                {"settings", true, ReadSettings},
-                                {"games", true, ReadGames},
-                                {"boxes", true, ReadBoxes},
-                                {"oBoxes", false, ReadOBoxes}};
+constexpr FileKey FileKeys[] = {{"format", true, ReadFormat},     {"version", true, ReadVersion},
+                                {"settings", true, ReadSettings}, {"games", true, ReadGames},
+                                {"boxes", true, ReadBoxes},       {"oBoxes", false, ReadOBoxes}};
 
 bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, Check& check) {
     if (!root.is_object())

@@ -33,7 +33,6 @@ int ThirdCell(CellSet mine, CellSet empty) {
     return ThirdOfLine(mine, empty, 3, 5, 7);
 }
 
-
 // The n-th (from 0) cell of a set, in ascending order.
 int NthCell(CellSet cells, uint64_t n) {
     return SortedCells[cells & 511u][n];
@@ -42,8 +41,7 @@ int NthCell(CellSet cells, uint64_t n) {
 // A uniform choice among the cells of a set that is not empty: the same draw as a list of
 // their digits in ascending order.
 int PickFrom(CellSet cells, Random& random) {
-    return NthCell(cells,
-                   random(static_cast<uint64_t>(CellCount(cells))));
+    return NthCell(cells, random(static_cast<uint64_t>(CellCount(cells))));
 }
 
 struct FourthMoveRule {
@@ -105,7 +103,7 @@ int SmartMove(const BoardKey& board, int moveNbr, Random& random, const char*& m
         return Centre;
     if (moveNbr == 4) {
         if (const int c = board.Code() >= 0 ? Answers.fourth[static_cast<size_t>(board.Code())]
-                                             : FourthMove(board))
+                                            : FourthMove(board))
             return c;
     }
     const uint64_t r = random(2);

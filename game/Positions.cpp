@@ -61,8 +61,7 @@ bool Catalog::SearchImages(std::string_view board, int& t, int& index, SearchCod
 }
 
 bool Catalog::SearchImages(std::string_view board, int& t, int& index) const {
-    return SearchImages(board, t, index,
-                        [this](int code, int& at) { return Search(code, at); });
+    return SearchImages(board, t, index, [this](int code, int& at) { return Search(code, at); });
 }
 
 void Catalog::BuildLookupTable() {

@@ -200,9 +200,8 @@ TEST(BoxPictureTest, SecondMachinesLastMoveShownOnTheRealBoard) {
     EXPECT_EQ(shown.Key, before);
     for (int c = 1; c <= 9; ++c)
         EXPECT_EQ(shown.Cells[static_cast<size_t>(c - 1)].Drawn, c == oCell) << "cell " << c;
-    EXPECT_EQ(BoxCaption(shown).rfind("O box " + std::to_string(box) + ", move " +
-                                          std::to_string(last) + ", ",
-                                      0),
+    EXPECT_EQ(BoxCaption(shown).rfind(
+                  "O box " + std::to_string(box) + ", move " + std::to_string(last) + ", ", 0),
               0u)
         << BoxCaption(shown);
     EXPECT_EQ(shown.LastGame, 30);

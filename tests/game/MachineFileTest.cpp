@@ -375,7 +375,8 @@ TEST(MachineFileTest, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
     const fs::path target = folder.path / "elsewhere.txt", link = folder.path / "m.beadlore";
     WriteBytes(target, "keep me");
     fs::create_symlink(target, link);
-    ASSERT_EQ(WriteMachineFile(link.string(), TrainedGame(0).game.TakeMachine(), GeneratedCatalog()), "");
+    ASSERT_EQ(
+        WriteMachineFile(link.string(), TrainedGame(0).game.TakeMachine(), GeneratedCatalog()), "");
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "keep me");
     EXPECT_TRUE(ReadMachineFile(link.string(), GeneratedCatalog()).machine);
