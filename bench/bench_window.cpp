@@ -132,7 +132,7 @@ BENCHMARK(BM_WindowBuildBoxes)->Unit(benchmark::kMillisecond);
 
 // The redraw depends only on the record's length, so a random record stands in for that many
 // played games. Each round adds a game, as a real redraw follows a new game; the chart is
-// then painted as the window paints it.
+// then painted, as the window would paint it.
 void BM_WindowLearningCurve(benchmark::State& state) {
     BenchForm& form = StartedForm();
     Random random(7);
@@ -146,7 +146,7 @@ void BM_WindowLearningCurve(benchmark::State& state) {
         form.game.Outcomes.push_back(static_cast<Outcome>(random(3)));
         form.ShowLearningCurve();
         QCoreApplication::processEvents();
-        chart->repaint();
+        benchmark::DoNotOptimize(chart->grab()); // see BM_WindowMatchboxView
         round.End();
     }
     // The redraw grows slowly with the record: 10,000 games, and a hundred times as many.
@@ -162,7 +162,9 @@ BENCHMARK(BM_WindowLearningCurve)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
-// After a move: the box worked out from the game and its record, and the view painted.
+// After a move: the box worked out from the game and its record, and the view painted. The
+// view is painted into a picture of its own: on the offscreen screen it lies outside the
+// scrolled client area's visible part, where a repaint paints nothing.
 void BM_WindowMatchboxView(benchmark::State& state) {
     BenchForm& form = StartedForm();
     if (form.game.TotalGames < 10000) form.AutoPlayBtnClick();
@@ -171,7 +173,7 @@ void BM_WindowMatchboxView(benchmark::State& state) {
     for (auto _ : state) {
         round.Begin();
         form.ShowMatchbox(0, true);
-        view->repaint();
+        benchmark::DoNotOptimize(view->grab());
         round.End();
     }
     Label(state, "matchbox view", round, 3, 1e-3, "ms");
