@@ -236,14 +236,13 @@ inline int Game::DrawFromBox(Side side) {
         Trace(t, side.foundBox);
 
     // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
-    const CellSet free = ImageCells(Board.EmptyCells(), t); // the box's empty cells
-    int drawn = WeightedDraw(box.Beads, free, Rng);
-    if (drawn == 0) { // no free cell holds a bead: the box starts again from its counts
+    int drawn = WeightedDraw(box.Beads, Rng);
+    if (drawn == 0) { // no cell holds a bead: the box starts again from its counts
         box.Beads = box.StartBeads;
-        drawn = WeightedDraw(box.Beads, free, Rng);
+        drawn = WeightedDraw(box.Beads, Rng);
         if (drawn == 0) return Fail("Weights error");
     }
-    box.Chosen = drawn; // a free cell: WeightedDraw gives no other
+    box.Chosen = drawn; // a free cell: only those hold beads
     if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
     return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
 }

@@ -26,26 +26,26 @@ struct MatchBox {
     void Fill(std::string_view pattern, int32_t init);
 };
 
-// The weighted draw from a box: the free cells in ascending order, each as often as its
-// beads, and one uniform pick among them, so a cell is drawn with the share of the beads it
-// holds. uniform(n) gives a number from 0 to n - 1 and is asked once, with the free cells'
-// bead sum; when that sum is 0 it is not asked and the draw gives 0. Beads on other cells
-// never count. The running count goes over all nine cells, those that are not free adding
-// none, so it takes nine steps whatever the box, with no branch on the beads or on the number
-// of free cells. Inlined into each machine's move, which it takes the most time of.
+// The weighted draw from a box: the cells in ascending order, each as often as its beads, and
+// one uniform pick among them, so a cell is drawn with the share of the beads it holds.
+// uniform(n) gives a number from 0 to n - 1 and is asked once, with the bead sum; when that
+// sum is 0 it is not asked and the draw gives 0. A box holds beads on its free cells only
+// (filling gives the taken cells none, a machine file with beads on one is refused, and a
+// game's end adds to the drawn cell alone), so the draw needs no look at the board. The
+// running count takes nine steps whatever the box, with no branch on the beads. Inlined into
+// each machine's move, which it takes the most time of.
 template <class Uniform>
-[[gnu::always_inline]] inline int WeightedDraw(const BeadCounts& beads, CellSet free,
-                                               Uniform&& uniform) {
+[[gnu::always_inline]] inline int WeightedDraw(const BeadCounts& beads, Uniform&& uniform) {
     std::array<int64_t, 9> upTo;
     int64_t running = 0;
     for (size_t j = 0; j < 9; ++j) {
-        running += beads[j] & -static_cast<int32_t>((free >> j) & 1u);
+        running += beads[j];
         upTo[j] = running;
     }
     if (running == 0) return 0;
     const int64_t r = static_cast<int64_t>(uniform(static_cast<uint64_t>(running))) + 1;
     // The drawn cell is the first at which the count reaches r: as the counts never fall, the
-    // cells before it are those below r. It is free, as the count grew there.
+    // cells before it are those below r. It holds beads, as the count grew there.
     int below = 0;
     for (const int64_t count : upTo) below += count < r;
     return below + 1;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,21 +19,6 @@ inline constexpr std::array<std::array<int, 9>, TransformCount> Transforms{{
     {7, 8, 9, 4, 5, 6, 1, 2, 3},
 }};
 extern const std::array<const char*, TransformCount> TransformNames;
-
-// Every set of cells (bit n - 1 for cell n) under every transform, as ApplyTransform moves marks.
-inline constexpr auto ImageSets = [] {
-    std::array<std::array<uint16_t, 512>, TransformCount> images{};
-    for (int t = 0; t < TransformCount; ++t)
-        for (unsigned cells = 0; cells < 512; ++cells)
-            for (int j = 0; j < 9; ++j)
-                if (cells & (1u << (Transforms[t][j] - 1))) images[t][cells] |= 1u << j;
-    return images;
-}();
-
-// The cells of the image under transform t that hold what the given cells of the key hold.
-inline uint16_t ImageCells(uint16_t cells, int t) {
-    return ImageSets[static_cast<size_t>(t)][cells & 511u];
-}
 
 // The image of key k under transform t.
 std::string ApplyTransform(std::string_view k, int t);

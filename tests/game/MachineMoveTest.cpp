@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "Board.h"
 #include "FakeView.h"
@@ -131,19 +132,54 @@ TEST(MachineMoveTest, EmptyBoxIsRefilledFromItsStartingCounts) {
     ASSERT_GE(x, 1) << p.game.Board;
     EXPECT_EQ(p.Box(0).Beads, p.Box(0).StartBeads);
 
-    // Beads left on occupied cells do not count, and the refill sets them back to 0.
+    // A later box, seen under a transform, is refilled the same way.
     const int o = x == 5 ? 1 : 5;
-    const std::string next = Marks({x}, {o});
     int t = 0, index = 0;
-    ASSERT_TRUE(ReferenceFind(p.game.Positions, next, t, index));
+    ASSERT_TRUE(ReferenceFind(p.game.Positions, Marks({x}, {o}), t, index));
     MatchBox& box = p.Box(index);
-    const std::string key = p.game.Positions[index].Key;
-    for (int c = 1; c <= 9; ++c)
-        box.Beads[static_cast<size_t>(c - 1)] = Cell(key, c) == EmptyMark ? 0 : 7;
+    box.Beads.fill(0);
     p.game.UserMove(o);
     EXPECT_EQ(p.game.MoveNbr, 4);
     EXPECT_EQ(box.Beads, box.StartBeads);
     EXPECT_EQ(CountOf(p.game.Board, MachineMark), 2);
+}
+
+// The draw counts every cell of a box, so no box may ever hold a bead on a cell its position
+// has taken: not when filled, nor after games that add and take beads, nor in the second
+// machine's boxes.
+TEST(MachineMoveTest, BoxesNeverHoldBeadsOnTakenCells) {
+    const auto expectFreeCellsOnly = [](const Catalog& positions, const std::string& when) {
+        for (const CatalogEntry& entry : positions)
+            for (int c = 1; c <= 9; ++c) {
+                if (Cell(entry.Key, c) == EmptyMark) continue;
+                const auto j = static_cast<size_t>(c - 1);
+                ASSERT_EQ(entry.Box->Beads[j], 0) << when << ": " << entry.Key << " cell " << c;
+                ASSERT_EQ(entry.Box->StartBeads[j], 0) << when << ": " << entry.Key;
+            }
+    };
+    const struct {
+        int level;
+        BeadValues values;
+    } cases[] = {
+        {1, {}},
+        {4, {.RewAdd = 3, .LastWinBonus = 2, .LastLossBonus = 2}},
+        {5, {.LossSub = -2, .TieAdd = 0}},
+        {PerfectLevel, {.LossSub = 3}},
+        {MachineLevel, {.LastWinBonus = 5, .LossSub = -1}},
+    };
+    for (const auto& c : cases) {
+        PlayGame p(31);
+        p.game.BeadSettings = ReadBeadSettings(c.values);
+        p.game.BuildBoxes();
+        const std::string when = "level " + std::to_string(c.level);
+        expectFreeCellsOnly(p.game.Positions, when + ", filled");
+        p.view.level = c.level;
+        p.view.gameCount = 3000;
+        p.game.AutoPlay();
+        ASSERT_EQ(p.game.TotalGames, 3000) << when;
+        expectFreeCellsOnly(p.game.Positions, when + ", played");
+        expectFreeCellsOnly(p.game.OMachine.Positions, when + ", second machine");
+    }
 }
 
 TEST(MachineMoveTest, BoxThatStaysEmptyAbandonsTheMove) {

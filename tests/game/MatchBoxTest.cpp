@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -86,87 +85,71 @@ TEST(MatchBoxTest, AnyOtherCharacterCountsAsEmpty) {
     EXPECT_EQ(OpponentMarks("a~OX?~~~O"), 2);
 }
 
-CellSet CellsOf(std::initializer_list<int> cells) {
-    CellSet set = 0;
-    for (int c : cells) set |= CellBit(c);
-    return set;
-}
-
 // The draw with a given r (1..sum): the cell it gives, and the numbers it asked for.
 struct Drawn {
     int cell;
     std::vector<uint64_t> asked;
 };
-Drawn DrawWith(const BeadCounts& beads, CellSet free, int64_t r) {
+Drawn DrawWith(const BeadCounts& beads, int64_t r) {
     Drawn d{0, {}};
-    d.cell = WeightedDraw(beads, free, [&](uint64_t n) {
+    d.cell = WeightedDraw(beads, [&](uint64_t n) {
         d.asked.push_back(n);
         return static_cast<uint64_t>(r - 1);
     });
     return d;
 }
 
-TEST(WeightedDrawTest, RunningCountOfTheFreeCells) {
+TEST(WeightedDrawTest, RunningCountOfTheCells) {
     constexpr int64_t Full = 2147483647;
     BeadCounts full;
     full.fill(Full);
-    const CellSet all = CellsOf({1, 2, 3, 4, 5, 6, 7, 8, 9});
     const BeadCounts some = {1, 2, 3, 0, 0, 0, 0, 0, 0};
     const struct {
         const char* name;
         BeadCounts beads;
-        CellSet free;
         int64_t r;
         int cell;
         uint64_t sum; // what the draw asks for; 0: it asks nothing
     } cases[] = {
-        {"first bead", some, all, 1, 1, 6},
-        {"first of the second cell", some, all, 2, 2, 6},
-        {"last of the second cell", some, all, 3, 2, 6},
-        {"last bead", some, all, 6, 3, 6},
-        {"cells without beads are passed", {0, 0, 5, 0, 0, 0, 0, 0, 1}, all, 6, 9, 6},
-        {"taken cells' beads do not count", {9, 1, 1, 0, 9, 0, 0, 0, 0}, CellsOf({2, 3}), 2, 3, 2},
-        {"a taken cell is never drawn", {9, 1, 0, 0, 0, 0, 0, 0, 9}, CellsOf({2, 3}), 1, 2, 1},
-        {"no bead on a free cell", {0, 0, 0, 7, 7, 7, 7, 7, 7}, CellsOf({1, 2, 3}), 1, 0, 0},
-        {"no free cell", {1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, 1, 0, 0},
-        {"full counts: first cell", full, all, Full, 1, 9 * Full},
-        {"full counts: past a 32-bit sum", full, all, Full + 1, 2, 9 * Full},
-        {"full counts: last bead", full, all, 9 * Full, 9, 9 * Full},
+        {"first bead", some, 1, 1, 6},
+        {"first of the second cell", some, 2, 2, 6},
+        {"last of the second cell", some, 3, 2, 6},
+        {"last bead", some, 6, 3, 6},
+        {"cells without beads are passed", {0, 0, 5, 0, 0, 0, 0, 0, 1}, 6, 9, 6},
+        {"a cell without beads is never drawn", {0, 1, 0, 0, 0, 0, 0, 0, 0}, 1, 2, 1},
+        {"no bead", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 0, 0},
+        {"full counts: first cell", full, Full, 1, 9 * Full},
+        {"full counts: past a 32-bit sum", full, Full + 1, 2, 9 * Full},
+        {"full counts: last bead", full, 9 * Full, 9, 9 * Full},
     };
     for (const auto& c : cases) {
-        const Drawn d = DrawWith(c.beads, c.free, c.r);
+        const Drawn d = DrawWith(c.beads, c.r);
         EXPECT_EQ(d.cell, c.cell) << c.name;
         EXPECT_EQ(d.asked, c.sum ? std::vector<uint64_t>{c.sum} : std::vector<uint64_t>{})
             << c.name;
     }
 }
 
-// Over every set of free cells and many bead counts, each r from 1 to the sum gives a free
-// cell, and each free cell is given by exactly as many r as it holds beads.
-TEST(WeightedDrawTest, EachFreeCellGetsItsShareAndNoOtherCellIsDrawn) {
+// Over many bead counts (some cells without any), each r from 1 to the sum gives a cell
+// with beads, and each cell is given by exactly as many r as it holds beads.
+TEST(WeightedDrawTest, EachCellGetsItsShare) {
     Random random(21);
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         BeadCounts beads{};
         for (int32_t& b : beads) b = static_cast<int32_t>(random(4));
-        for (unsigned set = 0; set < 512; ++set) {
-            const auto free = static_cast<CellSet>(set);
-            int64_t sum = 0;
-            for (int c = 1; c <= 9; ++c)
-                if (free & CellBit(c)) sum += beads[static_cast<size_t>(c - 1)];
-            std::array<int32_t, 10> hits{}; // by cell
-            for (int64_t r = 1; r <= sum; ++r) {
-                const int cell = DrawWith(beads, free, r).cell;
-                ASSERT_TRUE(cell >= 1 && cell <= 9 && (free & CellBit(cell)))
-                    << "set " << set << ", r " << r << ": cell " << cell;
-                ++hits[static_cast<size_t>(cell)];
-            }
-            for (int c = 1; c <= 9; ++c)
-                ASSERT_EQ(hits[static_cast<size_t>(c)],
-                          free & CellBit(c) ? beads[static_cast<size_t>(c - 1)] : 0)
-                    << "set " << set << ", cell " << c;
-            if (sum == 0) {
-                ASSERT_EQ(DrawWith(beads, free, 1).cell, 0) << "set " << set;
-            }
+        int64_t sum = 0;
+        for (const int32_t b : beads) sum += b;
+        std::array<int32_t, 10> hits{}; // by cell
+        for (int64_t r = 1; r <= sum; ++r) {
+            const int cell = DrawWith(beads, r).cell;
+            ASSERT_TRUE(cell >= 1 && cell <= 9) << "round " << round << ", r " << r;
+            ++hits[static_cast<size_t>(cell)];
+        }
+        for (int c = 1; c <= 9; ++c)
+            ASSERT_EQ(hits[static_cast<size_t>(c)], beads[static_cast<size_t>(c - 1)])
+                << "round " << round << ", cell " << c;
+        if (sum == 0) {
+            ASSERT_EQ(DrawWith(beads, 1).cell, 0) << "round " << round;
         }
     }
 }
