@@ -122,10 +122,32 @@ inline char CellDigit(int n) {
     return static_cast<char>('0' + n);
 }
 
+// The text of a board or a move record, read as a string: what the user sees and the tests
+// read. The types built on it keep their numbers in step with it.
+class NineSlotText {
+public:
+    const std::string& Text() const { return text; }
+    operator const std::string&() const { return text; } // NOLINT
+    operator std::string_view() const { return text; }   // NOLINT
+    bool empty() const { return text.empty(); }
+    size_t size() const { return text.size(); }
+    char operator[](size_t i) const { return text[i]; }
+    auto begin() const { return text.begin(); }
+    auto end() const { return text.end(); }
+
+    friend bool operator==(const NineSlotText& a, std::string_view b) { return a.text == b; }
+    friend std::ostream& operator<<(std::ostream& out, const NineSlotText& t) {
+        return out << t.text;
+    }
+
+protected:
+    std::string text;
+};
+
 // A board: its text (nine cells, or none before start-up) with, always in step, its key
 // code and the cells of each mark. Anything may be written into a cell; the code is -1 while
 // the text is not nine marks.
-class BoardKey {
+class BoardKey : public NineSlotText {
 public:
     BoardKey() = default;
     // From any text, so that a board reads and is written as its text.
@@ -136,14 +158,6 @@ public:
     BoardKey& operator=(const std::string& newText) { return Assign(newText); }
     BoardKey& operator=(const char* newText) { return Assign(newText); }
 
-    const std::string& Text() const { return text; }
-    operator const std::string&() const { return text; } // NOLINT
-    operator std::string_view() const { return text; }   // NOLINT
-    bool empty() const { return text.empty(); }
-    size_t size() const { return text.size(); }
-    char operator[](size_t i) const { return text[i]; }
-    auto begin() const { return text.begin(); }
-    auto end() const { return text.end(); }
     size_t find(char c) const { return text.find(c); }
 
     // The empty board of a new game, written in place.
@@ -180,9 +194,6 @@ public:
     bool IsEmpty(int n) const { return emptyCells & CellBit(n); }
     bool IsWin(char mark) const { return HoldsLine(Cells(mark)); }
 
-    friend bool operator==(const BoardKey& a, std::string_view b) { return a.text == b; }
-    friend std::ostream& operator<<(std::ostream& out, const BoardKey& b) { return out << b.text; }
-
 private:
     BoardKey& Assign(std::string_view newText);
     // Set for anything but a move.
@@ -193,14 +204,13 @@ private:
         return mark == MachineMark ? xCells : mark == OpponentMark ? oCells : emptyCells;
     }
 
-    std::string text;
     int code = -1;
     CellSet xCells = 0, oCells = 0, emptyCells = 0;
 };
 
 // A move record: its text (nine slots, or none before the first game) with, always in step,
 // the cells whose digits it holds and whether a digit occurs twice.
-class PlayRecord {
+class PlayRecord : public NineSlotText {
 public:
     PlayRecord() = default;
     // From any text, so that a record reads and is written as its text.
@@ -210,15 +220,6 @@ public:
     PlayRecord& operator=(std::string_view newText) { return Assign(newText); }
     PlayRecord& operator=(const std::string& newText) { return Assign(newText); }
     PlayRecord& operator=(const char* newText) { return Assign(newText); }
-
-    const std::string& Text() const { return text; }
-    operator const std::string&() const { return text; } // NOLINT
-    operator std::string_view() const { return text; }   // NOLINT
-    bool empty() const { return text.empty(); }
-    size_t size() const { return text.size(); }
-    char operator[](size_t i) const { return text[i]; }
-    auto begin() const { return text.begin(); }
-    auto end() const { return text.end(); }
 
     // The record of a new game, no move made, written in place.
     void Clear() {
@@ -245,18 +246,12 @@ public:
     // PlayKeyUnique of the text.
     bool Unique() const { return unique; }
 
-    friend bool operator==(const PlayRecord& a, std::string_view b) { return a.text == b; }
-    friend std::ostream& operator<<(std::ostream& out, const PlayRecord& r) {
-        return out << r.text;
-    }
-
 private:
     PlayRecord& Assign(std::string_view newText);
     // Set for anything but a new digit in an empty slot.
     [[gnu::noinline]] void SetOther(int k, char c);
     void Recount();
 
-    std::string text;
     CellSet cells = 0;
     bool unique = true;
 };

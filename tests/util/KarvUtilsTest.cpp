@@ -45,8 +45,8 @@ class KarvUtilsTest : public QObject {
 private slots:
     void reformatText_data();
     void reformatText();
+    void reformatMemoTurnsWordWrapOn_data();
     void reformatMemoTurnsWordWrapOn();
-    void reformatMemoWithoutBreaks();
     void lineNumberCountsWrappedLines();
     void lineNumberTakesTheSelectionStart();
     void displayedLinePastTheEndIsEmpty();
@@ -78,21 +78,23 @@ void KarvUtilsTest::reformatText() {
     QCOMPARE(ReformatText(text), expected);
 }
 
-void KarvUtilsTest::reformatMemoTurnsWordWrapOn() {
-    QPlainTextEdit box;
-    box.setLineWrapMode(QPlainTextEdit::NoWrap);
-    box.setPlainText("a\nb\n\nc");
-    ReformatMemo(&box);
-    QCOMPARE(box.toPlainText(), QString("a b\n\nc"));
-    QCOMPARE(box.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+void KarvUtilsTest::reformatMemoTurnsWordWrapOn_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("breaks") << "a\nb\n\nc"
+                            << "a b\n\nc";
+    QTest::newRow("no breaks") << "nothing to re-flow"
+                               << "nothing to re-flow";
 }
 
-void KarvUtilsTest::reformatMemoWithoutBreaks() {
+void KarvUtilsTest::reformatMemoTurnsWordWrapOn() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
     QPlainTextEdit box;
     box.setLineWrapMode(QPlainTextEdit::NoWrap);
-    box.setPlainText("nothing to re-flow");
+    box.setPlainText(text);
     ReformatMemo(&box);
-    QCOMPARE(box.toPlainText(), QString("nothing to re-flow"));
+    QCOMPARE(box.toPlainText(), expected);
     QCOMPARE(box.lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
