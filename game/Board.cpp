@@ -69,6 +69,13 @@ std::string KeyFromCode(int code) {
     return key;
 }
 
+std::string BoardCells::Text() const {
+    std::string key(9, EmptyMark);
+    for (int n = 1; n <= 9; ++n)
+        if (!IsEmpty(n)) Cell(key, n) = x & CellBit(n) ? MachineMark : OpponentMark;
+    return key;
+}
+
 BoardKey& BoardKey::Assign(std::string_view newText) {
     text.assign(newText);
     Recount();
@@ -80,8 +87,8 @@ void BoardKey::SetOther(int n, char mark) {
     const char old = cell;
     if (old == mark) return;
     cell = mark;
-    if (code >= 0 && IsMark(mark)) { // old is a mark too: the code and the sets move
-        code += (MarkRank(mark) - MarkRank(old)) * CellWeights[static_cast<size_t>(n - 1)];
+    if (numbers.code >= 0 && IsMark(mark)) { // old is a mark too: the numbers move
+        numbers.code += (MarkRank(mark) - MarkRank(old)) * CellWeights[static_cast<size_t>(n - 1)];
         Of(old) &= static_cast<CellSet>(~CellBit(n));
         Of(mark) |= CellBit(n);
     } else {
@@ -90,10 +97,10 @@ void BoardKey::SetOther(int n, char mark) {
 }
 
 void BoardKey::Recount() {
-    code = CheckedKeyCode(text);
-    xCells = CellsHolding(text, MachineMark);
-    oCells = CellsHolding(text, OpponentMark);
-    emptyCells = CellsHolding(text, EmptyMark);
+    numbers.code = CheckedKeyCode(text);
+    numbers.x = CellsHolding(text, MachineMark);
+    numbers.o = CellsHolding(text, OpponentMark);
+    numbers.empty = CellsHolding(text, EmptyMark);
 }
 
 CellSet BoardKey::CellsOfOther(char mark) const {
@@ -114,8 +121,28 @@ void PlayRecord::SetOther(int k, char c) {
 }
 
 void PlayRecord::Recount() {
-    cells = 0;
-    for (char c : text)
-        if (c >= '1' && c <= '9') cells |= CellBit(c - '0');
-    unique = PlayKeyUnique(text);
+    numbers = RecordCells{};
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '1' || c > '9') continue;
+        numbers.cells |= CellBit(c - '0');
+        if (i < 9) numbers.moves |= uint64_t(c - '0') << (4 * i);
+    }
+    numbers.unique = PlayKeyUnique(text);
+}
+
+std::string RecordCells::Text() const {
+    std::string text(9, EmptyMark);
+    for (int k = 1; k <= 9; ++k)
+        if (const int cell = static_cast<int>(moves >> (4 * (k - 1)) & 15)) Cell(text, k) = CellDigit(cell);
+    return text;
+}
+
+void RecordCells::SetOther(int k, char c) {
+    const int shift = 4 * (k - 1);
+    uint64_t kept = moves & ~(uint64_t{15} << shift);
+    if (c >= '1' && c <= '9') kept |= uint64_t(c - '0') << shift;
+    *this = RecordCells{};
+    for (int slot = 1; slot <= 9; ++slot)
+        if (const int cell = static_cast<int>(kept >> (4 * (slot - 1)) & 15)) Add(slot, cell);
 }

@@ -144,9 +144,32 @@ protected:
     std::string text;
 };
 
-// A board: its text (nine cells, or none before start-up) with, always in step, its key
-// code and the cells of each mark. Anything may be written into a cell; the code is -1 while
-// the text is not nine marks.
+// The numbers of a board: its key code and the cells of each mark. The rules read a board
+// through them, and a batch that shows nothing plays on them alone, without the text.
+struct BoardCells {
+    int code = 0; // KeyCode of the board, or -1 when it is not nine marks
+    CellSet x = 0, o = 0, empty = 511;
+
+    int Code() const { return code; }
+    // The cells of "X", "O" or "~".
+    CellSet Cells(char mark) const {
+        return mark == MachineMark ? x : mark == OpponentMark ? o : mark == EmptyMark ? empty : 0;
+    }
+    CellSet EmptyCells() const { return empty; }
+    bool IsEmpty(int n) const { return empty & CellBit(n); }
+    bool IsWin(char mark) const { return HoldsLine(Cells(mark)); }
+    // A move: "X" or "O" on empty cell n of a board of nine marks.
+    void Set(int n, char mark) {
+        code += MarkRank(mark) * CellWeights[static_cast<size_t>(n - 1)];
+        empty &= static_cast<CellSet>(~CellBit(n));
+        (mark == MachineMark ? x : o) |= CellBit(n);
+    }
+    // The nine marks, for a code of nine marks.
+    std::string Text() const;
+};
+
+// A board: its text (nine cells, or none before start-up) with, always in step, its numbers.
+// Anything may be written into a cell; the code is -1 while the text is not nine marks.
 class BoardKey : public NineSlotText {
 public:
     BoardKey() = default;
@@ -163,35 +186,30 @@ public:
     // The empty board of a new game, written in place.
     void Clear() {
         EmptyKeyInPlace(text);
-        code = 0;
-        xCells = oCells = 0;
-        emptyCells = 511;
+        numbers = BoardCells{};
     }
 
     char Cell(int n) const { return text[static_cast<size_t>(n - 1)]; }
     void Set(int n, char mark) {
         char& cell = text[static_cast<size_t>(n - 1)];
-        // A move: a mark on an empty cell of nine marks moves the code and the sets at once.
-        if (cell == EmptyMark && code >= 0 && (mark == MachineMark || mark == OpponentMark)) {
+        // A move: a mark on an empty cell of nine marks moves the numbers at once.
+        if (cell == EmptyMark && numbers.code >= 0 &&
+            (mark == MachineMark || mark == OpponentMark)) {
             cell = mark;
-            code += MarkRank(mark) * CellWeights[static_cast<size_t>(n - 1)];
-            emptyCells &= static_cast<CellSet>(~CellBit(n));
-            (mark == MachineMark ? xCells : oCells) |= CellBit(n);
+            numbers.Set(n, mark);
         } else {
             SetOther(n, mark);
         }
     }
 
+    const BoardCells& Numbers() const { return numbers; }
     // KeyCode of the text, or -1 when it is not nine marks.
-    int Code() const { return code; }
+    int Code() const { return numbers.code; }
     CellSet Cells(char mark) const {
-        return mark == MachineMark    ? xCells
-               : mark == OpponentMark ? oCells
-               : mark == EmptyMark    ? emptyCells
-                                      : CellsOfOther(mark);
+        return IsMark(mark) ? numbers.Cells(mark) : CellsOfOther(mark);
     }
-    CellSet EmptyCells() const { return emptyCells; }
-    bool IsEmpty(int n) const { return emptyCells & CellBit(n); }
+    CellSet EmptyCells() const { return numbers.empty; }
+    bool IsEmpty(int n) const { return numbers.IsEmpty(n); }
     bool IsWin(char mark) const { return HoldsLine(Cells(mark)); }
 
 private:
@@ -201,15 +219,46 @@ private:
     void Recount();
     CellSet CellsOfOther(char mark) const;
     CellSet& Of(char mark) {
-        return mark == MachineMark ? xCells : mark == OpponentMark ? oCells : emptyCells;
+        return mark == MachineMark ? numbers.x : mark == OpponentMark ? numbers.o : numbers.empty;
     }
 
-    int code = -1;
-    CellSet xCells = 0, oCells = 0, emptyCells = 0;
+    BoardCells numbers{-1, 0, 0, 0};
+};
+
+// The numbers of a move record: the cell of each move, the cells it holds and whether one is
+// held twice. A batch that shows nothing keeps its record so, and writes the text once.
+struct RecordCells {
+    uint64_t moves = 0; // the cell of move k in bits 4k - 4 to 4k - 1, 0 for none
+    CellSet cells = 0;
+    bool unique = true;
+
+    CellSet Cells() const { return cells; }
+    bool Unique() const { return unique; }
+    // Move k on cell, into slot k: empty, or holding that cell already (the opponent's uniform
+    // step writes its candidate there).
+    void Add(int k, int cell) {
+        if ((moves >> (4 * (k - 1)) & 15) == uint64_t(cell)) return;
+        const CellSet bit = CellBit(cell);
+        unique &= !(cells & bit); // a new digit: one bit to look at
+        cells |= bit;
+        moves |= uint64_t(cell) << (4 * (k - 1));
+    }
+    // The digit of a cell, or the empty mark, into slot k.
+    void Set(int k, char c) {
+        if (!(moves >> (4 * (k - 1)) & 15) && c >= '1' && c <= '9')
+            Add(k, c - '0');
+        else
+            SetOther(k, c);
+    }
+    // The nine slots, "~" for none.
+    std::string Text() const;
+
+private:
+    [[gnu::noinline]] void SetOther(int k, char c);
 };
 
 // A move record: its text (nine slots, or none before the first game) with, always in step,
-// the cells whose digits it holds and whether a digit occurs twice.
+// its numbers.
 class PlayRecord : public NineSlotText {
 public:
     PlayRecord() = default;
@@ -224,27 +273,26 @@ public:
     // The record of a new game, no move made, written in place.
     void Clear() {
         EmptyKeyInPlace(text);
-        cells = 0;
-        unique = true;
+        numbers = RecordCells{};
     }
 
     char Slot(int k) const { return text[static_cast<size_t>(k - 1)]; }
+    // Move k on cell: its digit into slot k (see RecordCells::Add).
+    void Add(int k, int cell) { Set(k, CellDigit(cell)); }
     void Set(int k, char c) {
         char& slot = text[static_cast<size_t>(k - 1)];
-        if (slot == EmptyMark && c >= '1' && c <= '9') { // a new digit: one bit to look at
+        if (slot == EmptyMark && c >= '1' && c <= '9') {
             slot = c;
-            const CellSet bit = CellBit(c - '0');
-            unique &= !(cells & bit);
-            cells |= bit;
+            numbers.Add(k, c - '0');
         } else {
             SetOther(k, c);
         }
     }
 
     // The cells whose digits the record holds.
-    CellSet Cells() const { return cells; }
+    CellSet Cells() const { return numbers.cells; }
     // PlayKeyUnique of the text.
-    bool Unique() const { return unique; }
+    bool Unique() const { return numbers.unique; }
 
 private:
     PlayRecord& Assign(std::string_view newText);
@@ -252,6 +300,5 @@ private:
     [[gnu::noinline]] void SetOther(int k, char c);
     void Recount();
 
-    CellSet cells = 0;
-    bool unique = true;
+    RecordCells numbers; // moves: the digits of the text, its other characters none
 };

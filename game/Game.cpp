@@ -172,12 +172,16 @@ void Game::ReportPositions() {
     view.SetStats(StartupReportLines(counts[0], counts[1], counts[2], counts[3]));
 }
 
-bool Game::NewGame(bool autoMode) {
+void Game::StartGame(bool autoMode) {
     MoveNbr = 1;
     GameOver = false;
     AutoMode = autoMode;
     BoxCount = 0;
     OMachine.BoxCount = 0;
+}
+
+bool Game::NewGame(bool autoMode) {
+    StartGame(autoMode);
     if (!AutoMode)
         for (int c = 1; c <= 9; ++c) view.SetGridCell(c, " ");
     Board.Clear();
@@ -188,23 +192,44 @@ bool Game::NewGame(bool autoMode) {
 bool Game::MachineMove() {
     MoveScope scope(moveDepth);
     if (live) view.ProcessMessages();
+    return PlayMachineMove(Board, PlayKey, Rng);
+}
+
+namespace {
+// The machine's move 9 takes the first free cell, column by column; 0 on a full board.
+int LastFreeCell(CellSet empty) {
+    for (int c : {1, 4, 7, 2, 5, 8, 3, 6, 9})
+        if (empty & CellBit(c)) return c;
+    return 0;
+}
+} // namespace
+
+template <class B, class R>
+bool Game::PlayMachineMove(B& board, R& record, Random& rng) {
+    int cell;
     if (MoveNbr == 9) {
-        int cell = 0;
-        for (int c : {1, 4, 7, 2, 5, 8, 3, 6, 9})
-            if (Board.IsEmpty(c)) {
-                cell = c;
-                break;
-            }
+        cell = LastFreeCell(board.EmptyCells());
         if (cell == 0) return false; // a full board: nothing to place
-        Board.Set(cell, MachineMark);
-        PlayKey.Set(9, CellDigit(cell));
-        CheckPlayKey();
-        if (!AutoMode) view.SetGridCell(cell, "X");
-        ShowWatchedMove();
-    } else if (!BoxMove()) {
-        return false;
+    } else {
+        if constexpr (Shows<B>) {
+            if (live) view.ProcessMessages();
+        }
+        cell = DrawFromBox(MachineSide(), board, rng);
+        if (cell == 0) return false;
     }
-    if (IsWin(MachineMark))
+    board.Set(cell, MachineMark);
+    record.Add(MoveNbr, cell);
+    CheckRecord(record);
+    if constexpr (Shows<B>) {
+        if (!AutoMode) {
+            if (MoveNbr == 9)
+                view.SetGridCell(cell, "X");
+            else
+                RedrawGrid();
+        }
+        ShowWatchedMove();
+    }
+    if (board.IsWin(MachineMark))
         EndGame(MachineMark);
     else if (MoveNbr == 9)
         EndGame(EmptyMark);
@@ -213,33 +238,24 @@ bool Game::MachineMove() {
     return true;
 }
 
-bool Game::BoxMove() {
-    if (live) view.ProcessMessages();
-    const int cell = DrawFromBox(MachineSide());
-    if (cell == 0) return false;
-    Board.Set(cell, MachineMark);
-    PlayKey.Set(MoveNbr, CellDigit(cell));
-    CheckPlayKey();
-    if (!AutoMode) RedrawGrid();
-    ShowWatchedMove();
-    return true;
-}
-
-inline int Game::DrawFromBox(Side side) {
+template <class B>
+inline int Game::DrawFromBox(Side side, const B& board, Random& rng) {
     int t = 0;
-    const bool found = side.positions.FindBox(Board, t, side.foundBox);
-    if (live) view.ProcessMessages(); // the lookup's end lets the window handle its events
-    if (!found || !side.positions[side.foundBox].Box) return NotFound();
+    const bool found = side.positions.FindBox(board, t, side.foundBox);
+    if constexpr (Shows<B>) {
+        if (live) view.ProcessMessages(); // the lookup's end lets the window handle its events
+    }
+    if (!found || !side.positions[side.foundBox].Box) return NotFound(board.Text());
     MatchBox& box = *side.positions[side.foundBox].Box;
     box.BoxTransform = t;
     if (side.mark == MachineMark && TraceDue(AutoPlayEnd, TotalGames + 1) && view.Verbose())
-        Trace(t, side.foundBox);
+        Trace(t, side.foundBox, board.Text());
 
     // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
-    int drawn = WeightedDraw(box.Beads, Rng);
+    int drawn = WeightedDraw(box.Beads, rng);
     if (drawn == 0) { // no cell holds a bead: the box starts again from its counts
         box.Beads = box.StartBeads;
-        drawn = WeightedDraw(box.Beads, Rng);
+        drawn = WeightedDraw(box.Beads, rng);
         if (drawn == 0) return Fail("Weights error");
     }
     box.Chosen = drawn; // a free cell: only those hold beads
@@ -252,14 +268,14 @@ int Game::Fail(const char* message) {
     return 0;
 }
 
-int Game::NotFound() {
-    view.ShowMessage("System error - position " + Board.Text() + " not found in table");
+int Game::NotFound(const std::string& board) {
+    view.ShowMessage("System error - position " + board + " not found in table");
     return 0;
 }
 
-void Game::Trace(int t, int box) {
-    view.AppendHistory(TraceLines(TotalGames + 1, Board.Text(), MoveNbr, PlayKey.Text(),
-                                  TransformNames[t], box, ApplyTransform(Board, t)));
+void Game::Trace(int t, int box, const std::string& board) {
+    view.AppendHistory(TraceLines(TotalGames + 1, board, MoveNbr, PlayKey.Text(),
+                                  TransformNames[t], box, ApplyTransform(board, t)));
 }
 
 void Game::RedrawGrid() {
@@ -370,16 +386,21 @@ void Game::UserMove(int cell, const std::string& shown) {
 }
 
 bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
-    Board.Set(cell, OpponentMark);
-    PlayKey.Set(MoveNbr, CellDigit(cell));
-    if (checkPlayKey) CheckPlayKey();
-    ShowWatchedMove();
-    if (IsWin(OpponentMark)) {
+    return !PlaceOpponentCell(Board, PlayKey, cell, checkPlayKey) || MachineMove();
+}
+
+template <class B, class R>
+bool Game::PlaceOpponentCell(B& board, R& record, int cell, bool checkPlayKey) {
+    board.Set(cell, OpponentMark);
+    record.Add(MoveNbr, cell);
+    if (checkPlayKey) CheckRecord(record);
+    if constexpr (Shows<B>) ShowWatchedMove();
+    if (board.IsWin(OpponentMark)) {
         EndGame(OpponentMark);
-        return true;
+        return false;
     }
     ++MoveNbr;
-    return MachineMove();
+    return true;
 }
 
 int Game::OpponentMove() {
@@ -387,7 +408,7 @@ int Game::OpponentMove() {
     if (level == PerfectLevel) return PerfectMove(Board, Rng);
     if (level == MachineLevel) {
         OMachine.Played = true;
-        return DrawFromBox(SecondSide());
+        return DrawFromBox(SecondSide(), Board, Rng);
     }
     const char* message = nullptr;
     const int cell = ChooseOpponentMove(Board, MoveNbr, PlayKey, level, Rng, message);
@@ -405,8 +426,13 @@ void Game::AutoPlay() {
     // belongs to the batch's last 10 games.
     const int n = view.GameCount();
     AutoPlayEnd = n + TotalGames;
-    bool playing = NewGame(true);
-    for (int i = 1; i <= n && playing && !AbortBatch; ++i) {
+    const int first = live ? 1 : PlayQuietGames(n);
+    bool playing = first > 0 && !AbortBatch;
+    if (playing) {
+        AutoPlayEnd = TotalGames + (n - first + 1);
+        playing = NewGame(true);
+    }
+    for (int i = first; i <= n && playing && !AbortBatch; ++i) {
         while (playing && !GameOver && !AbortBatch) {
             const int cell = OpponentMove();
             playing = cell != 0 && PlayOpponentMove(cell, true);
@@ -422,6 +448,44 @@ void Game::AutoPlay() {
     ShowStats();
     ShowUsedBoxes();
     Replaying = false;
+}
+
+int Game::PlayQuietGames(int n) {
+    // The scripted levels only, and a catalog that answers every board from its table.
+    const int level = view.OpponentLevel();
+    if (level < 0 || level > 4 || !Positions.HasTable()) return 1;
+    BoardCells board;
+    RecordCells record;
+    Random rng = Rng; // kept in registers through the games, put back at the end
+    bool playing = true;
+    int first = 1;
+    // The batch's last games show their history and trace: they are left to the caller.
+    for (; first <= n && playing && !AbortBatch && !EntryDue(AutoPlayEnd, TotalGames + 1);
+         ++first) {
+        StartGame(true);
+        board = BoardCells{};
+        record = RecordCells{};
+        int cell = 0;
+        do { // the machine's move, then the opponent's while the game goes on
+            playing = PlayMachineMove(board, record, rng);
+            if (!playing || GameOver || AbortBatch) break;
+            const char* message = nullptr;
+            cell = ChooseOpponentMove(board, MoveNbr, record, level, rng, message);
+            if (message) {
+                TakeQuietState(board, record, rng);
+                view.ShowMessage(message);
+            }
+            playing = cell != 0;
+        } while (playing && PlaceOpponentCell(board, record, cell, true));
+    }
+    TakeQuietState(board, record, rng);
+    return playing ? first : 0;
+}
+
+void Game::TakeQuietState(const BoardCells& board, const RecordCells& record, const Random& rng) {
+    Board = board.Text();
+    PlayKey = record.Text();
+    Rng = rng;
 }
 
 void Game::ShowStats() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "BeadRecord.h"
@@ -146,10 +147,39 @@ private:
         return {OMachine.Positions, OMachine.FoundBox,    OMachine.BoxesUsed,
                 OMachine.BoxCount,  OMachine.BeadHistory, OpponentMark};
     }
-    // Draws the side's move from the box of the current board and records it in the box and
-    // the side's boxes used; returns the board cell, or 0 after the message of a failure.
-    // Inlined into each machine's move, where the side's parts are known members.
-    [[gnu::always_inline]] inline int DrawFromBox(Side side);
+    // The moves are played on a board B and a record R: the game's Board and PlayKey, which
+    // the view shows, or their numbers alone in a batch's games that show nothing (see
+    // PlayQuietGames).
+    template <class B>
+    static constexpr bool Shows = std::is_same_v<B, BoardKey>;
+    // The duplicate check of the record after a move.
+    template <class R>
+    void CheckRecord(const R& record) {
+        if (record.Unique()) return;
+        if constexpr (std::is_same_v<R, RecordCells>) PlayKey = record.Text();
+        ShowDupe();
+    }
+    // The state of a new game but its board and move record.
+    void StartGame(bool autoMode);
+    // The machine's move on board; false when it could not be made (its message has been
+    // shown). Inlined into the batch's loop that shows nothing, its only caller there.
+    template <class B, class R>
+    [[gnu::always_inline]] inline bool PlayMachineMove(B& board, R& record, Random& rng);
+    // The opponent's move on cell; true when the game goes on.
+    template <class B, class R>
+    bool PlaceOpponentCell(B& board, R& record, int cell, bool checkPlayKey);
+    // On a view that is not live: plays the batch's games from the first on the board's
+    // numbers, with nothing shown and the level read once, while no history entry or trace is
+    // due, then sets Board from them. Returns the number of the first game left to play, or 0
+    // when a failure stopped the batch (its message shown).
+    int PlayQuietGames(int n);
+    // Board, PlayKey and Rng from a batch's games that show nothing.
+    void TakeQuietState(const BoardCells& board, const RecordCells& record, const Random& rng);
+    // Draws the side's move from the box of board and records it in the box and the side's
+    // boxes used; returns the board cell, or 0 after the message of a failure. Inlined into
+    // each machine's move, where the side's parts are known members.
+    template <class B>
+    [[gnu::always_inline]] inline int DrawFromBox(Side side, const B& board, Random& rng);
     // Inlined into the game's end, as the draw is into the move.
     [[gnu::always_inline]] inline void ScoreBoxes(Side side, GameResult result);
     // Both machines' bead records take every box's counts now.
@@ -162,12 +192,11 @@ private:
     // Places "O" on cell, then ends the game or lets the machine reply; false when the
     // reply could not be made.
     bool PlayOpponentMove(int cell, bool checkPlayKey);
-    bool BoxMove();
     // The rare ends of a move, kept out of its way: the message shown, and 0.
     [[gnu::cold]] int Fail(const char* message);
-    [[gnu::cold]] int NotFound();
-    // The verbose trace of the machine's move from box, seen under transform t.
-    [[gnu::cold]] void Trace(int t, int box);
+    [[gnu::cold]] int NotFound(const std::string& board);
+    // The verbose trace of the machine's move from box on board, seen under transform t.
+    [[gnu::cold]] void Trace(int t, int box, const std::string& board);
     [[gnu::cold]] void ShowDupe();
     // The history entry of the game just ended.
     [[gnu::cold]] void AppendEntry(const char* outcome);

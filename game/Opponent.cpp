@@ -40,7 +40,7 @@ int NthCell(CellSet cells, uint64_t n) {
 
 // A uniform choice among the cells of a set that is not empty: the same draw as a list of
 // their digits in ascending order.
-int PickFrom(CellSet cells, Random& random) {
+[[gnu::always_inline]] inline int PickFrom(CellSet cells, Random& random) {
     return NthCell(cells, random(static_cast<uint64_t>(CellCount(cells))));
 }
 
@@ -61,12 +61,12 @@ constexpr std::array<FourthMoveRule, 13> FourthMoveRules{{{2, 6, 3},
                                                           {8, 1, 7},
                                                           {8, 3, 9}}};
 
-bool XOnBoth(const BoardKey& board, int a, int b) {
+bool XOnBoth(const BoardCells& board, int a, int b) {
     const CellSet both = CellBit(a) | CellBit(b);
     return (board.Cells(MachineMark) & both) == both;
 }
 
-int FourthMove(const BoardKey& board) {
+int FourthMove(const BoardCells& board) {
     for (const FourthMoveRule& rule : FourthMoveRules) {
         if (!board.IsEmpty(rule.answer)) continue;
         if (rule.first == 0) {
@@ -91,13 +91,13 @@ struct RuleAnswers {
             for (const char mark : {OpponentMark, MachineMark})
                 third[mark == MachineMark][at] =
                     static_cast<int8_t>(ThirdCell(board.Cells(mark), board.EmptyCells()));
-            fourth[at] = static_cast<int8_t>(FourthMove(board));
+            fourth[at] = static_cast<int8_t>(FourthMove(board.Numbers()));
         }
     }
 };
 const RuleAnswers Answers;
 
-int SmartMove(const BoardKey& board, int moveNbr, Random& random, const char*& message) {
+[[gnu::always_inline]] inline int SmartMove(const BoardCells& board, int moveNbr, Random& random, const char*& message) {
     if (moveNbr == 2 && board.IsEmpty(Centre) &&
         (board.Cells(MachineMark) & ~CellBit(Centre) & 511))
         return Centre;
@@ -114,7 +114,8 @@ int SmartMove(const BoardKey& board, int moveNbr, Random& random, const char*& m
     return 0;
 }
 
-int UniformMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, Random& random) {
+template <class Record>
+int UniformMove(const BoardCells& board, int moveNbr, Record& playKey, Random& random) {
     for (;;) {
         int c;
         do c = static_cast<int>(random(9)) + 1;
@@ -125,11 +126,17 @@ int UniformMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, Random&
     }
 }
 
+// FindThirdCell for "O" or "X".
+int ThirdCellOf(const BoardCells& board, char mark) {
+    if (board.Code() >= 0)
+        return Answers.third[mark == MachineMark][static_cast<size_t>(board.Code())];
+    return ThirdCell(board.Cells(mark), board.EmptyCells());
+}
+
 } // namespace
 
 int FindThirdCell(const BoardKey& board, char mark) {
-    if (board.Code() >= 0 && (mark == OpponentMark || mark == MachineMark))
-        return Answers.third[mark == MachineMark][static_cast<size_t>(board.Code())];
+    if (mark == OpponentMark || mark == MachineMark) return ThirdCellOf(board.Numbers(), mark);
     return ThirdCell(board.Cells(mark), board.EmptyCells());
 }
 
@@ -137,15 +144,21 @@ void AddIfEmpty(const BoardKey& board, char digit, std::string& list) {
     if (board.IsEmpty(digit & 0x0F)) list += digit;
 }
 
-int ChooseOpponentMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, int level,
+template <class Record>
+int ChooseOpponentMove(const BoardCells& board, int moveNbr, Record& playKey, int level,
                        Random& random, const char*& message) {
     int c = 0;
-    if (level == 3 || level == 4) c = FindThirdCell(board, OpponentMark);
-    if (c == 0 && (level == 2 || level == 4)) c = FindThirdCell(board, MachineMark);
+    if (level == 3 || level == 4) c = ThirdCellOf(board, OpponentMark);
+    if (c == 0 && (level == 2 || level == 4)) c = ThirdCellOf(board, MachineMark);
     if (c == 0 && (level == 1 || level == 4)) c = SmartMove(board, moveNbr, random, message);
     if (c == 0) c = UniformMove(board, moveNbr, playKey, random);
     return c;
 }
+
+template int ChooseOpponentMove(const BoardCells&, int, PlayRecord&, int, Random&,
+                                const char*&);
+template int ChooseOpponentMove(const BoardCells&, int, RecordCells&, int, Random&,
+                                const char*&);
 
 namespace {
 

@@ -25,8 +25,14 @@ void AddIfEmpty(const BoardKey& board, char digit, std::string& list);
 // uniform step writes the candidate's digit into slot moveNbr of playKey. message is left as
 // it is, unless the smart step finds no cell: then it is the text to show, and the uniform
 // step plays.
-int ChooseOpponentMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, int level,
+// On the board's numbers, with a PlayRecord or RecordCells for the record.
+template <class Record>
+int ChooseOpponentMove(const BoardCells& board, int moveNbr, Record& playKey, int level,
                        Random& random, const char*& message);
+inline int ChooseOpponentMove(const BoardKey& board, int moveNbr, PlayRecord& playKey, int level,
+                              Random& random, const char*& message) {
+    return ChooseOpponentMove(board.Numbers(), moveNbr, playKey, level, random, message);
+}
 
 // Perfect play for the side to move (minimax over the whole game tree): a uniform choice
 // among the best cells. Only on a board with an empty cell and no three in a row.

@@ -38,17 +38,18 @@ public:
     // Looks the board up under the transforms in table order; on success t is the lowest
     // transform whose image is in the catalog. index is always written.
     bool FindBox(const BoardKey& board, int& t, int& index) const {
-        bool found;
-        if (table && board.Code() >= 0) { // the table answers from the code the board keeps
-            const Lookup& hit = (*table)[static_cast<size_t>(board.Code())];
-            index = hit.index;
-            found = hit.transform >= 0;
-            if (found) t = hit.transform;
-        } else {
-            found = SearchImages(board, t, index);
-        }
-        return found;
+        if (table && board.Code() >= 0) return FindBox(board.Numbers(), t, index);
+        return SearchImages(board, t, index);
     }
+    // The same from the lookup table: only with HasTable(), for a board of nine marks.
+    bool FindBox(const BoardCells& board, int& t, int& index) const {
+        const Lookup& hit = (*table)[static_cast<size_t>(board.Code())];
+        index = hit.index;
+        if (hit.transform < 0) return false;
+        t = hit.transform;
+        return true;
+    }
+    bool HasTable() const { return table != nullptr; }
 
     // Answers every board from a table filled by FindBox itself; call once the keys are final.
     void BuildLookupTable();
