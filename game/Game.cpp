@@ -230,9 +230,9 @@ bool Game::PlayMachineMove(B& board, R& record, Random& rng) {
         ShowWatchedMove();
     }
     if (board.IsWin(MachineMark))
-        EndGame(MachineMark);
+        FinishGame<B>(MachineMark);
     else if (MoveNbr == 9)
-        EndGame(EmptyMark);
+        FinishGame<B>(EmptyMark);
     else
         ++MoveNbr;
     return true;
@@ -248,8 +248,11 @@ inline int Game::DrawFromBox(Side side, const B& board, Random& rng) {
     if (!found || !side.positions[side.foundBox].Box) return NotFound(board.Text());
     MatchBox& box = *side.positions[side.foundBox].Box;
     box.BoxTransform = t;
-    if (side.mark == MachineMark && TraceDue(AutoPlayEnd, TotalGames + 1) && view.Verbose())
-        Trace(t, side.foundBox, board.Text());
+    // A batch's games that show nothing come before those it traces.
+    if constexpr (Shows<B>) {
+        if (side.mark == MachineMark && TraceDue(AutoPlayEnd, TotalGames + 1) && view.Verbose())
+            Trace(t, side.foundBox, board.Text());
+    }
 
     // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
     int drawn = WeightedDraw(box.Beads, rng);
@@ -306,6 +309,11 @@ static_assert(size_t(Outcome::MachineWin) == 0 && size_t(Outcome::Draw) == 1 &&
 } // namespace
 
 void Game::EndGame(char mark) {
+    FinishGame<BoardKey>(mark);
+}
+
+template <class B>
+inline void Game::FinishGame(char mark) {
     const Outcome outcome = mark == MachineMark    ? Outcome::MachineWin
                             : mark == OpponentMark ? Outcome::OpponentWin
                                                    : Outcome::Draw;
@@ -313,20 +321,25 @@ void Game::EndGame(char mark) {
     if (ending.wins) ++(this->*ending.wins);
     Outcomes.push_back(outcome);
     ++(Trained.*ending.trained);
-    const bool watched = Watched();
-    if (!AutoMode || watched) view.SetResult(ending.text);
+    bool watched = false;
+    if constexpr (Shows<B>) {
+        watched = Watched();
+        if (!AutoMode || watched) view.SetResult(ending.text);
+    }
     ++TotalGames;
     ++Trained.Games;
     ScoreBoxes(MachineSide(), ending.first);
     ScoreBoxes(SecondSide(), ending.second); // it used boxes only if it played this game
-    if (!AutoMode) {
-        ShowStats();
-        ShowUsedBoxes();
-    } else if (watched) {
-        ShowRunningStats(); // "This run" stays the whole batch
-        ShowUsedBoxes();
+    if constexpr (Shows<B>) {
+        if (!AutoMode) {
+            ShowStats();
+            ShowUsedBoxes();
+        } else if (watched) {
+            ShowRunningStats(); // "This run" stays the whole batch
+            ShowUsedBoxes();
+        }
+        if (EntryDue(AutoPlayEnd, TotalGames)) AppendEntry(ending.text);
     }
-    if (EntryDue(AutoPlayEnd, TotalGames)) AppendEntry(ending.text);
     GameOver = true;
 }
 
@@ -342,16 +355,19 @@ void Game::AppendEntry(const char* outcome) {
 }
 
 inline void Game::ScoreBoxes(Side side, GameResult result) {
-    if (side.boxCount == 0) return; // the second machine, mostly: it did not play
+    const int used = side.boxCount;
+    if (used == 0) return; // the second machine, mostly: it did not play
     const BeadChange change = Reinforcement(BeadSettings, result);
-    for (int i = 1; i <= side.boxCount; ++i) {
-        MatchBox& box = *side.positions[side.boxesUsed[static_cast<size_t>(i)]].Box;
-        if (box.Chosen == 0) continue; // rebuilt during the game: nothing of it was drawn
-        int32_t& count = box.Beads[box.Chosen - 1];
-        count = AdjustBeads(count, i < side.boxCount ? change.base : change.last);
-        side.record.Record(side.boxesUsed[static_cast<size_t>(i)], TotalGames, box.Beads,
-                           box.Chosen);
+    const bool recording = side.record.Enabled;
+    for (int i = 1; i <= used; ++i) {
+        const int index = side.boxesUsed[static_cast<size_t>(i)];
+        MatchBox& box = *side.positions[index].Box;
+        const int drawn = box.Chosen;
+        if (drawn == 0) continue; // rebuilt during the game: nothing of it was drawn
         box.Chosen = 0;
+        int32_t& count = box.Beads[static_cast<size_t>(drawn - 1)];
+        count = AdjustBeads(count, i < used ? change.base : change.last);
+        if (recording) side.record.Record(index, TotalGames, box.Beads, drawn);
     }
 }
 
@@ -396,7 +412,7 @@ bool Game::PlaceOpponentCell(B& board, R& record, int cell, bool checkPlayKey) {
     if (checkPlayKey) CheckRecord(record);
     if constexpr (Shows<B>) ShowWatchedMove();
     if (board.IsWin(OpponentMark)) {
-        EndGame(OpponentMark);
+        FinishGame<B>(OpponentMark);
         return false;
     }
     ++MoveNbr;

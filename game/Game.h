@@ -180,6 +180,10 @@ private:
     // each machine's move, where the side's parts are known members.
     template <class B>
     [[gnu::always_inline]] inline int DrawFromBox(Side side, const B& board, Random& rng);
+    // EndGame on board B: a game that shows nothing shows no result, statistics or entry
+    // (its batch plays the games that do as before).
+    template <class B>
+    [[gnu::always_inline]] inline void FinishGame(char mark);
     // Inlined into the game's end, as the draw is into the move.
     [[gnu::always_inline]] inline void ScoreBoxes(Side side, GameResult result);
     // Both machines' bead records take every box's counts now.

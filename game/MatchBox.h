@@ -47,7 +47,7 @@ template <class Uniform>
     // The drawn cell is the first at which the count reaches r: as the counts never fall, the
     // cells before it are those below r. It holds beads, as the count grew there.
     int below = 0;
-    for (const int64_t count : upTo) below += count < r;
+    for (size_t j = 0; j < 8; ++j) below += upTo[j] < r; // the last count, the sum, never is
     return below + 1;
 }
 
