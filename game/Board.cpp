@@ -126,23 +126,22 @@ void PlayRecord::Recount() {
         const char c = text[i];
         if (c < '1' || c > '9') continue;
         numbers.cells |= CellBit(c - '0');
-        if (i < 9) numbers.moves |= uint64_t(c - '0') << (4 * i);
+        if (i < 9) numbers.moves[i] = static_cast<uint8_t>(c - '0');
     }
     numbers.unique = PlayKeyUnique(text);
 }
 
 std::string RecordCells::Text() const {
     std::string text(9, EmptyMark);
-    for (int k = 1; k <= 9; ++k)
-        if (const int cell = static_cast<int>(moves >> (4 * (k - 1)) & 15)) Cell(text, k) = CellDigit(cell);
+    for (size_t i = 0; i < 9; ++i)
+        if (moves[i]) text[i] = CellDigit(moves[i]);
     return text;
 }
 
 void RecordCells::SetOther(int k, char c) {
-    const int shift = 4 * (k - 1);
-    uint64_t kept = moves & ~(uint64_t{15} << shift);
-    if (c >= '1' && c <= '9') kept |= uint64_t(c - '0') << shift;
+    std::array<uint8_t, 9> kept = moves;
+    kept[static_cast<size_t>(k - 1)] = c >= '1' && c <= '9' ? static_cast<uint8_t>(c - '0') : 0;
     *this = RecordCells{};
-    for (int slot = 1; slot <= 9; ++slot)
-        if (const int cell = static_cast<int>(kept >> (4 * (slot - 1)) & 15)) Add(slot, cell);
+    for (size_t i = 0; i < 9; ++i)
+        if (kept[i]) Add(static_cast<int>(i) + 1, kept[i]);
 }

@@ -228,7 +228,7 @@ private:
 // The numbers of a move record: the cell of each move, the cells it holds and whether one is
 // held twice. A batch that shows nothing keeps its record so, and writes the text once.
 struct RecordCells {
-    uint64_t moves = 0; // the cell of move k in bits 4k - 4 to 4k - 1, 0 for none
+    std::array<uint8_t, 9> moves{}; // the cell of move k at k - 1, 0 for none
     CellSet cells = 0;
     bool unique = true;
 
@@ -237,15 +237,16 @@ struct RecordCells {
     // Move k on cell, into slot k: empty, or holding that cell already (the opponent's uniform
     // step writes its candidate there).
     void Add(int k, int cell) {
-        if ((moves >> (4 * (k - 1)) & 15) == uint64_t(cell)) return;
+        uint8_t& slot = moves[static_cast<size_t>(k - 1)];
+        if (slot == cell) return;
         const CellSet bit = CellBit(cell);
         unique &= !(cells & bit); // a new digit: one bit to look at
         cells |= bit;
-        moves |= uint64_t(cell) << (4 * (k - 1));
+        slot = static_cast<uint8_t>(cell);
     }
     // The digit of a cell, or the empty mark, into slot k.
     void Set(int k, char c) {
-        if (!(moves >> (4 * (k - 1)) & 15) && c >= '1' && c <= '9')
+        if (moves[static_cast<size_t>(k - 1)] == 0 && c >= '1' && c <= '9')
             Add(k, c - '0');
         else
             SetOther(k, c);
