@@ -22,6 +22,7 @@ int ImageCode(std::string_view key, int t) {
 void Catalog::Clear() {
     entries.clear();
     table.reset();
+    lookup = nullptr;
 }
 
 void Catalog::Add(std::string_view key) {
@@ -31,6 +32,7 @@ void Catalog::Add(std::string_view key) {
     if (Search(code, index)) return;
     entries.insert(entries.begin() + index, CatalogEntry{std::string(key), code, std::nullopt});
     table.reset();
+    lookup = nullptr;
 }
 
 int Catalog::IndexOf(std::string_view key) const {
@@ -86,6 +88,7 @@ void Catalog::BuildLookupTable() {
                                                  static_cast<int8_t>(t)};
     }
     table = std::move(answers);
+    lookup = table->data();
 }
 
 void Catalog::Generate(std::string& board, const std::function<void()>& afterLookup, char mover) {

@@ -38,18 +38,18 @@ public:
     // Looks the board up under the transforms in table order; on success t is the lowest
     // transform whose image is in the catalog. index is always written.
     bool FindBox(const BoardKey& board, int& t, int& index) const {
-        if (table && board.Code() >= 0) return FindBox(board.Numbers(), t, index);
+        if (lookup && board.Code() >= 0) return FindBox(board.Numbers(), t, index);
         return SearchImages(board, t, index);
     }
     // The same from the lookup table: only with HasTable(), for a board of nine marks.
     bool FindBox(const BoardCells& board, int& t, int& index) const {
-        const Lookup& hit = (*table)[static_cast<size_t>(board.Code())];
+        const Lookup& hit = lookup[board.Code()];
         index = hit.index;
         if (hit.transform < 0) return false;
         t = hit.transform;
         return true;
     }
-    bool HasTable() const { return table != nullptr; }
+    bool HasTable() const { return lookup != nullptr; }
 
     // Answers every board from a table filled by FindBox itself; call once the keys are final.
     void BuildLookupTable();
@@ -80,6 +80,7 @@ private:
     };
     std::vector<CatalogEntry> entries;
     std::shared_ptr<const std::vector<Lookup>> table; // shared by copies of the catalog
+    const Lookup* lookup = nullptr; // the table's entries, null without one: one load less a move
 };
 
 // The catalog generated in memory, with its lookup table: no window, no files.
