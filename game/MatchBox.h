@@ -36,14 +36,17 @@ struct MatchBox {
 // each machine's move, which it takes the most time of.
 template <class Uniform>
 [[gnu::always_inline]] inline int WeightedDraw(const BeadCounts& beads, Uniform&& uniform) {
-    std::array<int64_t, 9> upTo;
-    int64_t running = 0;
+    // Unsigned: a count is never negative (the game's end keeps it at 0 or more, the
+    // settings' initial beads are 1 or more and a machine file's negative count is refused),
+    // and an unsigned count of the cells below r takes two instructions a cell.
+    std::array<uint64_t, 9> upTo;
+    uint64_t running = 0;
     for (size_t j = 0; j < 9; ++j) {
-        running += beads[j];
+        running += static_cast<uint32_t>(beads[j]);
         upTo[j] = running;
     }
     if (running == 0) return 0;
-    const int64_t r = static_cast<int64_t>(uniform(static_cast<uint64_t>(running))) + 1;
+    const uint64_t r = uniform(running) + 1;
     // The drawn cell is the first at which the count reaches r: as the counts never fall, the
     // cells before it are those below r. It holds beads, as the count grew there.
     int below = 0;
