@@ -1,0 +1,236 @@
+// A batch on a view that is not live (the trainer's) plays all but its last games on the
+// numbers of the board and the record alone. It must leave exactly what the same batch leaves
+// on a live view: every box, the statistics, the history, the messages, the game state and
+// the random source afterwards. Also the two number types against the texts they stand for.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FakeView.h"
+#include "Game.h"
+#include "SilentView.h"
+
+namespace {
+
+// A view that is not live and keeps what the game shows, and how often it read the level.
+class QuietView : public SilentView {
+public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void SetStats(const std::vector<std::string>& lines) override { stats = lines; }
+    void AppendHistory(const std::vector<std::string>& lines) override {
+        history.insert(history.end(), lines.begin(), lines.end());
+    }
+    bool Verbose() override { return verbose; }
+    int OpponentLevel() override {
+        ++levelReads;
+        return level;
+    }
+
+    bool verbose = false;
+    int levelReads = 0;
+    std::vector<std::string> messages, stats, history;
+};
+
+void AddBoxes(std::ostringstream& out, const Catalog& positions) {
+    for (int i = 0; i < positions.Count(); ++i) {
+        if (!positions[i].Box) continue;
+        const MatchBox& box = *positions[i].Box;
+        out << ListingLine(i, positions[i].Key, box) << " t" << box.BoxTransform << " c"
+            << box.Chosen << '\n';
+    }
+}
+
+void AddLines(std::ostringstream& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) out << line << '\n';
+}
+
+// Everything a game holds after its batches, as text; what the view showed comes separately.
+std::string Describe(Game& g) {
+    std::ostringstream out;
+    AddBoxes(out, g.Positions);
+    AddBoxes(out, g.OMachine.Positions);
+    out << "MoveNbr " << g.MoveNbr << " TotalGames " << g.TotalGames << " MachineWins "
+        << g.MachineWins << " OpponentWins " << g.OpponentWins << " AutoPlayEnd " << g.AutoPlayEnd
+        << " FoundBox " << g.FoundBox << " GameOver " << g.GameOver << " AutoMode " << g.AutoMode
+        << "\nBoard " << std::string(g.Board) << " PlayKey " << std::string(g.PlayKey)
+        << " unique " << g.PlayKey.Unique() << " BoxCount " << g.BoxCount << " BoxesUsed";
+    for (int i = 1; i <= g.BoxCount; ++i) out << ' ' << g.BoxesUsed[static_cast<size_t>(i)];
+    out << "\nTrained " << g.Trained.Games << ' ' << g.Trained.MachineWins << ' '
+        << g.Trained.Draws << ' ' << g.Trained.OpponentWins << "\nOutcomes ";
+    for (const Outcome o : g.Outcomes) out << "XDO"[static_cast<int>(o)];
+    out << "\nnext draws";
+    for (int i = 0; i < 4; ++i) out << ' ' << g.Rng(1000000007);
+    return out.str();
+}
+
+struct Batch {
+    int level;
+    int games;
+    bool resetStatsFirst = false;
+};
+
+struct QuietCase {
+    const char* name;
+    uint64_t seed;
+    BeadValues beads;
+    std::vector<Batch> batches;
+    bool verbose = false;
+    // Changes the game before its batches (both games alike).
+    std::function<void(Game&)> prepare = [](Game&) {};
+    size_t messages = 0; // the messages the batches show
+};
+
+BeadValues Scarce() {
+    BeadValues v;
+    v.Init1 = v.Init3 = v.Init5 = v.Init7 = 1;
+    v.RewAdd = 3, v.LastWinBonus = 4, v.LossSub = 5, v.LastLossBonus = 2, v.TieAdd = 2;
+    return v;
+}
+
+BeadValues GainOnLoss() {
+    BeadValues v;
+    v.LossSub = -3;
+    v.LastWinBonus = 10000;
+    return v;
+}
+
+// Both machines' moves fail in their own way: a box without beads even when refilled, and
+// a catalog that lacks a position.
+void EmptyFirstBoxForGood(Game& game) {
+    MatchBox& box = *game.Positions[0].Box;
+    box.StartBeads.fill(0);
+    box.Beads.fill(0);
+}
+
+void OnlyTheEmptyBoard(Game& game) {
+    Catalog onlyEmpty;
+    onlyEmpty.Add(EmptyKey());
+    onlyEmpty.BuildLookupTable();
+    game.SetCatalog(onlyEmpty);
+    game.BuildBoxes();
+}
+
+const QuietCase Cases[] = {
+    {"level 1", 1, {}, {{0, 1500}}},
+    {"level 2", 2, {}, {{1, 1500}}},
+    {"level 3", 3, {}, {{2, 1500}}},
+    {"level 4", 4, {}, {{3, 1500}}},
+    {"level 5", 5, {}, {{4, 1500}}},
+    {"scarce beads, boxes refilled, a reset between batches", 99, Scarce(),
+     {{0, 2500}, {2, 400, true}, {4, 300}}},
+    {"beads gained on a loss and a large last-win bonus", 17, GainOnLoss(), {{0, 3000}}},
+    {"the trace of the last games", 8, {}, {{3, 600}, {1, 250}}, true},
+    {"no game quiet: 101 games", 11, {}, {{1, 101}}},
+    {"one game quiet: 102 games", 12, {}, {{1, 102}}},
+    {"the perfect player and the second machine play as before", 13, {},
+     {{PerfectLevel, 300}, {MachineLevel, 300}, {2, 300}}},
+    {"a box without beads stops the first game", 21, {}, {{0, 500}}, false,
+     EmptyFirstBoxForGood, 1},
+    {"a position not in the catalog stops the first game", 22, {}, {{2, 500}}, false,
+     OnlyTheEmptyBoard, 1},
+};
+
+template <class View>
+std::string Play(const QuietCase& c, View& view, std::vector<std::string>& shown) {
+    Game game(view, c.seed);
+    game.SetCatalog(GeneratedCatalog());
+    game.BeadSettings = ReadBeadSettings(c.beads);
+    game.BuildBoxes();
+    c.prepare(game);
+    view.verbose = c.verbose;
+    for (const Batch& batch : c.batches) {
+        if (batch.resetStatsFirst) game.ResetStats();
+        view.level = batch.level;
+        if constexpr (std::is_same_v<View, FakeView>)
+            view.gameCount = batch.games;
+        else
+            view.count = batch.games;
+        game.AutoPlay();
+    }
+    shown = view.stats;
+    shown.push_back("== history");
+    shown.insert(shown.end(), view.history.begin(), view.history.end());
+    shown.push_back("== messages");
+    shown.insert(shown.end(), view.messages.begin(), view.messages.end());
+    return Describe(game);
+}
+
+TEST(QuietBatchTest, LeavesWhatALiveBatchLeaves) {
+    for (const QuietCase& c : Cases) {
+        FakeView live;
+        QuietView quiet;
+        std::vector<std::string> liveShown, quietShown;
+        const std::string liveState = Play(c, live, liveShown);
+        const std::string quietState = Play(c, quiet, quietShown);
+        EXPECT_EQ(quietState, liveState) << c.name;
+        EXPECT_EQ(quietShown, liveShown) << c.name;
+        EXPECT_EQ(quiet.messages.size(), c.messages) << c.name;
+    }
+}
+
+// The quiet games read the level once, so a batch of many games reads it about as often as
+// its last 101 games have opponent moves: the quiet games did play.
+TEST(QuietBatchTest, QuietGamesReadTheLevelOnce) {
+    for (const int games : {102, 5000}) {
+        QuietView quiet;
+        std::vector<std::string> shown;
+        const QuietCase c{"level 2", 5, {}, {{1, games}}};
+        Play(c, quiet, shown);
+        EXPECT_GE(quiet.levelReads, 101) << games << " games";
+        EXPECT_LE(quiet.levelReads, 1 + 101 * 4) << games << " games";
+    }
+}
+
+// The numbers of a board and of a record against their texts, over many random moves and
+// take-backs as the game and the opponent's uniform step write them.
+TEST(QuietBatchTest, NumbersMatchTheirTexts) {
+    Random random(3);
+    for (int round = 0; round < 2000; ++round) {
+        BoardCells cells;
+        BoardKey board = EmptyKey();
+        RecordCells numbers;
+        PlayRecord record = EmptyKey();
+        for (int move = 1; move <= 9; ++move) {
+            int cell;
+            do cell = static_cast<int>(random(9)) + 1;
+            while (!board.IsEmpty(cell));
+            const char mark = move % 2 ? MachineMark : OpponentMark;
+            cells.Set(cell, mark);
+            board.Set(cell, mark);
+            ASSERT_EQ(cells.Text(), std::string(board));
+            ASSERT_EQ(cells.Code(), board.Code());
+            // A candidate written and taken back (a duplicate now and then), then the move.
+            const int candidate = static_cast<int>(random(9)) + 1;
+            numbers.Set(move, CellDigit(candidate));
+            record.Set(move, CellDigit(candidate));
+            ASSERT_EQ(numbers.Unique(), record.Unique()) << std::string(record);
+            numbers.Set(move, EmptyMark);
+            record.Set(move, EmptyMark);
+            numbers.Add(move, cell);
+            record.Add(move, cell);
+            numbers.Add(move, cell); // written twice, as after the uniform step: no change
+            ASSERT_EQ(numbers.Text(), std::string(record));
+            ASSERT_EQ(numbers.Cells(), record.Cells());
+            ASSERT_EQ(numbers.Unique(), record.Unique());
+        }
+        if (round % 2 == 0) continue;
+        // A digit written over another: a duplicate, then its removal.
+        const int slot = static_cast<int>(random(8)) + 2;
+        const char earlier = std::string(record)[0];
+        numbers.Set(slot, earlier);
+        record.Set(slot, earlier);
+        ASSERT_EQ(numbers.Text(), std::string(record));
+        ASSERT_FALSE(numbers.Unique());
+        ASSERT_EQ(numbers.Cells(), record.Cells());
+        numbers.Set(slot, EmptyMark);
+        record.Set(slot, EmptyMark);
+        ASSERT_EQ(numbers.Text(), std::string(record));
+        ASSERT_TRUE(numbers.Unique());
+        ASSERT_EQ(numbers.Cells(), record.Cells());
+    }
+}
+
+} // namespace
