@@ -204,8 +204,7 @@ int LastFreeCell(CellSet empty) {
 }
 } // namespace
 
-template <class B, class R>
-bool Game::PlayMachineMove(B& board, R& record, Random& rng) {
+template <class B, class R> bool Game::PlayMachineMove(B& board, R& record, Random& rng) {
     int cell;
     if (MoveNbr == 9) {
         cell = LastFreeCell(board.EmptyCells());
@@ -238,8 +237,7 @@ bool Game::PlayMachineMove(B& board, R& record, Random& rng) {
     return true;
 }
 
-template <class B>
-inline int Game::DrawFromBox(Side side, const B& board, Random& rng) {
+template <class B> inline int Game::DrawFromBox(Side side, const B& board, Random& rng) {
     int t = 0;
     const bool found = side.positions.FindBox(board, t, side.foundBox);
     if constexpr (Shows<B>) {
@@ -277,8 +275,8 @@ int Game::NotFound(const std::string& board) {
 }
 
 void Game::Trace(int t, int box, const std::string& board) {
-    view.AppendHistory(TraceLines(TotalGames + 1, board, MoveNbr, PlayKey.Text(),
-                                  TransformNames[t], box, ApplyTransform(board, t)));
+    view.AppendHistory(TraceLines(TotalGames + 1, board, MoveNbr, PlayKey.Text(), TransformNames[t],
+                                  box, ApplyTransform(board, t)));
 }
 
 void Game::RedrawGrid() {
@@ -312,8 +310,7 @@ void Game::EndGame(char mark) {
     FinishGame<BoardKey>(mark);
 }
 
-template <class B>
-inline void Game::FinishGame(char mark) {
+template <class B> inline void Game::FinishGame(char mark) {
     const Outcome outcome = mark == MachineMark    ? Outcome::MachineWin
                             : mark == OpponentMark ? Outcome::OpponentWin
                                                    : Outcome::Draw;
@@ -472,7 +469,7 @@ int Game::PlayQuietGames(int n) {
     if (level < 0 || level > 4 || !Positions.HasTable()) return 1;
     BoardCells board;
     RecordCells record;
-    Random rng = Rng; // kept in registers through the games, put back at the end
+    Random rng = Rng; // a local, put back at the end: the box updates cannot touch it
     bool playing = true;
     int first = 1;
     // The batch's last games show their history and trace: they are left to the caller.

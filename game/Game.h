@@ -150,11 +150,9 @@ private:
     // The moves are played on a board B and a record R: the game's Board and PlayKey, which
     // the view shows, or their numbers alone in a batch's games that show nothing (see
     // PlayQuietGames).
-    template <class B>
-    static constexpr bool Shows = std::is_same_v<B, BoardKey>;
+    template <class B> static constexpr bool Shows = std::is_same_v<B, BoardKey>;
     // The duplicate check of the record after a move.
-    template <class R>
-    void CheckRecord(const R& record) {
+    template <class R> void CheckRecord(const R& record) {
         if (record.Unique()) return;
         if constexpr (std::is_same_v<R, RecordCells>) PlayKey = record.Text();
         ShowDupe();
@@ -182,8 +180,7 @@ private:
     [[gnu::always_inline]] inline int DrawFromBox(Side side, const B& board, Random& rng);
     // EndGame on board B: a game that shows nothing shows no result, statistics or entry
     // (its batch plays the games that do as before).
-    template <class B>
-    [[gnu::always_inline]] inline void FinishGame(char mark);
+    template <class B> [[gnu::always_inline]] inline void FinishGame(char mark);
     // Inlined into the game's end, as the draw is into the move.
     [[gnu::always_inline]] inline void ScoreBoxes(Side side, GameResult result);
     // Both machines' bead records take every box's counts now.

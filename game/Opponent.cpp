@@ -97,7 +97,8 @@ struct RuleAnswers {
 };
 const RuleAnswers Answers;
 
-[[gnu::always_inline]] inline int SmartMove(const BoardCells& board, int moveNbr, Random& random, const char*& message) {
+[[gnu::always_inline]] inline int SmartMove(const BoardCells& board, int moveNbr, Random& random,
+                                            const char*& message) {
     if (moveNbr == 2 && board.IsEmpty(Centre) &&
         (board.Cells(MachineMark) & ~CellBit(Centre) & 511))
         return Centre;
@@ -155,10 +156,8 @@ int ChooseOpponentMove(const BoardCells& board, int moveNbr, Record& playKey, in
     return c;
 }
 
-template int ChooseOpponentMove(const BoardCells&, int, PlayRecord&, int, Random&,
-                                const char*&);
-template int ChooseOpponentMove(const BoardCells&, int, RecordCells&, int, Random&,
-                                const char*&);
+template int ChooseOpponentMove(const BoardCells&, int, PlayRecord&, int, Random&, const char*&);
+template int ChooseOpponentMove(const BoardCells&, int, RecordCells&, int, Random&, const char*&);
 
 namespace {
 

@@ -43,10 +43,6 @@ void AddBoxes(std::ostringstream& out, const Catalog& positions) {
     }
 }
 
-void AddLines(std::ostringstream& out, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) out << line << '\n';
-}
-
 // Everything a game holds after its batches, as text; what the view showed comes separately.
 std::string Describe(Game& g) {
     std::ostringstream out;
@@ -55,11 +51,11 @@ std::string Describe(Game& g) {
     out << "MoveNbr " << g.MoveNbr << " TotalGames " << g.TotalGames << " MachineWins "
         << g.MachineWins << " OpponentWins " << g.OpponentWins << " AutoPlayEnd " << g.AutoPlayEnd
         << " FoundBox " << g.FoundBox << " GameOver " << g.GameOver << " AutoMode " << g.AutoMode
-        << "\nBoard " << std::string(g.Board) << " PlayKey " << std::string(g.PlayKey)
-        << " unique " << g.PlayKey.Unique() << " BoxCount " << g.BoxCount << " BoxesUsed";
+        << "\nBoard " << std::string(g.Board) << " PlayKey " << std::string(g.PlayKey) << " unique "
+        << g.PlayKey.Unique() << " BoxCount " << g.BoxCount << " BoxesUsed";
     for (int i = 1; i <= g.BoxCount; ++i) out << ' ' << g.BoxesUsed[static_cast<size_t>(i)];
-    out << "\nTrained " << g.Trained.Games << ' ' << g.Trained.MachineWins << ' '
-        << g.Trained.Draws << ' ' << g.Trained.OpponentWins << "\nOutcomes ";
+    out << "\nTrained " << g.Trained.Games << ' ' << g.Trained.MachineWins << ' ' << g.Trained.Draws
+        << ' ' << g.Trained.OpponentWins << "\nOutcomes ";
     for (const Outcome o : g.Outcomes) out << "XDO"[static_cast<int>(o)];
     out << "\nnext draws";
     for (int i = 0; i < 4; ++i) out << ' ' << g.Rng(1000000007);
@@ -119,18 +115,32 @@ const QuietCase Cases[] = {
     {"level 3", 3, {}, {{2, 1500}}},
     {"level 4", 4, {}, {{3, 1500}}},
     {"level 5", 5, {}, {{4, 1500}}},
-    {"scarce beads, boxes refilled, a reset between batches", 99, Scarce(),
+    {"scarce beads, boxes refilled, a reset between batches",
+     99,
+     Scarce(),
      {{0, 2500}, {2, 400, true}, {4, 300}}},
     {"beads gained on a loss and a large last-win bonus", 17, GainOnLoss(), {{0, 3000}}},
     {"the trace of the last games", 8, {}, {{3, 600}, {1, 250}}, true},
     {"no game quiet: 101 games", 11, {}, {{1, 101}}},
     {"one game quiet: 102 games", 12, {}, {{1, 102}}},
-    {"the perfect player and the second machine play as before", 13, {},
+    {"the perfect player and the second machine play as before",
+     13,
+     {},
      {{PerfectLevel, 300}, {MachineLevel, 300}, {2, 300}}},
-    {"a box without beads stops the first game", 21, {}, {{0, 500}}, false,
-     EmptyFirstBoxForGood, 1},
-    {"a position not in the catalog stops the first game", 22, {}, {{2, 500}}, false,
-     OnlyTheEmptyBoard, 1},
+    {"a box without beads stops the first game",
+     21,
+     {},
+     {{0, 500}},
+     false,
+     EmptyFirstBoxForGood,
+     1},
+    {"a position not in the catalog stops the first game",
+     22,
+     {},
+     {{2, 500}},
+     false,
+     OnlyTheEmptyBoard,
+     1},
 };
 
 template <class View>
