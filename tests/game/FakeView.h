@@ -21,6 +21,9 @@
 
 class FakeView : public GameView {
 public:
+    // Not live, it is a view like the trainer's: the game asks for no event processing or
+    // watching, and plays a batch's quiet games.
+    explicit FakeView(bool live = true) : GameView(live) {}
     void ProcessMessages() override {
         ++processCount;
         if (onProcess) onProcess();

@@ -11,28 +11,8 @@
 
 #include "FakeView.h"
 #include "Game.h"
-#include "SilentView.h"
 
 namespace {
-
-// A view that is not live and keeps what the game shows, and how often it read the level.
-class QuietView : public SilentView {
-public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void SetStats(const std::vector<std::string>& lines) override { stats = lines; }
-    void AppendHistory(const std::vector<std::string>& lines) override {
-        history.insert(history.end(), lines.begin(), lines.end());
-    }
-    bool Verbose() override { return verbose; }
-    int OpponentLevel() override {
-        ++levelReads;
-        return level;
-    }
-
-    bool verbose = false;
-    int levelReads = 0;
-    std::vector<std::string> messages, stats, history;
-};
 
 void AddBoxes(std::ostringstream& out, const Catalog& positions) {
     for (int i = 0; i < positions.Count(); ++i) {
@@ -143,8 +123,7 @@ const QuietCase Cases[] = {
      1},
 };
 
-template <class View>
-std::string Play(const QuietCase& c, View& view, std::vector<std::string>& shown) {
+std::string Play(const QuietCase& c, FakeView& view, std::vector<std::string>& shown) {
     Game game(view, c.seed);
     game.SetCatalog(GeneratedCatalog());
     game.BeadSettings = ReadBeadSettings(c.beads);
@@ -154,10 +133,7 @@ std::string Play(const QuietCase& c, View& view, std::vector<std::string>& shown
     for (const Batch& batch : c.batches) {
         if (batch.resetStatsFirst) game.ResetStats();
         view.level = batch.level;
-        if constexpr (std::is_same_v<View, FakeView>)
-            view.gameCount = batch.games;
-        else
-            view.count = batch.games;
+        view.gameCount = batch.games;
         game.AutoPlay();
     }
     shown = view.stats;
@@ -170,8 +146,7 @@ std::string Play(const QuietCase& c, View& view, std::vector<std::string>& shown
 
 TEST(QuietBatchTest, LeavesWhatALiveBatchLeaves) {
     for (const QuietCase& c : Cases) {
-        FakeView live;
-        QuietView quiet;
+        FakeView live, quiet(false);
         std::vector<std::string> liveShown, quietShown;
         const std::string liveState = Play(c, live, liveShown);
         const std::string quietState = Play(c, quiet, quietShown);
@@ -185,7 +160,7 @@ TEST(QuietBatchTest, LeavesWhatALiveBatchLeaves) {
 // its last 101 games have opponent moves: the quiet games did play.
 TEST(QuietBatchTest, QuietGamesReadTheLevelOnce) {
     for (const int games : {102, 5000}) {
-        QuietView quiet;
+        FakeView quiet(false);
         std::vector<std::string> shown;
         const QuietCase c{"level 2", 5, {}, {{1, games}}};
         Play(c, quiet, shown);
