@@ -138,10 +138,11 @@ std::string RecordCells::Text() const {
     return text;
 }
 
-void RecordCells::SetOther(int k, char c) {
-    std::array<uint8_t, 9> kept = moves;
+RecordCells RecordCells::WithSlot(RecordCells record, int k, char c) {
+    std::array<uint8_t, 9> kept = record.moves;
     kept[static_cast<size_t>(k - 1)] = c >= '1' && c <= '9' ? static_cast<uint8_t>(c - '0') : 0;
-    *this = RecordCells{};
+    RecordCells result;
     for (size_t i = 0; i < 9; ++i)
-        if (kept[i]) Add(static_cast<int>(i) + 1, kept[i]);
+        if (kept[i]) result.Add(static_cast<int>(i) + 1, kept[i]);
+    return result;
 }

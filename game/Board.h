@@ -249,13 +249,15 @@ struct RecordCells {
         if (moves[static_cast<size_t>(k - 1)] == 0 && c >= '1' && c <= '9')
             Add(k, c - '0');
         else
-            SetOther(k, c);
+            *this = WithSlot(*this, k, c);
     }
     // The nine slots, "~" for none.
     std::string Text() const;
 
 private:
-    [[gnu::noinline]] void SetOther(int k, char c);
+    // Set for anything but a new digit in an empty slot; by value, so that a record's address
+    // stays unknown to the compiler, as a quiet game keeps it in registers.
+    [[gnu::noinline]] static RecordCells WithSlot(RecordCells record, int k, char c);
 };
 
 // A move record: its text (nine slots, or none before the first game) with, always in step,

@@ -172,16 +172,8 @@ void Game::ReportPositions() {
     view.SetStats(StartupReportLines(counts[0], counts[1], counts[2], counts[3]));
 }
 
-void Game::StartGame(bool autoMode) {
-    MoveNbr = 1;
-    GameOver = false;
-    AutoMode = autoMode;
-    BoxCount = 0;
-    OMachine.BoxCount = 0;
-}
-
 bool Game::NewGame(bool autoMode) {
-    StartGame(autoMode);
+    StartGame(*this, autoMode);
     if (!AutoMode)
         for (int c = 1; c <= 9; ++c) view.SetGridCell(c, " ");
     Board.Clear();
@@ -192,7 +184,7 @@ bool Game::NewGame(bool autoMode) {
 bool Game::MachineMove() {
     MoveScope scope(moveDepth);
     if (live) view.ProcessMessages();
-    return PlayMachineMove(Board, PlayKey, Rng);
+    return PlayMachineMove(*this);
 }
 
 namespace {
@@ -204,22 +196,22 @@ int LastFreeCell(CellSet empty) {
 }
 } // namespace
 
-template <class B, class R> bool Game::PlayMachineMove(B& board, R& record, Random& rng) {
+template <class P> bool Game::PlayMachineMove(P& p) {
     int cell;
-    if (MoveNbr == 9) {
-        cell = LastFreeCell(board.EmptyCells());
+    if (p.MoveNbr == 9) {
+        cell = LastFreeCell(p.Board.EmptyCells());
         if (cell == 0) return false; // a full board: nothing to place
     } else {
-        if constexpr (Shows<B>) {
+        if constexpr (Shows<P>) {
             if (live) view.ProcessMessages();
         }
-        cell = DrawFromBox(MachineSide(), board, rng);
+        cell = DrawFromBox(MachineSide(p), p.Board, p.Rng);
         if (cell == 0) return false;
     }
-    board.Set(cell, MachineMark);
-    record.Add(MoveNbr, cell);
-    CheckRecord(record);
-    if constexpr (Shows<B>) {
+    p.Board.Set(cell, MachineMark);
+    p.PlayKey.Add(p.MoveNbr, cell);
+    CheckRecord(p);
+    if constexpr (Shows<P>) {
         if (!AutoMode) {
             if (MoveNbr == 9)
                 view.SetGridCell(cell, "X");
@@ -228,26 +220,30 @@ template <class B, class R> bool Game::PlayMachineMove(B& board, R& record, Rand
         }
         ShowWatchedMove();
     }
-    if (board.IsWin(MachineMark))
-        FinishGame<B>(MachineMark);
-    else if (MoveNbr == 9)
-        FinishGame<B>(EmptyMark);
+    if (p.Board.IsWin(MachineMark))
+        FinishGame(p, MachineMark);
+    else if (p.MoveNbr == 9)
+        FinishGame(p, EmptyMark);
     else
-        ++MoveNbr;
+        ++p.MoveNbr;
     return true;
 }
 
 template <class B> inline int Game::DrawFromBox(Side side, const B& board, Random& rng) {
+    constexpr bool shows = std::is_same_v<B, BoardKey>;
     int t = 0;
     const bool found = side.positions.FindBox(board, t, side.foundBox);
-    if constexpr (Shows<B>) {
+    if constexpr (shows) {
         if (live) view.ProcessMessages(); // the lookup's end lets the window handle its events
     }
-    if (!found || !side.positions[side.foundBox].Box) return NotFound(board.Text());
+    if (!found || !side.positions[side.foundBox].Box) {
+        if constexpr (shows) return NotFound(board.Text());
+        return 0;
+    }
     MatchBox& box = *side.positions[side.foundBox].Box;
     box.BoxTransform = t;
-    // A batch's games that show nothing come before those it traces.
-    if constexpr (Shows<B>) {
+    // A batch's quiet games come before those it traces.
+    if constexpr (shows) {
         if (side.mark == MachineMark && TraceDue(AutoPlayEnd, TotalGames + 1) && view.Verbose())
             Trace(t, side.foundBox, board.Text());
     }
@@ -257,7 +253,10 @@ template <class B> inline int Game::DrawFromBox(Side side, const B& board, Rando
     if (drawn == 0) { // no cell holds a bead: the box starts again from its counts
         box.Beads = box.StartBeads;
         drawn = WeightedDraw(box.Beads, rng);
-        if (drawn == 0) return Fail("Weights error");
+        if (drawn == 0) {
+            if constexpr (shows) return Fail("Weights error");
+            return 0;
+        }
     }
     box.Chosen = drawn; // a free cell: only those hold beads
     if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
@@ -307,27 +306,31 @@ static_assert(size_t(Outcome::MachineWin) == 0 && size_t(Outcome::Draw) == 1 &&
 } // namespace
 
 void Game::EndGame(char mark) {
-    FinishGame<BoardKey>(mark);
+    FinishGame(*this, mark);
 }
 
-template <class B> inline void Game::FinishGame(char mark) {
+template <class P> inline void Game::FinishGame(P& p, char mark) {
     const Outcome outcome = mark == MachineMark    ? Outcome::MachineWin
                             : mark == OpponentMark ? Outcome::OpponentWin
                                                    : Outcome::Draw;
     const Ending& ending = Endings[static_cast<size_t>(outcome)];
     if (ending.wins) ++(this->*ending.wins);
-    Outcomes.push_back(outcome);
+    if constexpr (Shows<P>)
+        Outcomes.push_back(outcome);
+    else
+        *p.NextOutcome++ = outcome;
     ++(Trained.*ending.trained);
     bool watched = false;
-    if constexpr (Shows<B>) {
+    if constexpr (Shows<P>) {
         watched = Watched();
         if (!AutoMode || watched) view.SetResult(ending.text);
     }
     ++TotalGames;
     ++Trained.Games;
-    ScoreBoxes(MachineSide(), ending.first);
-    ScoreBoxes(SecondSide(), ending.second); // it used boxes only if it played this game
-    if constexpr (Shows<B>) {
+    ScoreBoxes(MachineSide(p), ending.first);
+    // The second machine used boxes only if it played this game, never a quiet one.
+    if constexpr (Shows<P>) ScoreBoxes(SecondSide(), ending.second);
+    if constexpr (Shows<P>) {
         if (!AutoMode) {
             ShowStats();
             ShowUsedBoxes();
@@ -337,7 +340,7 @@ template <class B> inline void Game::FinishGame(char mark) {
         }
         if (EntryDue(AutoPlayEnd, TotalGames)) AppendEntry(ending.text);
     }
-    GameOver = true;
+    p.GameOver = true;
 }
 
 void Game::AppendEntry(const char* outcome) {
@@ -355,7 +358,7 @@ inline void Game::ScoreBoxes(Side side, GameResult result) {
     const int used = side.boxCount;
     if (used == 0) return; // the second machine, mostly: it did not play
     const BeadChange change = Reinforcement(BeadSettings, result);
-    const bool recording = side.record.Enabled;
+    const bool recording = side.record && side.record->Enabled;
     for (int i = 1; i <= used; ++i) {
         const int index = side.boxesUsed[static_cast<size_t>(i)];
         MatchBox& box = *side.positions[index].Box;
@@ -364,7 +367,7 @@ inline void Game::ScoreBoxes(Side side, GameResult result) {
         box.Chosen = 0;
         int32_t& count = box.Beads[static_cast<size_t>(drawn - 1)];
         count = AdjustBeads(count, i < used ? change.base : change.last);
-        if (recording) side.record.Record(index, TotalGames, box.Beads, drawn);
+        if (recording) side.record->Record(index, TotalGames, box.Beads, drawn);
     }
 }
 
@@ -399,20 +402,19 @@ void Game::UserMove(int cell, const std::string& shown) {
 }
 
 bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
-    return !PlaceOpponentCell(Board, PlayKey, cell, checkPlayKey) || MachineMove();
+    return !PlaceOpponentCell(*this, cell, checkPlayKey) || MachineMove();
 }
 
-template <class B, class R>
-bool Game::PlaceOpponentCell(B& board, R& record, int cell, bool checkPlayKey) {
-    board.Set(cell, OpponentMark);
-    record.Add(MoveNbr, cell);
-    if (checkPlayKey) CheckRecord(record);
-    if constexpr (Shows<B>) ShowWatchedMove();
-    if (board.IsWin(OpponentMark)) {
-        FinishGame<B>(OpponentMark);
+template <class P> bool Game::PlaceOpponentCell(P& p, int cell, bool checkPlayKey) {
+    p.Board.Set(cell, OpponentMark);
+    p.PlayKey.Add(p.MoveNbr, cell);
+    if (checkPlayKey) CheckRecord(p);
+    if constexpr (Shows<P>) ShowWatchedMove();
+    if (p.Board.IsWin(OpponentMark)) {
+        FinishGame(p, OpponentMark);
         return false;
     }
-    ++MoveNbr;
+    ++p.MoveNbr;
     return true;
 }
 
@@ -439,12 +441,25 @@ void Game::AutoPlay() {
     // belongs to the batch's last 10 games.
     const int n = view.GameCount();
     AutoPlayEnd = n + TotalGames;
-    const int first = live ? 1 : PlayQuietGames(n);
-    bool playing = first > 0 && !AbortBatch;
-    if (playing) {
-        AutoPlayEnd = TotalGames + (n - first + 1);
-        playing = NewGame(true);
+    const QuietEnd quiet = live ? QuietEnd{} : PlayQuietGames(n);
+    bool playing = true;
+    switch (quiet.then) {
+    case QuietEnd::Then::NewGame:
+        playing = !AbortBatch;
+        if (playing) {
+            AutoPlayEnd = TotalGames + (n - quiet.game + 1);
+            playing = NewGame(true);
+        }
+        break;
+    case QuietEnd::Then::MachineMove: // it failed in the quiet game: now it shows why
+        playing = MachineMove();
+        break;
+    case QuietEnd::Then::OpponentMove:
+        view.ShowMessage(quiet.message);
+        playing = PlayOpponentMove(quiet.cell, true);
+        break;
     }
+    const int first = quiet.game;
     for (int i = first; i <= n && playing && !AbortBatch; ++i) {
         while (playing && !GameOver && !AbortBatch) {
             const int cell = OpponentMove();
@@ -463,42 +478,58 @@ void Game::AutoPlay() {
     Replaying = false;
 }
 
-int Game::PlayQuietGames(int n) {
-    // The scripted levels only, and a catalog that answers every board from its table.
+Game::QuietEnd Game::PlayQuietGames(int n) {
+    QuietEnd end;
     const int level = view.OpponentLevel();
-    if (level < 0 || level > 4 || !Positions.HasTable()) return 1;
-    BoardCells board;
-    RecordCells record;
-    Random rng = Rng; // a local, put back at the end: the box updates cannot touch it
-    bool playing = true;
-    int first = 1;
+    if (level < 0 || level > 4 || !Positions.HasTable() || BeadHistory.Enabled) return end;
+    QuietPlay p(*this);
+    constexpr int OutcomeRoom = 4096; // games between two resizes of Outcomes
+    bool stopped = AbortBatch;        // nothing in a quiet game can set it
     // The batch's last games show their history and trace: they are left to the caller.
-    for (; first <= n && playing && !AbortBatch && !EntryDue(AutoPlayEnd, TotalGames + 1);
-         ++first) {
-        StartGame(true);
-        board = BoardCells{};
-        record = RecordCells{};
-        int cell = 0;
-        do { // the machine's move, then the opponent's while the game goes on
-            playing = PlayMachineMove(board, record, rng);
-            if (!playing || GameOver || AbortBatch) break;
-            const char* message = nullptr;
-            cell = ChooseOpponentMove(board, MoveNbr, record, level, rng, message);
-            if (message) {
-                TakeQuietState(board, record, rng);
-                view.ShowMessage(message);
+    while (!stopped && end.game <= n && !EntryDue(AutoPlayEnd, TotalGames + 1)) {
+        const size_t before = Outcomes.size();
+        Outcomes.resize(before + OutcomeRoom);
+        p.NextOutcome = Outcomes.data() + before;
+        for (int i = 0; i < OutcomeRoom && end.game <= n && !EntryDue(AutoPlayEnd, TotalGames + 1);
+             ++i, ++end.game) {
+            StartGame(p, true);
+            p.Board = BoardCells{};
+            p.PlayKey = RecordCells{};
+            for (;;) { // the machine's move, then the opponent's while the game goes on
+                if (!PlayMachineMove(p)) {
+                    end.then = QuietEnd::Then::MachineMove;
+                    break;
+                }
+                if (p.GameOver) break;
+                const char* message = nullptr;
+                const int cell =
+                    ChooseOpponentMove(p.Board, p.MoveNbr, p.PlayKey, level, p.Rng, message);
+                if (message) {
+                    end.then = QuietEnd::Then::OpponentMove;
+                    end.cell = cell;
+                    end.message = message;
+                    break;
+                }
+                if (!PlaceOpponentCell(p, cell, true)) break;
             }
-            playing = cell != 0;
-        } while (playing && PlaceOpponentCell(board, record, cell, true));
+            // Stopped in the game: the batch goes on from there as before.
+            if ((stopped = end.then != QuietEnd::Then::NewGame)) break;
+        }
+        Outcomes.resize(static_cast<size_t>(p.NextOutcome - Outcomes.data()));
     }
-    TakeQuietState(board, record, rng);
-    return playing ? first : 0;
+    TakeQuietState(p.Board, p.PlayKey, p.Rng, p.MoveNbr, p.FoundBox, p.BoxCount, p.GameOver);
+    return end;
 }
 
-void Game::TakeQuietState(const BoardCells& board, const RecordCells& record, const Random& rng) {
+void Game::TakeQuietState(BoardCells board, RecordCells record, Random rng, int32_t moveNbr,
+                          int32_t foundBox, int32_t boxCount, bool gameOver) {
     Board = board.Text();
     PlayKey = record.Text();
     Rng = rng;
+    MoveNbr = moveNbr;
+    FoundBox = foundBox;
+    BoxCount = boxCount;
+    GameOver = gameOver;
 }
 
 void Game::ShowStats() {

@@ -131,56 +131,88 @@ public:
     void ResetStats();
 
 private:
-    // A machine's boxes and its record of the current game.
+    // A machine's boxes and its record of the current game (none for a quiet game).
     struct Side {
         Catalog& positions;
         int32_t& foundBox;
         std::array<int32_t, 5>& boxesUsed;
         int32_t& boxCount;
-        BeadRecord& record;
+        BeadRecord* record;
         char mark;
     };
-    Side MachineSide() {
-        return {Positions, FoundBox, BoxesUsed, BoxCount, BeadHistory, MachineMark};
+    // The state a game's moves change: the game's own fields, or a copy of them in the games
+    // of a batch that show nothing ("quiet" games, see PlayQuietGames), with the board and the
+    // record as numbers alone. The moves below are written once for both; in a quiet game they
+    // call nothing, so that the compiler can keep this state in registers.
+    struct QuietPlay {
+        explicit QuietPlay(Game& game) : Rng(game.Rng), BoxesUsed(game.BoxesUsed) {}
+        BoardCells Board;
+        RecordCells PlayKey;
+        Random Rng;
+        int32_t MoveNbr = 1;
+        int32_t FoundBox = 0;
+        int32_t BoxCount = 0;
+        bool GameOver = false;
+        std::array<int32_t, 5>& BoxesUsed; // the game's own: written once a move
+        Outcome* NextOutcome = nullptr;    // into room made in Outcomes beforehand
+    };
+    template <class P> static constexpr bool Shows = std::is_same_v<P, Game>;
+    template <class P> Side MachineSide(P& p) {
+        return {Positions,  p.FoundBox, p.BoxesUsed, p.BoxCount, Shows<P> ? &BeadHistory : nullptr,
+                MachineMark};
     }
     Side SecondSide() {
-        return {OMachine.Positions, OMachine.FoundBox,    OMachine.BoxesUsed,
-                OMachine.BoxCount,  OMachine.BeadHistory, OpponentMark};
+        return {OMachine.Positions, OMachine.FoundBox,     OMachine.BoxesUsed,
+                OMachine.BoxCount,  &OMachine.BeadHistory, OpponentMark};
     }
-    // The moves are played on a board B and a record R: the game's Board and PlayKey, which
-    // the view shows, or their numbers alone in a batch's games that show nothing (see
-    // PlayQuietGames).
-    template <class B> static constexpr bool Shows = std::is_same_v<B, BoardKey>;
-    // The duplicate check of the record after a move.
-    template <class R> void CheckRecord(const R& record) {
-        if (record.Unique()) return;
-        if constexpr (std::is_same_v<R, RecordCells>) PlayKey = record.Text();
-        ShowDupe();
+    // The duplicate check of the record after a move. A quiet game needs none: its moves all
+    // go on free cells (a box holds beads on free cells only, the opponent picks free cells),
+    // whose digits its record, which started empty, cannot hold yet.
+    template <class P> void CheckRecord(P&) {
+        if constexpr (Shows<P>) CheckPlayKey();
     }
     // The state of a new game but its board and move record.
-    void StartGame(bool autoMode);
-    // The machine's move on board; false when it could not be made (its message has been
-    // shown). Inlined into the batch's loop that shows nothing, its only caller there.
-    template <class B, class R>
-    [[gnu::always_inline]] inline bool PlayMachineMove(B& board, R& record, Random& rng);
+    template <class P> void StartGame(P& p, bool autoMode) {
+        p.MoveNbr = 1;
+        p.GameOver = false;
+        AutoMode = autoMode;
+        p.BoxCount = 0;
+        OMachine.BoxCount = 0;
+    }
+    // The machine's move; false when it could not be made: its message has been shown, or, in
+    // a quiet game, the batch is to play that move as before (see AutoPlay). Inlined into the
+    // loop of the quiet games.
+    template <class P> [[gnu::always_inline]] inline bool PlayMachineMove(P& p);
     // The opponent's move on cell; true when the game goes on.
-    template <class B, class R>
-    bool PlaceOpponentCell(B& board, R& record, int cell, bool checkPlayKey);
-    // On a view that is not live: plays the batch's games from the first on the board's
-    // numbers, with nothing shown and the level read once, while no history entry or trace is
-    // due, then sets Board from them. Returns the number of the first game left to play, or 0
-    // when a failure stopped the batch (its message shown).
-    int PlayQuietGames(int n);
-    // Board, PlayKey and Rng from a batch's games that show nothing.
-    void TakeQuietState(const BoardCells& board, const RecordCells& record, const Random& rng);
+    template <class P>
+    [[gnu::always_inline]] inline bool PlaceOpponentCell(P& p, int cell, bool checkPlayKey);
+    // Where a batch's quiet games ended: at the start of game `game`, or in it, before the
+    // machine's move (which is to show its failure) or before the opponent's move on cell
+    // (whose message is to be shown first).
+    struct QuietEnd {
+        enum class Then { NewGame, MachineMove, OpponentMove };
+        int game = 1;
+        Then then = Then::NewGame;
+        int cell = 0;
+        const char* message = nullptr;
+    };
+    // On a view that is not live, with the bead record off, at a scripted level and with a
+    // catalog that answers every board from its table: plays the batch's games on a
+    // QuietPlay while no history entry or trace is due and nothing is to be shown, with the
+    // level read once, then sets the game's fields from it.
+    QuietEnd PlayQuietGames(int n);
+    // The game's fields from a QuietPlay's (by value, so that the play's address stays unknown
+    // to the compiler).
+    void TakeQuietState(BoardCells board, RecordCells record, Random rng, int32_t moveNbr,
+                        int32_t foundBox, int32_t boxCount, bool gameOver);
     // Draws the side's move from the box of board and records it in the box and the side's
-    // boxes used; returns the board cell, or 0 after the message of a failure. Inlined into
-    // each machine's move, where the side's parts are known members.
+    // boxes used; returns the board cell, or 0 after the message of a failure (none for the
+    // numbers of a quiet game). Inlined into each machine's move.
     template <class B>
     [[gnu::always_inline]] inline int DrawFromBox(Side side, const B& board, Random& rng);
-    // EndGame on board B: a game that shows nothing shows no result, statistics or entry
-    // (its batch plays the games that do as before).
-    template <class B> [[gnu::always_inline]] inline void FinishGame(char mark);
+    // EndGame on p: a quiet game shows no result, statistics or entry, and its outcome goes
+    // into the room made for it.
+    template <class P> [[gnu::always_inline]] inline void FinishGame(P& p, char mark);
     // Inlined into the game's end, as the draw is into the move.
     [[gnu::always_inline]] inline void ScoreBoxes(Side side, GameResult result);
     // Both machines' bead records take every box's counts now.

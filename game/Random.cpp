@@ -13,13 +13,7 @@ uint64_t SplitMix(uint64_t& x) {
 } // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (auto& s : state) s = SplitMix(seed);
-}
-
-uint64_t Random::Redraw(uint64_t n, Wide m) {
-    const uint64_t threshold = (0 - n) % n;
-    while (static_cast<uint64_t>(m) < threshold) m = static_cast<Wide>(Next()) * n;
-    return static_cast<uint64_t>(m >> 64);
+    for (uint64_t* word : {&state.s0, &state.s1, &state.s2, &state.s3}) *word = SplitMix(seed);
 }
 
 uint64_t Random::ClockSeed() {

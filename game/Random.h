@@ -15,9 +15,13 @@ public:
     [[gnu::always_inline]] uint64_t operator()(uint64_t n) {
         // Multiply-and-shift with rejection (Lemire): every value equally likely, and a
         // division only in the rare case that may need a redraw, kept out of line.
-        const Wide m = static_cast<Wide>(Next()) * n;
-        if (static_cast<uint64_t>(m) < n) [[unlikely]]
-            return Redraw(n, m);
+        Wide m = static_cast<Wide>(Next()) * n;
+        if (static_cast<uint64_t>(m) < n) [[unlikely]] {
+            // Inline too: a call would need the state in memory, and a game keeps it in
+            // registers.
+            const uint64_t threshold = (0 - n) % n;
+            while (static_cast<uint64_t>(m) < threshold) m = static_cast<Wide>(Next()) * n;
+        }
         return static_cast<uint64_t>(m >> 64);
     }
 
@@ -26,19 +30,21 @@ public:
 
 private:
     __extension__ using Wide = unsigned __int128;
-    // The rest of operator() when the low half of m fell below n.
-    [[gnu::noinline]] uint64_t Redraw(uint64_t n, Wide m);
+    struct State {
+        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    };
     static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    uint64_t Next() {
-        const uint64_t result = Rotl(state[1] * 5, 7) * 9;
-        const uint64_t t = state[1] << 17;
-        state[2] ^= state[0];
-        state[3] ^= state[1];
-        state[1] ^= state[2];
-        state[0] ^= state[3];
-        state[2] ^= t;
-        state[3] = Rotl(state[3], 45);
+    static uint64_t Next(State& s) {
+        const uint64_t result = Rotl(s.s1 * 5, 7) * 9;
+        const uint64_t t = s.s1 << 17;
+        s.s2 ^= s.s0;
+        s.s3 ^= s.s1;
+        s.s1 ^= s.s2;
+        s.s0 ^= s.s3;
+        s.s2 ^= t;
+        s.s3 = Rotl(s.s3, 45);
         return result;
     }
-    uint64_t state[4] = {};
+    uint64_t Next() { return Next(state); }
+    State state;
 };

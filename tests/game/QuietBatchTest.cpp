@@ -56,7 +56,8 @@ struct QuietCase {
     bool verbose = false;
     // Changes the game before its batches (both games alike).
     std::function<void(Game&)> prepare = [](Game&) {};
-    size_t messages = 0; // the messages the batches show
+    size_t messages = 0;     // the messages the batches show
+    bool beadRecord = false; // with it on, a batch plays no quiet game
 };
 
 BeadValues Scarce() {
@@ -121,10 +122,13 @@ const QuietCase Cases[] = {
      false,
      OnlyTheEmptyBoard,
      1},
+    {"with the bead record", 23, {}, {{2, 500}}, false, [](Game&) {}, 0, true},
 };
 
 std::string Play(const QuietCase& c, FakeView& view, std::vector<std::string>& shown) {
     Game game(view, c.seed);
+    // As in the trainer: without the bead record, which a quiet game does not keep.
+    game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = c.beadRecord;
     game.SetCatalog(GeneratedCatalog());
     game.BeadSettings = ReadBeadSettings(c.beads);
     game.BuildBoxes();
