@@ -13,7 +13,7 @@ uint64_t SplitMix(uint64_t& x) {
 } // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (uint64_t* word : {&state.s0, &state.s1, &state.s2, &state.s3}) *word = SplitMix(seed);
+    for (uint64_t* word : {&s0, &s1, &s2, &s3}) *word = SplitMix(seed);
 }
 
 uint64_t Random::ClockSeed() {

@@ -14,10 +14,10 @@ public:
     // that draw are large, and the compiler would otherwise call it from them.
     [[gnu::always_inline]] uint64_t operator()(uint64_t n) {
         // Multiply-and-shift with rejection (Lemire): every value equally likely, and a
-        // division only in the rare case that may need a redraw, kept out of line.
+        // division only in the rare case that may need a redraw.
         Wide m = static_cast<Wide>(Next()) * n;
         if (static_cast<uint64_t>(m) < n) [[unlikely]] {
-            // Inline too: a call would need the state in memory, and a game keeps it in
+            // Inline too: a call would need the state in memory, which a game keeps in
             // registers.
             const uint64_t threshold = (0 - n) % n;
             while (static_cast<uint64_t>(m) < threshold) m = static_cast<Wide>(Next()) * n;
@@ -30,21 +30,18 @@ public:
 
 private:
     __extension__ using Wide = unsigned __int128;
-    struct State {
-        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    };
     static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    static uint64_t Next(State& s) {
-        const uint64_t result = Rotl(s.s1 * 5, 7) * 9;
-        const uint64_t t = s.s1 << 17;
-        s.s2 ^= s.s0;
-        s.s3 ^= s.s1;
-        s.s1 ^= s.s2;
-        s.s0 ^= s.s3;
-        s.s2 ^= t;
-        s.s3 = Rotl(s.s3, 45);
+    uint64_t Next() {
+        const uint64_t result = Rotl(s1 * 5, 7) * 9;
+        const uint64_t t = s1 << 17;
+        s2 ^= s0;
+        s3 ^= s1;
+        s1 ^= s2;
+        s0 ^= s3;
+        s2 ^= t;
+        s3 = Rotl(s3, 45);
         return result;
     }
-    uint64_t Next() { return Next(state); }
-    State state;
+    // The four words of state, by name: the compiler keeps them in registers more readily.
+    uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
 };
