@@ -67,7 +67,7 @@ constexpr double YardstickGoal = 1.5;
 // Four fifths of the trainer's own fastest speed on that machine: a slowdown of 20 % misses
 // it, whatever the ratio to the yardstick. The best of the rounds counts, as other work on
 // the machine only ever slows a round down.
-constexpr std::array<double, 5> OneThreadFloors{4.8e6, 5.6e6, 4.8e6, 5.1e6, 4.9e6};
+constexpr std::array<double, 5> OneThreadFloors{7.3e6, 8.1e6, 6.5e6, 7.4e6, 6.7e6};
 
 void BM_TrainOneThread(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -90,15 +90,22 @@ BENCHMARK(BM_TrainOneThread)
     ->UseRealTime()
     ->Iterations(3);
 
-// One job per core on twice as many runs as jobs, long enough that starting the threads does
-// not count, against the same runs' first two on one thread. The speed-up only shows on an
+// One job per core on eight times as many runs as jobs, long enough that starting the threads
+// does not count and many enough that a core slowed by other work plays fewer of them, against
+// eight of the same runs on one thread: the runs a job plays. The speed-up only shows on an
 // idle machine, so the load is printed beside it.
 void BM_TrainJobs(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(0));
     constexpr int64_t games = 500'000;
-    const Measured one = Measure(Runs(0, games, 2, 1));
+    constexpr int runsPerJob = 8;
+    // The one-thread figure is the faster of two rounds, as other work only slows a round.
+    Measured one;
+    for (int round = 0; round < 2; ++round) {
+        const Measured m = Measure(Runs(0, games, runsPerJob, 1));
+        if (m.gamesPerSecond > one.gamesPerSecond) one = m;
+    }
     Measured all;
-    for (auto _ : state) all = Measure(Runs(0, games, 2 * jobs, jobs));
+    for (auto _ : state) all = Measure(Runs(0, games, runsPerJob * jobs, jobs));
     const double speedUp = all.gamesPerSecond / one.gamesPerSecond;
     const double cpuRatio = all.cpuPerGame / one.cpuPerGame;
     state.counters["games_per_second"] = all.gamesPerSecond;
