@@ -143,7 +143,7 @@ private:
     // The state a game's moves change: the game's own fields, or a copy of them in the games
     // of a batch that show nothing ("quiet" games, see PlayQuietGames), with the board and the
     // record as numbers alone. The moves below are written once for both; in a quiet game they
-    // call nothing, so that the compiler can keep this state in registers.
+    // call nothing, so that the compiler can keep more of this state in registers.
     struct QuietPlay {
         explicit QuietPlay(Game& game) : Rng(game.Rng), BoxesUsed(game.BoxesUsed) {}
         BoardCells Board;

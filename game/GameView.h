@@ -11,8 +11,8 @@ public:
     virtual ~GameView() = default;
 
     // False for a view whose event processing does nothing and which shows no batch's moves:
-    // the game then does not ask it for either at every move, and reads its level once for
-    // the games of a batch that show nothing (all but the last 101).
+    // the game then does not ask it for either at every move, and may read its level once for
+    // the games of a batch that show nothing (all but its last 101).
     bool Live() const { return live; }
 
     // Handle pending window events (paint, and user input once start-up is over).
