@@ -221,9 +221,9 @@ template <class P> bool Game::PlayMachineMove(P& p) {
         ShowWatchedMove();
     }
     if (p.Board.IsWin(MachineMark))
-        FinishGame(p, MachineMark);
+        EndOn(p, MachineMark);
     else if (p.MoveNbr == 9)
-        FinishGame(p, EmptyMark);
+        EndOn(p, EmptyMark);
     else
         ++p.MoveNbr;
     return true;
@@ -411,7 +411,7 @@ template <class P> bool Game::PlaceOpponentCell(P& p, int cell, bool checkPlayKe
     if (checkPlayKey) CheckRecord(p);
     if constexpr (Shows<P>) ShowWatchedMove();
     if (p.Board.IsWin(OpponentMark)) {
-        FinishGame(p, OpponentMark);
+        EndOn(p, OpponentMark);
         return false;
     }
     ++p.MoveNbr;

@@ -213,6 +213,14 @@ private:
     // EndGame on p: a quiet game shows no result, statistics or entry, and its outcome goes
     // into the room made for it.
     template <class P> [[gnu::always_inline]] inline void FinishGame(P& p, char mark);
+    // The end of a game on p: EndGame, out of the moves' way, for the game itself; inline in a
+    // quiet game.
+    template <class P> void EndOn(P& p, char mark) {
+        if constexpr (Shows<P>)
+            EndGame(mark);
+        else
+            FinishGame(p, mark);
+    }
     // Inlined into the game's end, as the draw is into the move.
     [[gnu::always_inline]] inline void ScoreBoxes(Side side, GameResult result);
     // Both machines' bead records take every box's counts now.
