@@ -215,7 +215,7 @@ private:
     template <class P> [[gnu::always_inline]] inline void FinishGame(P& p, char mark);
     // The end of a game on p: EndGame, out of the moves' way, for the game itself; inline in a
     // quiet game.
-    template <class P> void EndOn(P& p, char mark) {
+    template <class P> [[gnu::always_inline]] void EndOn(P& p, char mark) {
         if constexpr (Shows<P>)
             EndGame(mark);
         else
