@@ -205,7 +205,7 @@ template <class P> bool Game::PlayMachineMove(P& p) {
         if constexpr (Shows<P>) {
             if (live) view.ProcessMessages();
         }
-        cell = DrawFromBox(MachineSide(p), p.Board, p.Rng);
+        cell = DrawFromBox(p, MachineSide(p));
         if (cell == 0) return false;
     }
     p.Board.Set(cell, MachineMark);
@@ -229,32 +229,31 @@ template <class P> bool Game::PlayMachineMove(P& p) {
     return true;
 }
 
-template <class B> inline int Game::DrawFromBox(Side side, const B& board, Random& rng) {
-    constexpr bool shows = std::is_same_v<B, BoardKey>;
+template <class P> inline int Game::DrawFromBox(P& p, Side side) {
     int t = 0;
-    const bool found = side.positions.FindBox(board, t, side.foundBox);
-    if constexpr (shows) {
+    const bool found = side.positions.FindBox(p.Board, t, side.foundBox);
+    if constexpr (Shows<P>) {
         if (live) view.ProcessMessages(); // the lookup's end lets the window handle its events
     }
     if (!found || !side.positions[side.foundBox].Box) {
-        if constexpr (shows) return NotFound(board.Text());
+        if constexpr (Shows<P>) return NotFound();
         return 0;
     }
     MatchBox& box = *side.positions[side.foundBox].Box;
     box.BoxTransform = t;
     // A batch's quiet games come before those it traces.
-    if constexpr (shows) {
+    if constexpr (Shows<P>) {
         if (side.mark == MachineMark && TraceDue(AutoPlayEnd, TotalGames + 1) && view.Verbose())
-            Trace(t, side.foundBox, board.Text());
+            Trace(t, side.foundBox);
     }
 
     // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
-    int drawn = WeightedDraw(box.Beads, rng);
+    int drawn = WeightedDraw(box.Beads, p.Rng);
     if (drawn == 0) { // no cell holds a bead: the box starts again from its counts
         box.Beads = box.StartBeads;
-        drawn = WeightedDraw(box.Beads, rng);
+        drawn = WeightedDraw(box.Beads, p.Rng);
         if (drawn == 0) {
-            if constexpr (shows) return Fail("Weights error");
+            if constexpr (Shows<P>) return Fail("Weights error");
             return 0;
         }
     }
@@ -268,14 +267,14 @@ int Game::Fail(const char* message) {
     return 0;
 }
 
-int Game::NotFound(const std::string& board) {
-    view.ShowMessage("System error - position " + board + " not found in table");
+int Game::NotFound() {
+    view.ShowMessage("System error - position " + Board.Text() + " not found in table");
     return 0;
 }
 
-void Game::Trace(int t, int box, const std::string& board) {
-    view.AppendHistory(TraceLines(TotalGames + 1, board, MoveNbr, PlayKey.Text(), TransformNames[t],
-                                  box, ApplyTransform(board, t)));
+void Game::Trace(int t, int box) {
+    view.AppendHistory(TraceLines(TotalGames + 1, Board.Text(), MoveNbr, PlayKey.Text(),
+                                  TransformNames[t], box, ApplyTransform(Board, t)));
 }
 
 void Game::RedrawGrid() {
@@ -328,9 +327,9 @@ template <class P> inline void Game::FinishGame(P& p, char mark) {
     ++TotalGames;
     ++Trained.Games;
     ScoreBoxes(MachineSide(p), ending.first);
-    // The second machine used boxes only if it played this game, never a quiet one.
-    if constexpr (Shows<P>) ScoreBoxes(SecondSide(), ending.second);
     if constexpr (Shows<P>) {
+        // The second machine used boxes only if it played this game, never a quiet one.
+        ScoreBoxes(SecondSide(), ending.second);
         if (!AutoMode) {
             ShowStats();
             ShowUsedBoxes();
@@ -423,7 +422,7 @@ int Game::OpponentMove() {
     if (level == PerfectLevel) return PerfectMove(Board, Rng);
     if (level == MachineLevel) {
         OMachine.Played = true;
-        return DrawFromBox(SecondSide(), Board, Rng);
+        return DrawFromBox(*this, SecondSide());
     }
     const char* message = nullptr;
     const int cell = ChooseOpponentMove(Board, MoveNbr, PlayKey, level, Rng, message);

@@ -205,11 +205,10 @@ private:
     // to the compiler).
     void TakeQuietState(BoardCells board, RecordCells record, Random rng, int32_t moveNbr,
                         int32_t foundBox, int32_t boxCount, bool gameOver);
-    // Draws the side's move from the box of board and records it in the box and the side's
-    // boxes used; returns the board cell, or 0 after the message of a failure (none for the
-    // numbers of a quiet game). Inlined into each machine's move.
-    template <class B>
-    [[gnu::always_inline]] inline int DrawFromBox(Side side, const B& board, Random& rng);
+    // Draws the side's move from the box of p's board and records it in the box and the
+    // side's boxes used; returns the board cell, or 0 after the message of a failure (none in
+    // a quiet game). Inlined into each machine's move.
+    template <class P> [[gnu::always_inline]] inline int DrawFromBox(P& p, Side side);
     // EndGame on p: a quiet game shows no result, statistics or entry, and its outcome goes
     // into the room made for it.
     template <class P> [[gnu::always_inline]] inline void FinishGame(P& p, char mark);
@@ -235,9 +234,9 @@ private:
     bool PlayOpponentMove(int cell, bool checkPlayKey);
     // The rare ends of a move, kept out of its way: the message shown, and 0.
     [[gnu::cold]] int Fail(const char* message);
-    [[gnu::cold]] int NotFound(const std::string& board);
-    // The verbose trace of the machine's move from box on board, seen under transform t.
-    [[gnu::cold]] void Trace(int t, int box, const std::string& board);
+    [[gnu::cold]] int NotFound();
+    // The verbose trace of the machine's move from box, seen under transform t.
+    [[gnu::cold]] void Trace(int t, int box);
     [[gnu::cold]] void ShowDupe();
     // The history entry of the game just ended.
     [[gnu::cold]] void AppendEntry(const char* outcome);
