@@ -35,6 +35,7 @@ BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int
     int64_t sum = 0;
     for (int c = 1; c <= 9; ++c)
         if (Cell(key, c) == EmptyMark) sum += counts.Beads[static_cast<size_t>(c - 1)];
+    picture.TotalBeads = sum;
     for (int c = 1; c <= 9; ++c) {
         const int s = shown[static_cast<size_t>(c - 1)];
         BoxCellPicture& cell = picture.Cells[static_cast<size_t>(s - 1)];

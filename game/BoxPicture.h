@@ -40,6 +40,7 @@ struct BoxPicture {
     int Transform = -1;
     std::string Key; // the position as shown
     std::array<BoxCellPicture, 9> Cells{};
+    int64_t TotalBeads = 0;      // on all free cells: nine counts may pass 32 bits
     std::vector<CellLine> Lines; // one per cell that holds beads at some point
     int32_t LastGame = 0;        // the games the lines run over: 0..LastGame
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Board.h"
+#include "ShownText.h"
 #include "WholeFile.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,16 @@ CatalogCheck CheckCatalogFile(const std::string& path, Catalog& positions) {
                    std::to_string(Generated().Count()) + " positions the machine can meet.";
         return {CatalogState::LacksPositions, finding};
     }
+    positions.Source = path;
     return {finding.empty() ? CatalogState::Fine : CatalogState::BadLines, finding};
+}
+
+std::string CatalogNote(const Catalog& positions) {
+    const int own = Generated().Count(), extra = positions.Count() - own;
+    if (positions.Source.empty() || extra <= 0) return {};
+    return " (the catalog " + Quoted(ShownText(positions.Source)) + " holds " +
+           std::to_string(positions.Count()) + " positions, " + std::to_string(extra) +
+           " more than the program's own " + std::to_string(own) + ")";
 }
 
 std::string StartupMessage(const CatalogCheck& check) {

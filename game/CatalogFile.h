@@ -55,6 +55,10 @@ inline bool UsesFile(CatalogState state) {
 // the generated catalog is to be written to it: at a first start, and over a file with no
 // position at all. Files that hold positions may be a user's edit and stay as they are.
 std::string StartupMessage(const CatalogCheck& check);
+// What a machine file's message adds about a catalog file with positions beyond the
+// generated ones (accepted, but machine files of other catalogs lack their boxes); empty for
+// any other catalog.
+std::string CatalogNote(const Catalog& positions);
 inline bool WritesGenerated(CatalogState state) {
     return state == CatalogState::Missing || state == CatalogState::NoPositions;
 }

@@ -157,7 +157,10 @@ void Game::OpenMachine(const Machine& machine) {
         FillBoxes(OMachine.Positions, OpponentMark, BeadSettings);
     std::vector<std::string> lines = SetBoxes(Positions, MachineMark, machine.Boxes);
     Trained = machine.Games;
-    RecordAllBoxes();
+    // The boxes are the file's from now on: their charts start at its counts, not with a jump
+    // from the counts before.
+    BeadHistory.Restart(Positions, TotalGames);
+    OMachine.BeadHistory.Restart(OMachine.Positions, TotalGames);
     view.SetListing(lines);
 }
 
@@ -318,14 +321,17 @@ template <class P> inline void Game::FinishGame(P& p, char mark) {
         Outcomes.push_back(outcome);
     else
         *p.NextOutcome++ = outcome;
-    ++(Trained.*ending.trained);
+    // At the largest count the games stop being counted, all four alike, so that they still add
+    // up and a file saved then opens again.
+    const bool counted = Trained.Games < MaxTrainedGames;
+    if (counted) ++(Trained.*ending.trained);
     bool watched = false;
     if constexpr (Shows<P>) {
         watched = Watched();
         if (!AutoMode || watched) view.SetResult(ending.text);
     }
     ++TotalGames;
-    ++Trained.Games;
+    Trained.Games += counted;
     ScoreBoxes(MachineSide(p), ending.first);
     if constexpr (Shows<P>) {
         // The second machine used boxes only if it played this game, never a quiet one.

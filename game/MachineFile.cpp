@@ -3,11 +3,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <exception>
 #include <limits>
 #include <set>
 
 #include "Board.h"
+#include "CatalogFile.h"
 #include "Positions.h"
+#include "ShownText.h"
 #include "WholeFile.h"
 
 const BeadSettingRange BeadSettingRanges[9] = {
@@ -24,13 +28,16 @@ const BeadSettingRange BeadSettingRanges[9] = {
 
 namespace {
 
-// Keys keep the order they were written in, so the file reads top to bottom.
-using Json = nlohmann::ordered_json;
+// Written keys keep the order they were written in, so the file reads top to bottom. Read
+// ones go into a sorted map: the ordered object finds a key by walking all of them, which
+// made a file of 100,000 keys take seconds to refuse.
+using OrderedJson = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 // A good file nests four levels (file, boxes, box, counts).
 constexpr int MaxNesting = 16;
 constexpr int64_t MaxCount = std::numeric_limits<int32_t>::max();
-constexpr int64_t MaxGames = std::numeric_limits<int64_t>::max();
+constexpr int64_t MaxGames = MaxTrainedGames;
 
 struct GameKey {
     const char* name;
@@ -42,16 +49,24 @@ constexpr GameKey GameKeys[] = {{"games", &TrainedGames::Games},
                                 {"draws", &TrainedGames::Draws}};
 
 std::string Prefix(const std::string& name) {
-    return "Cannot open the machine file \"" + name + "\": ";
+    return "Cannot open the machine file \"" + ShownText(name) + "\": ";
+}
+
+// A key as a message shows it: a plain name as it is, anything else quoted and shortened.
+std::string ShownKey(const std::string& key) {
+    const bool plain = !key.empty() && key.size() <= ShownTextLength &&
+                       key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                             "0123456789_") == std::string::npos;
+    return plain ? key : "\"" + ShownText(key, ShownTextLength) + "\"";
 }
 
 // A value as a message shows it: short values as written, long ones cut.
 std::string Describe(const Json& value) {
     if (value.is_object()) return "an object";
     if (value.is_array()) return "a list of " + std::to_string(value.size());
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    if (value.is_string())
+        return "\"" + ShownText(value.get_ref<const std::string&>(), ShownTextLength) + "\"";
+    return ShownText(value.dump(), ShownTextLength);
 }
 
 // Collects the first problem of a file; every check after it still runs but says nothing.
@@ -65,14 +80,21 @@ struct Check {
 
     bool Integer(const Json& value, const std::string& path, int64_t low, int64_t high,
                  int64_t& out) {
+        const auto outside = [&] {
+            return Fail(path, Describe(value) + " is outside " + std::to_string(low) + " to " +
+                                  std::to_string(high));
+        };
+        // A whole number beyond 64 bits reads as floating point: it is out of range too.
+        if (value.is_number_float()) {
+            const double number = value.get<double>();
+            if (std::trunc(number) == number && std::fabs(number) >= 0x1p63) return outside();
+        }
         if (!value.is_number_integer())
             return Fail(path, Describe(value) + " is not a whole number");
         const bool above =
             value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(MaxGames);
         const int64_t number = above ? MaxGames : value.get<int64_t>();
-        if (above || number < low || number > high)
-            return Fail(path, Describe(value) + " is outside " + std::to_string(low) + " to " +
-                                  std::to_string(high));
+        if (above || number < low || number > high) return outside();
         out = number;
         return true;
     }
@@ -98,7 +120,7 @@ struct Check {
     static const char* Name(const GameKey& key) { return key.name; }
 
     static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
+        return path.empty() ? ShownKey(key) : path + "." + ShownKey(key);
     }
 };
 
@@ -259,7 +281,8 @@ bool ReadBox(const Json& value, const std::string& path, const BoxList& list,
     if (index < 0)
         return check.Fail(path + ".position", Describe(*position) + " is not one of the " +
                                                   std::to_string(list.positions.Count()) +
-                                                  " positions of " + list.owner);
+                                                  " positions of " + list.owner +
+                                                  CatalogNote(list.positions));
     int& seen = seenAt[static_cast<size_t>(index)];
     if (seen >= 0)
         return check.Fail(path + ".position", Describe(*position) + " has a box already, at " +
@@ -275,8 +298,10 @@ bool ReadBox(const Json& value, const std::string& path, const BoxList& list,
     }
     int64_t startBeads = 0;
     for (int32_t count : box.StartBeads) startBeads += count;
-    // A box without starting beads could not refill itself when its beads run out.
-    if (startBeads == 0) return check.Fail(path + ".start", "no beads on any free cell");
+    // A box without starting beads could not refill itself when its beads run out. A full
+    // board (a catalog file may hold one) has no cell to draw, and its box no beads.
+    if (startBeads == 0 && key.find(EmptyMark) != std::string_view::npos)
+        return check.Fail(path + ".start", "no beads on any free cell");
     static const char* const known[] = {"position", "start", "beads"};
     return check.OnlyKeys(value, known, path, "not a key of a box");
 }
@@ -294,7 +319,8 @@ bool ReadBoxList(const Json& value, const BoxList& list, Check& check) {
         if (seenAt[static_cast<size_t>(index)] < 0)
             return check.Fail(list.key, "no box for position \"" + list.positions[index].Key +
                                             "\" (" + std::to_string(value.size()) + " boxes of " +
-                                            std::to_string(count) + ")");
+                                            std::to_string(count) + ")" +
+                                            CatalogNote(list.positions));
     return true;
 }
 
@@ -333,7 +359,7 @@ bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, C
     for (const auto& [name, value] : root.items()) {
         bool known = false;
         for (const FileKey& key : FileKeys) known = known || name == key.name;
-        if (!known) return check.Fail(name, "not a key of a machine file");
+        if (!known) return check.Fail(Check::Join("", name), "not a key of a machine file");
     }
     return true;
 }
@@ -357,11 +383,11 @@ std::vector<BoxCounts> CaptureBoxes(const Catalog& positions) {
 }
 
 std::string MachineText(const Machine& machine, const Catalog& positions) {
-    Json settings = Json::object(), games = Json::object();
+    OrderedJson settings = OrderedJson::object(), games = OrderedJson::object();
     for (const BeadSettingRange& range : BeadSettingRanges)
         settings[range.Name] = machine.Settings.*range.Field;
     for (const GameKey& key : GameKeys) games[key.name] = machine.Games.*key.field;
-    std::string text = "{\n  \"format\": " + Json(MachineFormat).dump() +
+    std::string text = "{\n  \"format\": " + OrderedJson(MachineFormat).dump() +
                        ",\n  \"version\": " + std::to_string(MachineVersion) +
                        ",\n  \"settings\": " + settings.dump() + ",\n  \"games\": " + games.dump();
     // One box a line: a file of hundreds of boxes stays easy to read and to compare.
@@ -370,7 +396,7 @@ std::string MachineText(const Machine& machine, const Catalog& positions) {
         text += std::string(",\n  \"") + key + "\": [";
         for (int i = 0; i < catalog.Count(); ++i) {
             const BoxCounts& counts = boxes[static_cast<size_t>(i)];
-            Json box = Json::object();
+            OrderedJson box = OrderedJson::object();
             box["position"] = catalog[i].Key;
             box["start"] = counts.StartBeads;
             box["beads"] = counts.Beads;
@@ -383,32 +409,61 @@ std::string MachineText(const Machine& machine, const Catalog& positions) {
     return text + "\n}\n";
 }
 
-MachineRead ReadMachineText(std::string_view text, const Catalog& positions,
-                            const std::string& name) {
-    const auto failed = [&](const std::string& problem) {
-        return MachineRead{std::nullopt, Prefix(name) + problem};
-    };
+namespace {
+
+// The library's message without its "[json.exception.parse_error.101] " tag, shortened:
+// the text it quotes may be a long or hostile part of the file.
+std::string LibraryReason(const Json::exception& e) {
+    std::string_view what = e.what();
+    if (const size_t tag = what.find("] ");
+        what.starts_with("[json.exception.") && tag != std::string_view::npos)
+        what.remove_prefix(tag + 2);
+    return ShownText(what, 160);
+}
+
+std::string ParseProblem(std::string_view text, const Catalog& positions, Machine& machine) {
     if (text.size() > MachineFileLimit)
-        return failed("it is " + std::to_string(text.size()) +
-                      " bytes long; a machine file has at most " +
-                      std::to_string(MachineFileLimit));
+        return "it is " + std::to_string(text.size()) + " bytes long; a machine file has at most " +
+               std::to_string(MachineFileLimit);
+    if (text.empty()) return "it is empty";
     if (Nesting(text) > MaxNesting)
-        return failed("it nests lists and objects more than " + std::to_string(MaxNesting) +
-                      " levels deep");
+        return "it nests lists and objects more than " + std::to_string(MaxNesting) +
+               " levels deep";
     DuplicateKeys duplicates;
     Json root;
     try {
         root = Json::parse(text.begin(), text.end(), std::ref(duplicates));
     } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-        std::string what = e.what();
+        // "parse error at line 1, column 2: ..."
+        const std::string what = LibraryReason(e);
         const size_t at = what.find(" at ");
-        return failed("not JSON:" + (at == std::string::npos ? " " + what : what.substr(at)));
+        return "not JSON:" + (at == std::string::npos ? " " + what : what.substr(at));
+    } catch (const Json::out_of_range& e) {
+        // "number overflow parsing '1e400'": beyond what a double holds
+        return "a number is too large to read (" + LibraryReason(e) + ")";
     }
-    if (!duplicates.found.empty()) return failed(duplicates.found + ": the key appears twice");
-    Machine machine;
+    if (!duplicates.found.empty()) return duplicates.found + ": the key appears twice";
     Check check;
-    if (!ReadMachine(root, positions, machine, check)) return failed(check.problem);
+    if (!ReadMachine(root, positions, machine, check)) return check.problem;
+    return {};
+}
+
+} // namespace
+
+MachineRead ReadMachineText(std::string_view text, const Catalog& positions,
+                            const std::string& name) {
+    Machine machine;
+    std::string problem;
+    // Nothing a file holds may end the program: whatever the library or the memory throws
+    // becomes the file's message, and the machine in use stays as it is.
+    try {
+        problem = ParseProblem(text, positions, machine);
+    } catch (const Json::exception& e) {
+        problem = LibraryReason(e);
+    } catch (const std::exception& e) {
+        problem = "it could not be read (" + ShownText(e.what(), 160) + ")";
+    }
+    if (!problem.empty()) return {std::nullopt, Prefix(name) + problem};
     return {std::move(machine), {}};
 }
 

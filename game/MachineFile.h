@@ -29,6 +29,7 @@ inline constexpr int MachineVersion = 1;
 inline constexpr std::uintmax_t MachineFileLimit = 1 << 20;
 
 // The games a machine was trained on since it was fresh (informative only).
+inline constexpr int64_t MaxTrainedGames = INT64_MAX; // the counts stop there
 struct TrainedGames {
     int64_t Games = 0;
     int64_t MachineWins = 0;

@@ -21,6 +21,7 @@ int ImageCode(std::string_view key, int t) {
 
 void Catalog::Clear() {
     entries.clear();
+    Source.clear();
     table.reset();
     lookup = nullptr;
 }

@@ -27,6 +27,9 @@ public:
     auto begin() const { return entries.begin(); }
     auto end() const { return entries.end(); }
 
+    // The file the keys were read from; empty when they were generated.
+    std::string Source;
+
     void Clear();
     // Inserts a valid key at its place in key order; a key already present is ignored.
     void Add(std::string_view key);

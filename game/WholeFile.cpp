@@ -2,7 +2,12 @@
 // target, renamed over it when complete.
 #include "WholeFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,34 +41,90 @@ std::string Failure(const std::string& path, int error) {
     return "Cannot write \"" + path + "\": " + std::strerror(error);
 }
 
+WholeFileRead ReadFailure(ReadProblem problem, std::string reason) {
+    return {{}, problem, std::move(reason)};
+}
+
+// Whether name is one of the temporary names of target's writes: "NAME.tmp", "NAME.N.tmp".
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string prefix = target + ".", suffix = ".tmp";
+    if (name == target + suffix) return true;
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix))
+        return false;
+    const std::string number =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return number.size() <= 6 && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A write stopped by a kill or a power cut leaves its temporary file; once it is old enough
+// to belong to no write still under way, the next write of the same file removes it.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const auto now = fs::file_time_type::clock::now();
+    const std::string name = target.filename().string();
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsTemporaryOf(it->path().filename().string(), name)) continue;
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) || it->is_symlink(entryError)) continue;
+        const auto written = it->last_write_time(entryError);
+        if (!entryError && now - written > StaleTemporaryAge) fs::remove(it->path(), entryError);
+    }
+}
+
+// Makes a rename in folder last through a power cut.
+void SyncFolder(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 WholeFileRead ReadWholeFile(const std::string& path, std::uintmax_t limit) {
-    WholeFileRead read;
-    const auto fail = [&](ReadProblem problem, std::string reason) {
-        read.text.clear();
-        read.problem = problem;
-        read.reason = std::move(reason);
-        return read;
-    };
+    // The name's type first, so that a device is never opened (opening some has effects).
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec) return fail(ReadProblem::System, ec.message());
-    if (fs::is_directory(status)) return fail(ReadProblem::Folder, std::strerror(EISDIR));
-    if (!fs::is_regular_file(status)) return fail(ReadProblem::NotRegular, "not a regular file");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return fail(ReadProblem::System, std::strerror(errno));
-    // One byte past the limit tells a file that is too large, however it grew meanwhile.
-    char buffer[65536];
-    size_t n = 0;
-    while (read.text.size() <= limit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        read.text.append(buffer, n);
-    const bool readError = std::ferror(file);
-    const int savedErrno = errno;
-    std::fclose(file);
-    if (readError) return fail(ReadProblem::System, std::strerror(savedErrno));
-    if (read.text.size() > limit)
-        return fail(ReadProblem::TooLarge, "larger than " + std::to_string(limit) + " bytes");
+    if (ec) return ReadFailure(ReadProblem::System, ec.message());
+    if (fs::is_directory(status)) return ReadFailure(ReadProblem::Folder, std::strerror(EISDIR));
+    if (!fs::is_regular_file(status))
+        return ReadFailure(ReadProblem::NotRegular, "not a regular file");
+    return ReadRegularFile(path, limit);
+}
+
+WholeFileRead ReadRegularFile(const std::string& path, std::uintmax_t limit) {
+    // Without blocking: a FIFO put in the file's place meanwhile opens at once, and the
+    // descriptor's own type then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return ReadFailure(ReadProblem::System, std::strerror(errno));
+    WholeFileRead read;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        read = ReadFailure(ReadProblem::System, std::strerror(errno));
+    } else if (S_ISDIR(opened.st_mode)) {
+        read = ReadFailure(ReadProblem::Folder, std::strerror(EISDIR));
+    } else if (!S_ISREG(opened.st_mode)) {
+        read = ReadFailure(ReadProblem::NotRegular, "not a regular file");
+    } else {
+        // One byte past the limit tells a file that is too large, however it grew meanwhile.
+        char buffer[65536];
+        ssize_t n = 0;
+        while (read.text.size() <= limit) {
+            n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            read.text.append(buffer, static_cast<size_t>(n));
+        }
+        if (n < 0)
+            read = ReadFailure(ReadProblem::System, std::strerror(errno));
+        else if (read.text.size() > limit)
+            read = ReadFailure(ReadProblem::TooLarge,
+                               "larger than " + std::to_string(limit) + " bytes");
+    }
+    ::close(fd);
     return read;
 }
 
@@ -75,14 +136,21 @@ std::string WriteFileAtomically(const std::string& path, std::string_view text) 
     if (fs::is_block_file(node) || fs::is_character_file(node) || fs::is_fifo(node) ||
         fs::is_socket(node))
         return "Cannot write \"" + path + "\": not a regular file";
+    // A file the user may not write is not replaced either, as the shell's ">" would not
+    // write it (root may, there as here).
+    if (fs::is_regular_file(node) && ::access(path.c_str(), W_OK) != 0) return Failure(path, errno);
+    RemoveStaleTemporaries(target);
     fs::path temp;
     int error = 0;
     std::FILE* file = CreateTemporary(target, temp, error);
     if (!file) return Failure(path, error);
 
+    // Flushed to the disk before the rename: after a power cut the name holds the old text
+    // or the whole new one, never an empty file.
     errno = 0;
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     ok = std::fflush(file) == 0 && ok;
+    ok = ok && ::fsync(fileno(file)) == 0;
     if (!ok) error = errno ? errno : EIO;
     if (std::fclose(file) != 0 && ok) {
         ok = false;
@@ -94,7 +162,10 @@ std::string WriteFileAtomically(const std::string& path, std::string_view text) 
         if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
         ec.clear();
         fs::rename(temp, target, ec);
-        if (!ec) return {};
+        if (!ec) {
+            SyncFolder(target);
+            return {};
+        }
         error = ec.value();
     }
     fs::remove(temp, ec);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -114,20 +115,71 @@ TEST(AtomicFileTest, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
     EXPECT_EQ(ReadBytes(folder.path / "Folder.str" / "inside"), "x");
 }
 
-// A folder that may not be written: the old file stays, and nothing is left beside it.
-TEST(AtomicFileTest, AReadOnlyFolderKeepsTheOldFile) {
+// A folder that may not be written, or a file that may not (in a folder that may): the old
+// file stays, and nothing is left beside it.
+TEST(AtomicFileTest, WhatMayNotBeWrittenKeepsTheOldFile) {
+    using fs::perms;
+    const perms readable = perms::owner_read | perms::group_read | perms::others_read;
+    const struct {
+        const char* name;
+        perms folder, file;
+    } cases[] = {
+        {"read-only folder", perms::owner_all | readable | perms::group_exec | perms::others_exec,
+         perms::owner_read | perms::owner_write},
+        {"read-only file", perms::all, readable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = folder.path / "m.beadlore";
+        WriteBytes(file, "old");
+        fs::permissions(file, c.file);
+        fs::permissions(folder.path, c.folder);
+        const std::vector<std::string> error = AsUnprivilegedUser(
+            [&] { return std::vector{WriteFileAtomically(file.string(), "new")}; });
+        EXPECT_EQ(error, std::vector<std::string>{"Cannot write \"" + file.string() +
+                                                  "\": Permission denied"});
+        EXPECT_EQ(ReadBytes(file), "old");
+        EXPECT_EQ(Names(folder.path), std::set<std::string>{"m.beadlore"});
+    }
+}
+
+// Temporary files that killed writes of the same file left long ago go at its next write;
+// recent ones (a write perhaps under way) and other files stay.
+TEST(AtomicFileTest, StaleTemporariesOfTheFileAreRemovedAtItsNextWrite) {
     TempFolder folder;
     const fs::path file = folder.path / "m.beadlore";
-    WriteBytes(file, "old");
-    fs::permissions(folder.path, fs::perms::owner_all | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read |
-                                     fs::perms::others_exec);
-    const std::vector<std::string> error =
-        AsUnprivilegedUser([&] { return std::vector{WriteFileAtomically(file.string(), "new")}; });
-    EXPECT_EQ(error, std::vector<std::string>{"Cannot write \"" + file.string() +
-                                              "\": Permission denied"});
-    EXPECT_EQ(ReadBytes(file), "old");
-    EXPECT_EQ(Names(folder.path), std::set<std::string>{"m.beadlore"});
+    const auto make = [&](const std::string& name, std::chrono::minutes age) {
+        WriteBytes(folder.path / name, "half");
+        fs::last_write_time(folder.path / name, fs::file_time_type::clock::now() - age);
+    };
+    const std::chrono::minutes old = StaleTemporaryAge + std::chrono::minutes(1);
+    make("m.beadlore.tmp", old);
+    make("m.beadlore.123456.tmp", old);
+    make("m.beadlore.654321.tmp", std::chrono::minutes(1));
+    make("m.beadlore.notes.tmp", old);
+    make("other.beadlore.tmp", old);
+    fs::create_directory(folder.path / "m.beadlore.42.tmp");
+    fs::last_write_time(folder.path / "m.beadlore.42.tmp", fs::file_time_type::clock::now() - old);
+    ASSERT_EQ(WriteFileAtomically(file.string(), "new"), "");
+    EXPECT_EQ(Names(folder.path),
+              (std::set<std::string>{"m.beadlore", "m.beadlore.654321.tmp", "m.beadlore.notes.tmp",
+                                     "other.beadlore.tmp", "m.beadlore.42.tmp"}));
+}
+
+// The file's type is that of the opened file: a FIFO put in a checked file's place opens
+// without blocking and is refused.
+TEST(WholeFileTest, AFifoSwappedInAfterTheCheckIsRefusedWithoutBlocking) {
+    TempFolder folder;
+    const fs::path fifo = folder.path / "m.beadlore";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const WholeFileRead read = ReadRegularFile(fifo.string(), 1000);
+    EXPECT_EQ(read.problem, ReadProblem::NotRegular);
+    EXPECT_EQ(read.reason, "not a regular file");
+    EXPECT_EQ(ReadRegularFile(folder.path.string(), 1000).problem, ReadProblem::Folder);
+    WriteBytes(folder.path / "small", "12345");
+    EXPECT_EQ(ReadRegularFile((folder.path / "small").string(), 5).text, "12345");
+    EXPECT_EQ(ReadRegularFile((folder.path / "small").string(), 4).problem, ReadProblem::TooLarge);
 }
 
 // A program killed at any moment of a write leaves the old file or the new one.

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "CatalogFile.h"
 #include "FakeView.h"
 #include "FileHelpers.h"
 #include "MachineFile.h"
@@ -146,6 +147,55 @@ TEST(MachineFileTest, ResetsAndRebuildsMakeAFreshMachine) {
     EXPECT_EQ(trained.game.Trained, TrainedGames{});
 }
 
+// At the largest count the games are no longer counted, and what is saved then opens again.
+TEST(MachineFileTest, TheLargestGameCountStaysAndItsFileOpens) {
+    TrainedGame trained(0);
+    trained.game.Trained = {MaxTrainedGames, MaxTrainedGames - 2, 1, 1};
+    trained.view.gameCount = 3;
+    trained.game.AutoPlay();
+    EXPECT_EQ(trained.game.Trained, (TrainedGames{MaxTrainedGames, MaxTrainedGames - 2, 1, 1}));
+    const std::string text = MachineText(trained.game.TakeMachine(), trained.game.Positions);
+    const MachineRead read = ReadMachineText(text, GeneratedCatalog(), "m");
+    ASSERT_TRUE(read.machine) << read.error;
+    EXPECT_EQ(read.machine->Games, trained.game.Trained);
+}
+
+// An opened machine's bead charts start at the file's counts, not with a jump from those of
+// the machine before.
+TEST(MachineFileTest, AnOpenedMachinesRecordStartsAtItsCounts) {
+    const Machine trained = TrainedGame(300).game.TakeMachine();
+    TrainedGame fresh(0);
+    fresh.game.OpenMachine(trained);
+    const std::vector<BeadPoint> points = fresh.game.BeadHistory.Points(0);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].Game, 0);
+    EXPECT_EQ(points[0].Beads, trained.Boxes[0].Beads);
+}
+
+// A catalog file may hold positions beyond the machine's own; machine files of other
+// catalogs lack their boxes, and the message says where they come from.
+TEST(MachineFileTest, ACatalogWithExtraPositionsIsNamedInTheMessage) {
+    TempFolder folder;
+    const fs::path path = folder.path / "Positions.str";
+    WriteBytes(path, CatalogText(GeneratedCatalog()) + "XXXXXXXXX\r\n");
+    Catalog extended;
+    ASSERT_EQ(CheckCatalogFile(path.string(), extended).state, CatalogState::Fine);
+    ASSERT_EQ(extended.Count(), 305);
+    const MachineRead read = ReadMachineText(GoodText(), extended, "m");
+    EXPECT_EQ(read.error, "Cannot open the machine file \"m\": boxes: no box for position "
+                          "\"XXXXXXXXX\" (304 boxes of 305) (the catalog \"" +
+                              path.string() +
+                              "\" holds 305 positions, 1 more than the program's own 304)");
+    // Its own machine files open again.
+    FakeView view;
+    Game game(view);
+    game.SetCatalog(extended);
+    game.BuildBoxes();
+    const MachineRead own =
+        ReadMachineText(MachineText(game.TakeMachine(), extended), extended, "m");
+    EXPECT_TRUE(own.machine) << own.error;
+}
+
 TEST(MachineFileTest, FixtureIsTheFormatAsWritten) {
     const std::string fixture = ReadBytes(fs::path(BEADLORE_FIXTURES) / "trained.beadlore");
     const MachineRead read = ReadMachineText(fixture, GeneratedCatalog(), "trained.beadlore");
@@ -187,6 +237,20 @@ std::string Replaced(const std::string& from, const std::string& to) {
     return text;
 }
 
+// An object of count short keys and nothing else (100,000 of them fit in a machine file).
+std::string ManyKeys(int count) {
+    const std::string digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) {
+        text += '"';
+        for (int rest = i; rest > 0 || text.back() == '"'; rest /= 62)
+            text += digits[static_cast<size_t>(rest % 62)];
+        text += "\":0,";
+    }
+    text.back() = '}';
+    return text;
+}
+
 std::string Box(int i) {
     return "boxes[" + std::to_string(i) + "]";
 }
@@ -204,7 +268,7 @@ std::vector<BadFile> BadFiles() {
     const std::string taken = Box(17) + ".beads[" + std::to_string(taken17) + "]";
     const char takenMark = GeneratedCatalog()[17].Key[static_cast<size_t>(taken17)];
     return {
-        {"empty", [] { return std::string(); }, "not JSON: at line 1, column 1", true},
+        {"empty", [] { return std::string(); }, "it is empty"},
         {"cut short", [] { return GoodText().substr(0, 200); }, "not JSON: at line", true},
         {"a list", [] { return std::string("[1, 2]"); },
          "the file holds a list of 2, not the object of a machine file"},
@@ -261,8 +325,40 @@ std::vector<BadFile> BadFiles() {
          Box(17) + ".position: \"X~~~~~~~~\" is not one of the 304 positions of the machine"},
         {"position not a board",
          [] { return Edited([](Json& f) { f["boxes"][17]["position"] = std::string(60, '['); }); },
-         Box(17) + ".position: \"" + std::string(36, '[') +
-             "... is not one of the 304 positions of the machine"},
+         Box(17) + ".position: \"" + std::string(40, '[') +
+             "...\" is not one of the 304 positions of the machine"},
+        // Hostile files: numbers beyond a double, keys and values made to flood or fool a
+        // terminal or a message box. Each is refused with one short, escaped message.
+        {"setting beyond a double", [] { return Replaced("\"Init1\":4", "\"Init1\":1e400"); },
+         "a number is too large to read (number overflow parsing '1e400')"},
+        {"count beyond a double", [] { return Replaced("\"start\":[4", "\"start\":[-1e400"); },
+         "a number is too large to read (number overflow parsing '-1e400')"},
+        {"unknown key's value beyond a double",
+         [] { return Replaced("\"version\": 1,", "\"version\": 1, \"x\": 2e308,"); },
+         "a number is too large to read (number overflow parsing '2e308')"},
+        {"games of 310 digits",
+         [] { return Replaced("\"games\":300", "\"games\":1" + std::string(309, '0')); },
+         "a number is too large to read (number overflow parsing '1" + std::string(80, '0'), true},
+        {"count of 2 to the 64th",
+         [=] { return Replaced("\"games\":300", "\"games\":18446744073709551616"); },
+         "games.games: 1.8446744073709552e+19 is outside 0 to 9223372036854775807"},
+        {"whole number written as a fraction",
+         [] { return Replaced("\"Init1\":4", "\"Init1\":4e0"); },
+         "settings.Init1: 4.0 is not a whole number"},
+        {"key with an escape sequence",
+         [] { return Replaced("\"Init1\":4", "\"Init1\":4,\"\\u001b]0;owned\\u0007\":1"); },
+         "settings.\"\\u001B]0;owned\\u0007\": not a setting"},
+        {"key of 900 KB",
+         [] {
+             return Replaced("\"version\": 1,",
+                             "\"version\": 1, \"" + std::string(900000, 'k') + "\": 1,");
+         },
+         "\"" + std::string(40, 'k') + "...\": not a key of a machine file"},
+        {"100,000 keys in one object", [] { return ManyKeys(100000); }, "format: missing"},
+        {"position with a line break and colours",
+         [] { return Edited([](Json& f) { f["boxes"][2]["position"] = "~~\n\x1b[31mError"; }); },
+         Box(2) + ".position: \"~~\\n\\u001B[31mError\" is not one of the 304 positions of the "
+                  "machine"},
         {"box without position",
          [] { return Edited([](Json& f) { f["boxes"][17].erase("position"); }); },
          Box(17) + ".position: missing"},

@@ -1,0 +1,79 @@
+// Escaping and cutting of outside text for messages.
+#include "ShownText.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// The length of the UTF-8 sequence at text[at], 0 when it is not one (overlong forms,
+// surrogates and code points above U+10FFFF included). code is its code point.
+size_t Utf8Length(std::string_view text, size_t at, uint32_t& code) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    uint32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0u) != 0x80u) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3Fu);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+std::string Hex(const char* format, unsigned value) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+} // namespace
+
+std::string ShownText(std::string_view text, size_t most) {
+    std::string shown;
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); ++characters) {
+        if (characters == most) return shown + "...";
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x20 && c < 0x7F) {
+            if (c == '\\') shown += '\\';
+            shown += static_cast<char>(c);
+            ++at;
+            continue;
+        }
+        if (c == '\n' || c == '\t' || c == '\r') {
+            shown += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
+            ++at;
+            continue;
+        }
+        uint32_t code = c;
+        const size_t length = c < 0x80 ? 1 : Utf8Length(text, at, code);
+        if (length == 0) {
+            shown += Hex("\\x%02X", c);
+            ++at;
+        } else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) {
+            shown += Hex("\\u%04X", code);
+            at += length;
+        } else {
+            shown.append(text.substr(at, length));
+            at += length;
+        }
+    }
+    return shown;
+}
