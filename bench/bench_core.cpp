@@ -111,6 +111,45 @@ void BM_ReadMachine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMachine)->Unit(benchmark::kMillisecond);
 
+// Files within the size limit made to be slow to refuse: every one is refused well under a
+// second (an ordered object's key lookup once took 10 s over 100,000 keys).
+std::string HostileMachineText(int kind) {
+    std::string text = "{";
+    switch (kind) {
+    case 0: // 100,000 short keys in one object
+        for (int i = 0; i < 100000; ++i) text += "\"" + std::to_string(i * 7 % 100000) + "\":0,";
+        text.back() = '}';
+        break;
+    case 1: // one key of 900 KB
+        text += "\"" + std::string(900000, 'k') + "\":0}";
+        break;
+    default: // 60,000 objects of a few keys in a list
+        text += "\"boxes\":[";
+        for (int i = 0; i < 60000; ++i) text += "{\"a\":1,\"b\":2},";
+        text.back() = ']';
+        text += '}';
+        break;
+    }
+    return text;
+}
+
+void BM_RefuseHostileMachine(benchmark::State& state) {
+    const std::string text = HostileMachineText(static_cast<int>(state.range(0)));
+    const Catalog& catalog = GeneratedCatalog();
+    FastestRound round;
+    for (auto _ : state) {
+        round.Begin();
+        const MachineRead read = ReadMachineText(text, catalog, "m");
+        benchmark::DoNotOptimize(read);
+        round.End();
+        if (read.machine) state.SkipWithError("a hostile file was accepted");
+    }
+    static const char* const names[] = {"100,000 keys", "a 900 KB key", "60,000 objects"};
+    LabelTimeGoal(state, std::string("refusing ") + names[state.range(0)], round.Seconds(), 250,
+                  1e-3, "ms");
+}
+BENCHMARK(BM_RefuseHostileMachine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

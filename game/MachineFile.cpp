@@ -149,31 +149,29 @@ int Nesting(std::string_view text) {
 }
 
 // The parser keeps the last of two equal keys; this finds the first repeated one, with its
-// path, while the file is parsed.
-class DuplicateKeys {
+// path, in a pass of its own over the text. (The library's parser with a callback, which could
+// do it in the same pass, walks a list's earlier items at the end of each object in it.)
+class DuplicateKeys : public nlohmann::json_sax<Json> {
 public:
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        switch (event) {
-        case Event::object_start:
-        case Event::array_start:
-            frames.push_back({event == Event::array_start, 0, {}, {}});
-            break;
-        case Event::key: {
-            Frame& top = frames.back();
-            top.key = parsed.get<std::string>();
-            if (!top.keys.insert(top.key).second && found.empty()) found = Path();
-            break;
-        }
-        case Event::object_end:
-        case Event::array_end:
-            frames.pop_back();
-            [[fallthrough]];
-        case Event::value:
-            if (!frames.empty() && frames.back().array) ++frames.back().index;
-            break;
-        }
-        return true;
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Start(false); }
+    bool start_array(std::size_t) override { return Start(true); }
+    bool end_object() override { return End(); }
+    bool end_array() override { return End(); }
+    bool key(string_t& key) override {
+        Frame& top = frames.back();
+        top.key = key;
+        if (!top.keys.insert(key).second && found.empty()) found = Path();
+        return found.empty(); // the first is enough
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false; // the parse before this pass has told of it
     }
 
     std::string found; // the path of the first repeated key, or empty
@@ -185,6 +183,19 @@ private:
         std::string key;
         std::set<std::string> keys;
     };
+
+    bool Value() {
+        if (!frames.empty() && frames.back().array) ++frames.back().index;
+        return true;
+    }
+    bool Start(bool array) {
+        frames.push_back({array, 0, {}, {}});
+        return true;
+    }
+    bool End() {
+        frames.pop_back();
+        return Value();
+    }
 
     std::string Path() const {
         std::string path;
@@ -429,10 +440,9 @@ std::string ParseProblem(std::string_view text, const Catalog& positions, Machin
     if (Nesting(text) > MaxNesting)
         return "it nests lists and objects more than " + std::to_string(MaxNesting) +
                " levels deep";
-    DuplicateKeys duplicates;
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end(), std::ref(duplicates));
+        root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         // "parse error at line 1, column 2: ..."
         const std::string what = LibraryReason(e);
@@ -442,6 +452,8 @@ std::string ParseProblem(std::string_view text, const Catalog& positions, Machin
         // "number overflow parsing '1e400'": beyond what a double holds
         return "a number is too large to read (" + LibraryReason(e) + ")";
     }
+    DuplicateKeys duplicates;
+    Json::sax_parse(text.begin(), text.end(), &duplicates);
     if (!duplicates.found.empty()) return duplicates.found + ": the key appears twice";
     Check check;
     if (!ReadMachine(root, positions, machine, check)) return check.problem;
