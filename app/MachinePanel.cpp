@@ -1,4 +1,5 @@
-// The machine panel: a framed box of rows, the file buttons at its foot.
+// The machine panel: a framed box of rows, the file buttons at its foot with their status line
+// above them.
 #include "MachinePanel.h"
 
 #include <QComboBox>
@@ -36,7 +37,9 @@ MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
     AddOpponentRow();
     AddWatchRow();
     AddViewRow();
+    AddSessionRow();
     rows->addStretch();
+    AddStatusLine();
     BuildFileRow();
 }
 
@@ -128,6 +131,38 @@ void MachinePanel::AddViewRow() {
     QHBoxLayout* row = CaptionedRow(this, QStringLiteral("View"), SecondBoxBtn);
     row->addWidget(SecondBoxBtn, 1);
     AddRow(row);
+}
+
+void MachinePanel::AddSessionRow() {
+    ReopenSessionBtn = new QPushButton(QStringLiteral("Reopen last session"), this);
+    ReopenSessionBtn->setObjectName(QStringLiteral("ReopenSessionBtn"));
+    ReopenSessionBtn->setAccessibleName(QStringLiteral("Reopen last session"));
+    ReopenSessionBtn->setAutoDefault(false);
+    const QString description =
+        QStringLiteral("Open the machine as it was when the window was last closed");
+    ReopenSessionBtn->setToolTip(description +
+                                 QStringLiteral("; the window keeps it on closing whenever the "
+                                                "machine has learned since it was opened, saved "
+                                                "or made fresh."));
+    ReopenSessionBtn->setAccessibleDescription(description);
+    QHBoxLayout* row = CaptionedRow(this, QStringLiteral("Session"), ReopenSessionBtn);
+    row->addWidget(ReopenSessionBtn, 1);
+    AddRow(row);
+}
+
+void MachinePanel::AddStatusLine() {
+    fileStatus = new QLabel(this);
+    fileStatus->setObjectName(QStringLiteral("FileStatus"));
+    fileStatus->setAccessibleName(QStringLiteral("Machine file status"));
+    // Its room is kept while it is empty, so that the rows stay where they are when it speaks.
+    fileStatus->setMinimumHeight(fontMetrics().height());
+    auto* row = new QHBoxLayout();
+    row->addWidget(fileStatus, 1);
+    AddRow(row);
+}
+
+void MachinePanel::ShowFileStatus(const QString& text) {
+    fileStatus->setText(text);
 }
 
 void MachinePanel::ShowWatchSpeed() {

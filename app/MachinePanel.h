@@ -1,7 +1,7 @@
 // The machine panel at the foot of the window's right-hand column: the controls that act on
 // the machine as a whole (keeping it in a file, choosing whom it trains against, how fast a
-// batch is shown, the second machine's box in the matchbox view). Each kind of control gets
-// a row of its own in the panel's layout.
+// batch is shown, the second machine's box in the matchbox view, the last session). Each kind
+// of control gets a row of its own in the panel's layout.
 #pragma once
 
 #include <QFrame>
@@ -27,6 +27,11 @@ public:
     QPushButton* OpenMachineBtn = nullptr;
     // "Second machine's box": the matchbox view shows its box of the last "O" move.
     QPushButton* SecondBoxBtn = nullptr;
+    // "Reopen last session": the machine the window kept when it was last closed.
+    QPushButton* ReopenSessionBtn = nullptr;
+
+    // The line above the file row that says what the machine's files wait for; empty: nothing.
+    void ShowFileStatus(const QString& text);
 
     // The panel's controls that take the keyboard's focus, row by row.
     std::vector<QWidget*> FocusOrder() const;
@@ -47,10 +52,13 @@ private:
     void AddOpponentRow();
     void AddWatchRow();
     void AddViewRow();
+    void AddSessionRow();
+    void AddStatusLine();
     void ShowWatchSpeed();
 
     QVBoxLayout* rows = nullptr;
     QComboBox* opponent = nullptr;
     QSlider* watch = nullptr;
     QLabel* watchSpeed = nullptr;
+    QLabel* fileStatus = nullptr;
 };

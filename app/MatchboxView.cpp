@@ -45,6 +45,9 @@ MatchboxView::MatchboxView(QWidget* parent) : QWidget(parent) {
 void MatchboxView::Show(BoxPicture shown) {
     picture = std::move(shown);
     caption = picture.Box < 0 ? QString() : QString::fromStdString(BoxCaption(picture));
+    note = QStringLiteral("%1 beads in the box.\n\nEach free cell shows its beads and its chance "
+                          "of being drawn; the darker the cell, the likelier the move.")
+               .arg(picture.TotalBeads);
     setAccessibleDescription(picture.Box < 0 ? QString()
                                              : QString::fromStdString(BoxDescription(picture)));
     update();
@@ -102,9 +105,15 @@ void MatchboxView::PaintBoard(QPainter& painter, QRect board) const {
             painter.drawText(place, Qt::AlignCenter, QString(QLatin1Char(cell.Mark)));
             continue;
         }
-        painter.setFont(beadFont);
+        // A count of many digits shrinks to the cell's width rather than losing its ends.
+        const QString beads = QString::number(cell.Beads);
+        QFont countFont = beadFont;
+        const int wide = QFontMetrics(countFont).horizontalAdvance(beads);
+        if (wide > CellSize - 4)
+            countFont.setPixelSize(std::max(7, beadFont.pixelSize() * (CellSize - 4) / wide));
+        painter.setFont(countFont);
         painter.drawText(QRect(place.left(), place.top() + 10, CellSize, 18), Qt::AlignCenter,
-                         QString::number(cell.Beads));
+                         beads);
         painter.setFont(smallFont);
         painter.drawText(QRect(place.left(), place.top() + 29, CellSize, 13), Qt::AlignCenter,
                          QStringLiteral("%1%").arg(cell.Percent));
@@ -118,12 +127,6 @@ void MatchboxView::PaintBoard(QPainter& painter, QRect board) const {
 void MatchboxView::PaintNote(QPainter& painter, QRect place) const {
     painter.setFont(PixelFont(SansSerif, 11));
     painter.setPen(Qt::black);
-    int32_t beads = 0;
-    for (const BoxCellPicture& cell : picture.Cells) beads += cell.Free ? cell.Beads : 0;
-    const QString note =
-        QStringLiteral("%1 beads in the box.\n\nEach free cell shows its beads and its chance "
-                       "of being drawn; the darker the cell, the likelier the move.")
-            .arg(beads);
     const QRect text = painter.boundingRect(place, Qt::TextWordWrap, note);
     painter.drawText(place, Qt::TextWordWrap, note);
     const QRect key(place.left(), text.bottom() + 10, 14, 14);

@@ -18,8 +18,9 @@ public:
 
     void Show(BoxPicture picture);
     const BoxPicture& Picture() const { return picture; }
-    // The caption above the board, as drawn.
+    // The caption above the board and the note beside it, as drawn.
     QString Caption() const { return caption; }
+    QString Note() const { return note; }
     // The colour of a cell's line in the chart.
     static QColor LineColour(int cell);
 
@@ -33,4 +34,5 @@ private:
 
     BoxPicture picture;
     QString caption;
+    QString note;
 };

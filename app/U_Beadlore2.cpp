@@ -27,7 +27,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <ranges>
 
 #include "BoxPicture.h"
 #include "Controls.h"
@@ -372,11 +374,24 @@ QString ToQt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString JoinLines(const std::vector<std::string>& lines) {
+QStringList ToQtLines(const std::vector<std::string>& lines) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines) list << ToQt(line);
-    return list.join(QLatin1Char('\n'));
+    return list;
+}
+
+QString JoinLines(const std::vector<std::string>& lines) {
+    return ToQtLines(lines).join(QLatin1Char('\n'));
+}
+
+// Whether a text box still holds these lines, one a block, as they were written.
+bool HoldsLines(const QTextDocument* document, const QStringList& lines) {
+    if (document->blockCount() != lines.size()) return false;
+    qsizetype i = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (block.text() != lines[i++]) return false;
+    return true;
 }
 
 } // namespace
@@ -388,6 +403,7 @@ TForm1::TForm1(const QString& catalogFolder, QWidget* parent)
     BuildWindow();
     ChainTabOrder(client, TabOrder, ui.Machine->FocusOrder());
     ConnectHandlers();
+    ShowSessionState();
     ui.ResetBtn->setFocus();
     beadsDlg = new TBeadsDlg(this);
     beadsDlg->setObjectName(QStringLiteral("BeadsDlg"));
@@ -401,6 +417,19 @@ QString TForm1::DefaultCatalogFolder() {
 
 QString TForm1::InstallMark(const QString& executableFolder) {
     return QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral(BEADLORE_INSTALL_MARK)));
+}
+
+QString TForm1::DefaultSessionFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void TForm1::SetSessionFolder(const QString& folder) {
+    sessionFolder = folder;
+    ShowSessionState();
+}
+
+QString TForm1::LastSessionFile() const {
+    return QDir(sessionFolder).filePath(QLatin1String(LastSessionName));
 }
 
 QString TForm1::CatalogFolderFor(const QString& executableFolder) {
@@ -499,6 +528,8 @@ void TForm1::ConnectHandlers() {
     connect(ui.Machine->SaveMachineBtn, &QPushButton::clicked, this, &TForm1::SaveMachineBtnClick);
     connect(ui.Machine->OpenMachineBtn, &QPushButton::clicked, this, &TForm1::OpenMachineBtnClick);
     connect(ui.Machine->SecondBoxBtn, &QPushButton::clicked, this, &TForm1::SecondBoxBtnClick);
+    connect(ui.Machine->ReopenSessionBtn, &QPushButton::clicked, this,
+            &TForm1::ReopenSessionBtnClick);
 }
 
 // --- Window events ---
@@ -518,6 +549,8 @@ bool TForm1::event(QEvent* event) {
         const QScreen* screen = this->screen();
         if (screen && !screen->availableGeometry().contains(frameGeometry())) FitToScreen();
     }
+    // Another window of the program may have kept its session meanwhile.
+    if (event->type() == QEvent::WindowActivate && ui.Machine) ShowSessionState();
     return QMainWindow::event(event);
 }
 
@@ -531,8 +564,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A batch under way is between moves here: the boxes hold its games scored so far.
+    if (!closing) KeepLastSession();
     closing = true;
     deferred.clear(); // nothing starts once the window is gone
+    ShowWaiting();
     if (batchRunning) game.AbortBatch = true;
     for (QEventLoop* pause : pauses) pause->quit();
     QMainWindow::closeEvent(event);
@@ -555,13 +591,24 @@ int TForm1::ExecDialog(QDialog& dialog) {
     return dialog.exec();
 }
 
-QString TForm1::AskMachineFile(bool saving) {
-    QFileDialog dialog(this,
-                       saving ? QStringLiteral("Save machine") : QStringLiteral("Open machine"),
-                       QString(), MachineFilter);
+void TForm1::ReportError(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+void TForm1::SetUpMachineDialog(QFileDialog& dialog, bool saving) {
+    dialog.setWindowTitle(saving ? QStringLiteral("Save machine") : QStringLiteral("Open machine"));
+    dialog.setNameFilter(MachineFilter);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("beadlore"));
+    // Opening takes the name as typed, also one that does not exist: OpenMachine then tries it
+    // with the extension, or its message names the file the user typed.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(saving ? QStringLiteral("beadlore") : QString());
+}
+
+QString TForm1::AskMachineFile(bool saving) {
+    QFileDialog dialog(this);
+    SetUpMachineDialog(dialog, saving);
     if (!machineFile.isEmpty()) dialog.selectFile(machineFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
@@ -601,6 +648,7 @@ void TForm1::RunWhenNoMoveRuns(Action action) {
         // Never change a game under a move that is still running.
         if (std::find(deferred.begin(), deferred.end(), action) == deferred.end())
             deferred.push_back(action);
+        ShowWaiting();
         return;
     }
     (this->*action)();
@@ -611,6 +659,7 @@ void TForm1::RunDeferred() {
     while (!deferred.empty() && !game.MoveRunning()) {
         const Action action = deferred.front();
         deferred.erase(deferred.begin());
+        ShowWaiting();
         (this->*action)();
     }
 }
@@ -769,6 +818,40 @@ void TForm1::OpenMachineBtnClick() {
     if (startupDone) RunWhenNoMoveRuns(&TForm1::OpenMachine);
 }
 
+void TForm1::ReopenSessionBtnClick() {
+    if (startupDone) RunWhenNoMoveRuns(&TForm1::ReopenSession);
+}
+
+void TForm1::ShowWaiting() {
+    const struct {
+        Action action;
+        QPushButton* button;
+        const char* doing;
+    } fileActions[] = {{&TForm1::SaveMachine, ui.Machine->SaveMachineBtn, "saving"},
+                       {&TForm1::OpenMachine, ui.Machine->OpenMachineBtn, "opening"},
+                       {&TForm1::ReopenSession, ui.Machine->ReopenSessionBtn, "reopening"}};
+    // Only a batch makes them wait long enough to be seen waiting.
+    QList<QPushButton*> waiting;
+    QStringList doings; // in the order they will run
+    for (const Action action : deferred)
+        for (const auto& file : fileActions)
+            if (batchRunning && file.action == action) {
+                waiting << file.button;
+                doings << QLatin1String(file.doing);
+            }
+    // A button this did not press in is left alone: the user may be holding it down.
+    for (QPushButton* button : std::as_const(pressedIn))
+        if (!waiting.contains(button)) button->setDown(false);
+    for (QPushButton* button : std::as_const(waiting)) button->setDown(true);
+    pressedIn = waiting;
+    QString status;
+    if (!doings.isEmpty()) {
+        status = doings.join(QStringLiteral(", then ")) + QStringLiteral(" after this batch...");
+        status[0] = status[0].toUpper();
+    }
+    ui.Machine->ShowFileStatus(status);
+}
+
 void TForm1::SaveMachine() {
     const QString path = AskMachineFile(true);
     if (path.isEmpty()) return;
@@ -781,8 +864,44 @@ void TForm1::SaveMachine() {
 }
 
 void TForm1::OpenMachine() {
-    const QString path = AskMachineFile(false);
-    if (!path.isEmpty()) OpenMachineFile(path);
+    QString path = AskMachineFile(false);
+    if (path.isEmpty()) return;
+    // A name typed without its extension, as a file manager shows it.
+    if (const QString named = path + QStringLiteral(".beadlore");
+        !QFileInfo::exists(path) && QFileInfo::exists(named))
+        path = named;
+    OpenMachineFile(path);
+}
+
+void TForm1::ReopenSession() {
+    OpenMachineFile(LastSessionFile());
+    ShowSessionState(); // the file may have gone meanwhile: then its message has said so
+}
+
+void TForm1::ShowSessionState() {
+    ui.Machine->ReopenSessionBtn->setEnabled(QFileInfo(LastSessionFile()).isFile());
+}
+
+void TForm1::KeepLastSession() {
+    if (!startupDone || game.Trained == keptTrained) return;
+    QDir().mkpath(sessionFolder); // if it cannot be made, the write says why
+    const std::string error = WriteMachineFile(QFile::encodeName(LastSessionFile()).toStdString(),
+                                               game.TakeMachine(), game.Positions);
+    if (!error.empty()) {
+        ReportError("beadlore2: the last session was not kept: " + error);
+        return;
+    }
+    keptTrained = game.Trained;
+}
+
+void TForm1::EndManualGame() {
+    if (!game.GameInProgress()) return;
+    game.Board.Clear();
+    game.PlayKey.Clear();
+    game.MoveNbr = 1;
+    game.GameOver = true;
+    NumberGrid(ui.Intro->isHidden() ? QStringLiteral(" ") : QStringLiteral("1"));
+    shownAsLastMove = false; // no board to see the box on
 }
 
 bool TForm1::OpenMachineFile(const QString& path) {
@@ -791,6 +910,7 @@ bool TForm1::OpenMachineFile(const QString& path) {
         ShowMessage(read.error);
         return false;
     }
+    EndManualGame();
     game.OpenMachine(*read.machine);
     beadsDlg->SetValues(read.machine->Settings);
     // The statistics and the history told of the machine before. Right after start-up they
@@ -806,6 +926,7 @@ bool TForm1::OpenMachineFile(const QString& path) {
 
 void TForm1::ShowMachineFile(const QString& path) {
     machineFile = path;
+    keptTrained = game.Trained;
     setWindowTitle(path.isEmpty()
                        ? WindowTitle
                        : WindowTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
@@ -853,27 +974,54 @@ void TForm1::SetStats(const std::vector<std::string>& lines) {
 }
 
 void TForm1::SetListing(const std::vector<std::string>& lines) {
-    ui.Memo1->setPlainText(JoinLines(lines));
+    listingLines = ToQtLines(lines);
+    ui.Memo1->setPlainText(listingLines.join(QLatin1Char('\n')));
     MoveToTop(ui.Memo1);
 }
 
 void TForm1::ReplaceListingLines(const std::vector<std::pair<int, std::string>>& lines) {
     QTextDocument* document = ui.Memo1->document();
+    // The user may have typed into the listing: then its lines no longer stand where they
+    // were written, and it is written whole again.
+    const bool asWritten = HoldsLines(document, listingLines);
+    for (const auto& [index, text] : lines)
+        if (index >= 0 && index < listingLines.size()) listingLines[index] = ToQt(text);
+    if (!asWritten) {
+        RewriteListing();
+        return;
+    }
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (const auto& [index, text] : lines) {
+    for (const int index : lines | std::views::keys) {
         const QTextBlock block = document->findBlockByNumber(index);
-        if (!block.isValid()) continue;
+        if (!block.isValid() || index >= listingLines.size()) continue;
         // The new text goes in behind the old before the old goes, so that a caret on the
         // line stays on it and carets elsewhere keep their places.
         const int start = block.position(), oldLength = block.length() - 1;
         cursor.setPosition(start + oldLength);
-        cursor.insertText(ToQt(text));
+        cursor.insertText(listingLines[index]);
         cursor.setPosition(start);
         cursor.setPosition(start + oldLength, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
     cursor.endEditBlock();
+}
+
+void TForm1::RewriteListing() {
+    ClickMemo* memo = ui.Memo1;
+    const int top = memo->verticalScrollBar()->value();
+    const int left = memo->horizontalScrollBar()->value();
+    const QTextCursor caret = memo->textCursor();
+    const int line = caret.blockNumber(), column = caret.positionInBlock();
+    memo->setPlainText(listingLines.join(QLatin1Char('\n')));
+    const QTextDocument* document = memo->document();
+    const QTextBlock block =
+        document->findBlockByNumber(std::min(line, document->blockCount() - 1));
+    QTextCursor restored(block);
+    restored.setPosition(block.position() + std::min(column, block.length() - 1));
+    memo->setTextCursor(restored);
+    memo->verticalScrollBar()->setValue(top);
+    memo->horizontalScrollBar()->setValue(left);
 }
 
 void TForm1::AppendHistory(const std::vector<std::string>& lines) {

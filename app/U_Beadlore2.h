@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ class MatchboxView;
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
+class QFileDialog;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,6 +47,16 @@ public:
     static QString CatalogFolderFor(const QString& executableFolder);
     // The desktop entry that the install step lays out for a program in executableFolder.
     static QString InstallMark(const QString& executableFolder);
+    // The user's data folder, where closing the window keeps the last session whatever the
+    // catalog folder; made when the session is first kept.
+    static QString DefaultSessionFolder();
+    static constexpr const char* LastSessionName = "last-session.beadlore";
+    // Where the last session is kept (tests keep it in a folder of their own).
+    void SetSessionFolder(const QString& folder);
+    QString LastSessionFile() const;
+    // The file dialog of "Save machine..." or "Open machine...". Opening adds no suffix to a
+    // typed name: OpenMachine looks for the name as typed, then with ".beadlore".
+    static void SetUpMachineDialog(QFileDialog& dialog, bool saving);
 
     Game game{*this};
     // Pause after each replayed move, in milliseconds.
@@ -78,6 +90,7 @@ public:
     void StaticText1Click();
     void SaveMachineBtnClick();
     void OpenMachineBtnClick();
+    void ReopenSessionBtnClick();
     // Replaces the machine by the one in the file; on a bad file shows its message and
     // changes nothing.
     bool OpenMachineFile(const QString& path);
@@ -113,6 +126,9 @@ protected:
     virtual int ExecDialog(QDialog& dialog);
     // Asks for a machine file to save to or to open; empty when the user cancelled.
     virtual QString AskMachineFile(bool saving);
+    // A line for standard error: what goes wrong while the window closes, when no box may
+    // stop it.
+    virtual void ReportError(const std::string& text);
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,8 +151,21 @@ private:
     void PlayBatch();
     void SaveMachine();
     void OpenMachine();
-    // The window's title names the file the machine was opened from or saved to, if any.
+    void ReopenSession();
+    // The panel shows which file actions wait for a running batch: their buttons pressed in,
+    // the status line saying so.
+    void ShowWaiting();
+    // The window's title names the file the machine was opened from or saved to, if any. The
+    // machine is then as a file or a fresh start holds it: nothing learned to keep yet.
     void ShowMachineFile(const QString& path);
+    // On closing: the machine goes to the last session's file if it learned since then.
+    void KeepLastSession();
+    void ShowSessionState();
+    // A manual game under way when another machine comes in: its moves were the old machine's,
+    // so it ends, and the board shows no game.
+    void EndManualGame();
+    // The listing from the program's lines, keeping the user's scroll position and caret.
+    void RewriteListing();
     void ReplayPause();
     // Runs the event loop for a while; a close of the window ends it at once.
     void Pause(int milliseconds);
@@ -172,13 +201,19 @@ private:
     TBeadsDlg* beadsDlg = nullptr;
     QString catalogFolder;
     QString startupMachine;
-    QString machineFile;                  // the file the machine in use came from or went to
+    QString machineFile; // the file the machine in use came from or went to
+    QString sessionFolder = DefaultSessionFolder();
+    TrainedGames keptTrained; // game.Trained when the machine was last opened, saved or fresh
+    // The listing's lines as the program last wrote them: the user may type into the listing,
+    // and a refresh puts each box's line back at its own line.
+    QStringList listingLines;
     std::optional<InputGate> startupGate; // user input is dropped until start-up is over
     bool startupQueued = false;
     bool startupBegun = false;
     bool startupDone = false;
     bool frameChecked = false;
-    std::vector<Action> deferred; // in the order clicked, each at most once
+    std::vector<Action> deferred;  // in the order clicked, each at most once
+    QList<QPushButton*> pressedIn; // the file buttons ShowWaiting holds down
     bool batchRunning = false;
     // During a batch the game asks for event processing at every move, but a round of it costs
     // far more than a move: the clock is read every few asks, and events are handled when

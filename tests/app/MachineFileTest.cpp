@@ -1,9 +1,11 @@
 // Saving and opening a machine through the window: the panel's two buttons and their keys,
-// the round trip, bad files that change nothing, the title, the command-line file, the
-// wait for a running batch and the clicks and keys dropped during a replay. The file dialog is
-// answered by the test.
+// the round trip, bad files that change nothing, a name typed without its extension, the
+// title, the command-line file, a manual game that a machine opened ends, the wait for a
+// running batch and the clicks and keys dropped during a replay. The file dialog is answered
+// by the test.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -13,6 +15,7 @@
 #include "GeneratedCatalog.h"
 #include "MachineFile.h"
 #include "MachinePanel.h"
+#include "MatchboxView.h"
 #include "SilentView.h"
 #include "Stats.h"
 #include "TestForm.h"
@@ -89,6 +92,11 @@ private slots:
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void unwritableFileKeepsTheTitle();
+    void dialogTakesTheNameAsTyped();
+    void nameTypedWithoutItsExtension_data();
+    void nameTypedWithoutItsExtension();
+    void openingEndsAManualGame_data();
+    void openingEndsAManualGame();
     void freshMachineRestoresTheTitle();
     void commandLineFile();
     void badCommandLineFileStartsFresh();
@@ -246,6 +254,112 @@ void MachineFileTest::unwritableFileKeepsTheTitle() {
     QCOMPARE(window->messages.size(), size_t(1));
     QVERIFY(window->messages[0].starts_with("Cannot write \"" + window->fileAnswer.toStdString()));
     QCOMPARE(window->windowTitle(), Title);
+}
+
+// Only saving adds the extension to a typed name; opening hands it on as typed.
+void MachineFileTest::dialogTakesTheNameAsTyped() {
+    for (const bool saving : {true, false}) {
+        QFileDialog dialog;
+        TForm1::SetUpMachineDialog(dialog, saving);
+        QCOMPARE(dialog.defaultSuffix(), saving ? QString("beadlore") : QString());
+        QCOMPARE(dialog.acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile); // no refusal before the window's
+        QCOMPARE(dialog.nameFilters(), QStringList{"Beadlore machines (*.beadlore)"});
+    }
+}
+
+void MachineFileTest::nameTypedWithoutItsExtension_data() {
+    QTest::addColumn<QStringList>("files"); // in the folder: good machine files, "bad" not JSON
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("opened"); // "": the message names the typed file
+    QTest::newRow("only with the extension") << QStringList{"m.beadlore"} << "m"
+                                             << "m.beadlore";
+    QTest::newRow("as typed") << QStringList{"m.beadlore"} << "m.beadlore"
+                              << "m.beadlore";
+    QTest::newRow("neither") << QStringList{"other.beadlore"} << "m"
+                             << "";
+    QTest::newRow("the typed name wins") << QStringList{"bad:m", "m.beadlore"} << "m"
+                                         << "";
+}
+
+void MachineFileTest::nameTypedWithoutItsExtension() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, typed);
+    QFETCH(QString, opened);
+    Window window;
+    QVERIFY(window.ok());
+    RunBatch(*window, 20);
+    const std::string good = MachineText(window->game.TakeMachine(), window->game.Positions);
+    for (const QString& file : files) {
+        const bool bad = file.startsWith("bad:");
+        WriteText(window.folder.filePath(bad ? file.mid(4) : file), bad ? "beads!" : good);
+    }
+    ClickButton(*window, "ResetWeightsBtn"); // so that an opening shows
+    const QString path = window.folder.filePath(typed);
+    window->fileAnswer = path;
+    ClickButton(*window, "OpenMachineBtn");
+    if (opened.isEmpty()) {
+        QCOMPARE(window->messages.size(), size_t(1));
+        QCOMPARE(
+            window->messages[0],
+            ReadMachineFile(QFile::encodeName(path).toStdString(), window->game.Positions).error);
+        QVERIFY2(window->messages[0].starts_with("Cannot open the machine file \"" +
+                                                 path.toStdString() + "\": "),
+                 window->messages[0].c_str());
+        QCOMPARE(window->windowTitle(), Title);
+    } else {
+        QVERIFY(window->messages.empty());
+        QCOMPARE(window->windowTitle(), Title + " - " + opened);
+        QCOMPARE(MachineText(window->game.TakeMachine(), window->game.Positions), good);
+    }
+}
+
+void MachineFileTest::openingEndsAManualGame_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Open machine") << "OpenMachineBtn";
+    QTest::newRow("Reopen last session") << "ReopenSessionBtn";
+}
+
+// The game under way was the old machine's: it ends, the board shows no game, and the next
+// Start plays the opened machine.
+void MachineFileTest::openingEndsAManualGame() {
+    QFETCH(QString, button);
+    Window window;
+    QVERIFY(window.ok());
+    // A machine whose first box holds beads on the centre only.
+    Machine machine = window->game.TakeMachine();
+    machine.Boxes[0].Beads = {0, 0, 0, 0, 7, 0, 0, 0, 0};
+    machine.Games.Games = machine.Games.Draws = 12;
+    const QString path = window->LastSessionFile(); // for either button
+    QVERIFY(WriteMachineFile(QFile::encodeName(path).toStdString(), machine, window->game.Positions)
+                .empty());
+    window->SetSessionFolder(window.folder.path());
+    window->fileAnswer = path;
+
+    ClickButton(*window, "StartBtn");
+    ClickCell(*window, LowestFreeCell(GridBoard(*window)));
+    QVERIFY(window->game.GameInProgress());
+    ClickButton(*window, qPrintable(button));
+    QVERIFY(window->messages.empty());
+    QVERIFY(window->game.TakeMachine() == machine);
+    QVERIFY(!window->game.GameInProgress());
+    QCOMPARE(GridTexts(*window), QString(" | | | | | | | | ")); // as after start-up, intro hidden
+    QVERIFY(!Find<MatchboxView>(*window, "MatchboxView")->Caption().contains("board"));
+    // A click on the board says what it says when no game was begun.
+    ClickCell(*window, 1);
+    QCOMPARE(window->messages,
+             std::vector<std::string>{"Machine moves first, click Start button to begin a game"});
+    QCOMPARE(GridTexts(*window), QString(" | | | | | | | | "));
+    window->messages.clear();
+
+    ClickButton(*window, "StartBtn");
+    QCOMPARE(window->game.Board, std::string("~~~~X~~~~")); // the opened machine's first box
+    QCOMPARE(GridBoard(*window), window->game.Board);
+    FinishGame(*window);
+    QVERIFY(window->game.GameOver);
+    QVERIFY(window->messages.empty());
+    QCOMPARE(window->game.Trained.Games, 13);
+    QCOMPARE(window->game.TotalGames, 1);
 }
 
 void MachineFileTest::freshMachineRestoresTheTitle() {

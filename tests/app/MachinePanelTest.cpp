@@ -1,7 +1,8 @@
 // The machine panel's opponent choice, watch speed and second machine's box: batches against
 // each opponent, a manual game that stays the user's, both machines reset, the second
 // machine's box in the matchbox view, and a watched batch that shows every move, refreshes
-// the view after each game, holds back Save and Open, and closes mid-move.
+// the view after each game, holds back Save and Open (and shows that they wait), and closes
+// mid-move.
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -75,6 +76,8 @@ private slots:
     void secondMachinesBoxInTheMatchboxView();
     void watchedBatchShowsEveryMoveAndEachGame();
     void saveAndOpenDuringAWatchedBatchWaitForItsEnd();
+    void fileActionsShowThatTheyWait_data();
+    void fileActionsShowThatTheyWait();
     void closingDuringAReplayInAWatchedBatch();
     void speedChangeAppliesAtTheNextMove();
     void closingMidMoveEndsTheBatch();
@@ -108,9 +111,9 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     const auto* panel = Find<QWidget>(form, "MachinePanel");
     QCOMPARE(panel->geometry(), MachinePanel::Place);
     const QList<QWidget*> children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    // The file buttons, three captions, the choice, the slider and its speed, and the second
-    // machine's box button.
-    QCOMPARE(children.size(), 9);
+    // The file buttons and their status line, four captions, the choice, the slider and its
+    // speed, the second machine's box button and the last session's.
+    QCOMPARE(children.size(), 12);
     for (const QWidget* a : children) {
         QVERIFY2(panel->contentsRect().contains(a->geometry()), qPrintable(a->objectName()));
         for (const QWidget* b : children)
@@ -293,6 +296,72 @@ void MachinePanelTest::saveAndOpenDuringAWatchedBatchWaitForItsEnd() {
     QCOMPARE(read.machine->Games.Games, int64_t(2)); // saved after the whole batch
     QCOMPARE(read.machine->OBoxes.size(), size_t(289));
     QCOMPARE(CaptureBoxes(form.game.OMachine.Positions), read.machine->OBoxes);
+}
+
+void MachinePanelTest::fileActionsShowThatTheyWait_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("closes"); // the window is closed in the next pause
+    QTest::newRow("save") << QStringList{"SaveMachineBtn"} << "Saving after this batch..." << false;
+    QTest::newRow("open") << QStringList{"OpenMachineBtn"} << "Opening after this batch..."
+                          << false;
+    QTest::newRow("reopen") << QStringList{"ReopenSessionBtn"} << "Reopening after this batch..."
+                            << false;
+    QTest::newRow("open, then save, open clicked twice")
+        << QStringList{"OpenMachineBtn", "SaveMachineBtn", "OpenMachineBtn"}
+        << "Opening, then saving after this batch..." << false;
+    QTest::newRow("save, then the window closes")
+        << QStringList{"SaveMachineBtn"} << "Saving after this batch..." << true;
+}
+
+// In a watched batch a file action clicked waits for the batch's end, its button pressed in and
+// the status line saying so, until it runs or the window closes.
+void MachinePanelTest::fileActionsShowThatTheyWait() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, status);
+    QFETCH(bool, closes);
+    StartedForm<WatchForm> started(59);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    // A kept session, so that "Reopen" can be clicked; Save and Open take that file too.
+    const QString session = form.LastSessionFile();
+    QVERIFY(WriteMachineFile(session.toStdString(), form.game.TakeMachine(), form.game.Positions)
+                .empty());
+    form.SetSessionFolder(started.folder.path());
+    form.fileAnswer = session;
+    Watch(form)->setValue(1);
+    const char* const buttons[] = {"SaveMachineBtn", "OpenMachineBtn", "ReopenSessionBtn"};
+    const auto downButtons = [&] {
+        QStringList down;
+        for (const char* name : buttons)
+            if (Find<QPushButton>(form, name)->isDown()) down << name;
+        return down;
+    };
+    QStringList clickedDown, pressedLater;
+    QString shown;
+    int pauses = 0;
+    form.duringWait = [&] {
+        if (++pauses == 2) {
+            for (const QString& name : clicks) ClickButton(form, qPrintable(name));
+            clickedDown = downButtons();
+            shown = Find<QLabel>(form, "FileStatus")->text();
+        } else if (pauses == 4) {
+            pressedLater = downButtons(); // still pressed in, moves later
+            if (closes) form.close();
+        }
+    };
+    RunBatch(form, 2);
+    QStringList expectedDown;
+    for (const char* name : buttons)
+        if (clicks.contains(name)) expectedDown << name;
+    QCOMPARE(clickedDown, expectedDown);
+    QCOMPARE(pressedLater, expectedDown);
+    QCOMPARE(shown, status);
+    // Run, or dropped by the close: nothing waits now, nothing shows waiting.
+    QCOMPARE(downButtons(), QStringList());
+    QCOMPARE(Find<QLabel>(form, "FileStatus")->text(), QString());
+    QCOMPARE(form.fileQuestions.empty(), closes || clicks == QStringList{"ReopenSessionBtn"});
+    QVERIFY(form.messages.empty());
 }
 
 void MachinePanelTest::speedChangeAppliesAtTheNextMove() {

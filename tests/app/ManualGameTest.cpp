@@ -1,9 +1,11 @@
 // Manual play through the window: a click reaching the game, the keyboard, one whole game
-// with a seeded random source, "Reset weights" after a game, and clicks during a machine move.
+// with a seeded random source, the listing after the user typed into it, "Reset weights"
+// after a game, and clicks during a machine move.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -50,6 +52,15 @@ QStringList ExpectedStats(const std::string& outcome) {
                 "_______________This run: " + pct(draw)};
 }
 
+// Every box's listing line as the game holds it now.
+QStringList CurrentListing(const Game& game) {
+    QStringList lines;
+    for (int i = 0; i < game.Positions.Count(); ++i)
+        lines << QString::fromStdString(
+            ListingLine(i, game.Positions[i].Key, *game.Positions[i].Box));
+    return lines;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -78,6 +89,8 @@ private slots:
     void wholeGame();
     void everyOutcomeThroughTheWindow();
     void verboseGameWritesTracesBeforeItsEntry();
+    void listingAfterTyping_data();
+    void listingAfterTyping();
     void resetWeightsAfterAGame();
     void clicksDuringAMoveAreDeferred_data();
     void clicksDuringAMoveAreDeferred();
@@ -519,6 +532,53 @@ void ManualGameTest::verboseGameWritesTracesBeforeItsEntry() {
         QVERIFY(history.at(5 * i + 4).startsWith("DBGTarget pattern #: "));
     }
     QVERIFY(history.at(5 * boxMoves + 1).startsWith("Game 1: Grid by row: "));
+}
+
+void ManualGameTest::listingAfterTyping_data() {
+    QTest::addColumn<int>("line");   // where the caret is put
+    QTest::addColumn<int>("column"); // -1: the line's end
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Enter in a line") << 139 << 10 << "\n";
+    QTest::newRow("Enter at the end") << 303 << -1 << "\n";
+    QTest::newRow("a line typed into") << 5 << 0 << "typed ";
+    QTest::newRow("a line joined to the next") << 20 << -1 << "\x7f"; // Delete
+}
+
+// The listing takes typing, and each refresh puts every box's line back at its own line, near
+// where the user was.
+void ManualGameTest::listingAfterTyping() {
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    StartedForm started(7);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    auto* memo1 = Find<QPlainTextEdit>(form, "Memo1");
+    QVERIFY(!memo1->isReadOnly());
+    const QTextBlock block = memo1->document()->findBlockByNumber(line);
+    QTextCursor caret(block);
+    caret.setPosition(block.position() + (column < 0 ? block.length() - 1 : column));
+    memo1->setTextCursor(caret);
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(memo1, Qt::Key_Return);
+        else if (key == QChar(0x7f))
+            QTest::keyClick(memo1, Qt::Key_Delete);
+        else
+            QTest::keyClicks(memo1, QString(key));
+    }
+    QVERIFY(Lines(memo1) != CurrentListing(form.game)); // typed into
+    memo1->verticalScrollBar()->setValue(100);
+    const int caretLine = memo1->textCursor().blockNumber();
+
+    PlayManualGame(form);
+    QVERIFY(form.game.GameOver);
+    QCOMPARE(Lines(memo1), CurrentListing(form.game));
+    QCOMPARE(memo1->verticalScrollBar()->value(), 100);
+    QCOMPARE(memo1->textCursor().blockNumber(), std::min(caretLine, 303));
+    // And the next refreshes go on from the lines as written.
+    PlayManualGame(form);
+    QCOMPARE(Lines(memo1), CurrentListing(form.game));
 }
 
 void ManualGameTest::resetWeightsAfterAGame() {

@@ -1,12 +1,14 @@
 // The matchbox view below the learning curve: its place, which box it shows (start-up, a
 // manual game's moves, listing clicks, batches), its accessible line against the listing's
-// counts after each change, and the last move's box on the real board's orientation.
+// counts after each change, the last move's box on the real board's orientation, and a
+// machine opened at start-up: its bead total and its chart from the file's counts.
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
+#include "MachineFile.h"
 #include "MachinePanel.h"
 #include "MatchboxView.h"
 #include "TestForm.h"
@@ -56,6 +58,8 @@ QString ListingLine(const TForm1& form, int box) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(BeadCounts)
+
 class MatchboxViewTest : public QObject {
     Q_OBJECT
 private slots:
@@ -64,6 +68,8 @@ private slots:
     void listingClicks();
     void lastMoveOnTheRealBoard();
     void chartAfterABatch();
+    void machineOpenedAtStartup_data();
+    void machineOpenedAtStartup();
 };
 
 void MatchboxViewTest::placeInTheColumn() {
@@ -225,6 +231,57 @@ void MatchboxViewTest::chartAfterABatch() {
                  (std::pair<int32_t, int32_t>{1000, box.Beads[size_t(line.Cell - 1)]}));
     }
     // The view has been painted with it.
+    QVERIFY(!View(form)->grab().isNull());
+}
+
+void MatchboxViewTest::machineOpenedAtStartup_data() {
+    QTest::addColumn<BeadCounts>("firstBox"); // empty: as trained
+    QTest::addColumn<QString>("note");
+    QTest::newRow("trained") << BeadCounts{} << QString();
+    QTest::newRow("two cells at the largest count")
+        << BeadCounts{2147483647, 2147483647, 0, 0, 3, 0, 0, 0, 0}
+        << "4294967297 beads in the box.";
+}
+
+// The machine named on the command line: the view's first box holds the file's counts, its
+// total past 32 bits too, and its chart starts at them, one point at game 0 for each cell.
+void MatchboxViewTest::machineOpenedAtStartup() {
+    QFETCH(BeadCounts, firstBox);
+    QFETCH(QString, note);
+    StartedForm trainer(65);
+    QVERIFY(trainer.ok());
+    RunBatch(*trainer, 300);
+    Machine machine = trainer->game.TakeMachine();
+    if (firstBox != BeadCounts{}) machine.Boxes[0].Beads = firstBox;
+    const BeadCounts beads = machine.Boxes[0].Beads;
+    const QString path = trainer.folder.filePath("first.beadlore");
+    QVERIFY(WriteMachineFile(path.toStdString(), machine, trainer->game.Positions).empty());
+
+    QTemporaryDir folder;
+    TestForm form(folder.path());
+    form.OpenAtStartup(path);
+    form.show();
+    QVERIFY(QTest::qWaitFor([&] { return form.StartupDone(); }, 30000));
+    QVERIFY(form.messages.empty());
+    const BoxPicture& picture = View(form)->Picture();
+    QCOMPARE(picture.Box, 0);
+    int64_t total = 0;
+    for (const int32_t count : beads) total += count;
+    QCOMPARE(picture.TotalBeads, total);
+    QVERIFY2(View(form)->Note().startsWith(QStringLiteral("%1 beads in the box.").arg(total)),
+             qPrintable(View(form)->Note()));
+    if (!note.isEmpty()) QVERIFY(View(form)->Note().startsWith(note));
+    QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 0)));
+
+    const std::vector<BeadPoint> record = form.game.BeadHistory.Points(0);
+    QCOMPARE(record.size(), size_t(1));
+    QCOMPARE(record[0].Game, 0);
+    QCOMPARE(record[0].Beads, beads);
+    QCOMPARE(picture.LastGame, 0);
+    QVERIFY(!picture.Lines.empty());
+    for (const CellLine& line : picture.Lines)
+        QCOMPARE(line.Points,
+                 (std::vector<std::pair<int32_t, int32_t>>{{0, beads[size_t(line.Cell - 1)]}}));
     QVERIFY(!View(form)->grab().isNull());
 }
 

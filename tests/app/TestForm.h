@@ -1,6 +1,6 @@
-// The main window as the tests drive it: messages, beeps, the end of the program and modal
-// dialogs are recorded or answered instead of waiting for a person; each window starts in
-// its own temporary folder.
+// The main window as the tests drive it: messages, beeps, the end of the program, lines for
+// standard error and modal dialogs are recorded or answered instead of waiting for a person;
+// each window starts in its own temporary folder, which also keeps its last session.
 #pragma once
 
 #include <QAbstractButton>
@@ -25,9 +25,10 @@
 
 class TestForm : public TForm1 {
 public:
-    using TForm1::TForm1;
+    explicit TestForm(const QString& folder) : TForm1(folder) { SetSessionFolder(folder); }
 
     std::vector<std::string> messages;
+    std::vector<std::string> errors; // for standard error
     int beeps = 0;
     std::vector<std::pair<int, std::string>> gridWrites; // every SetGridCell, in order
     // The answer to a modal dialog (the default closes it as Cancel would).
@@ -41,6 +42,7 @@ public:
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void Beep() override { ++beeps; }
+    void ReportError(const std::string& text) override { errors.push_back(text); }
     void SetGridCell(int cell, const std::string& text) override {
         gridWrites.emplace_back(cell, text);
         TForm1::SetGridCell(cell, text);
