@@ -37,6 +37,7 @@
 #include "Icon.h"
 #include "KarvUtils.h"
 #include "LearningChart.h"
+#include "Listing.h"
 #include "MachineFile.h"
 #include "MachinePanel.h"
 #include "MatchBox.h"
@@ -740,8 +741,11 @@ void TForm1::PlayBatch() {
     // its end only.
     asksToClockRead = AsksPerClockRead;
     nextEvents = std::chrono::steady_clock::now() + EventInterval;
+    const std::vector<BoxCounts> before = CaptureBoxes(game.Positions);
     game.AutoPlay();
     batchRunning = false;
+    // The batch rewrote its last game's lines only: every box it changed shows its counts now.
+    ReplaceListingLines(ChangedListingLines(before, game.Positions));
     FlushHistory();
     ShowMatchbox(shownBox, false, shownMachine); // the batch's moves are not the ones shown
     ui.AutoPlayBtn->setEnabled(true);
@@ -986,7 +990,9 @@ void TForm1::ReplaceListingLines(const std::vector<std::pair<int, std::string>>&
     const bool asWritten = HoldsLines(document, listingLines);
     for (const auto& [index, text] : lines)
         if (index >= 0 && index < listingLines.size()) listingLines[index] = ToQt(text);
-    if (!asWritten) {
+    // Many lines at once (after a long batch) are written faster whole than one by one.
+    constexpr size_t WholeAbove = 64;
+    if (!asWritten || lines.size() > WholeAbove) {
         RewriteListing();
         return;
     }

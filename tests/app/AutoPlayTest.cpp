@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
@@ -55,6 +57,7 @@ private slots:
     void closingTheWindowEndsTheBatch();
     void queuedCloseIsHandledDuringABatch();
     void tenThousandGames();
+    void listingShowsEveryBoxAfterABatch();
 };
 
 void AutoPlayTest::batchOfOne() {
@@ -263,6 +266,33 @@ void AutoPlayTest::tenThousandGames() {
     QCOMPARE(int(form.game.Outcomes.size()), 10000);
     QCOMPARE(Lines(form, "Memo3").size(), 1 + 4 * 101);
     QVERIFY(form.messages.empty());
+}
+
+// After a batch every listing line shows its box's counts now, not those of the last time the
+// box was in a game the window showed; the user's place in the listing stays.
+void AutoPlayTest::listingShowsEveryBoxAfterABatch() {
+    for (const char* level : {"AutoGrpItem0", "AutoGrpItem3"}) {
+        StartedForm started(42);
+        QVERIFY(started.ok());
+        TestForm& form = *started;
+        Find<QRadioButton>(form, level)->click();
+        auto* listing = Find<QPlainTextEdit>(form, "Memo1");
+        RunBatch(form, 1); // the introduction goes: the listing can scroll
+        QTextCursor caret(listing->document()->findBlockByNumber(150));
+        caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+        listing->setTextCursor(caret);
+        listing->verticalScrollBar()->setValue(120);
+        RunBatch(form, 3000);
+        const QStringList lines = Lines(listing);
+        QCOMPARE(lines.size(), form.game.Positions.Count());
+        for (int i = 0; i < form.game.Positions.Count(); ++i) {
+            const CatalogEntry& entry = form.game.Positions[i];
+            QCOMPARE(lines[i], QString::fromStdString(ListingLine(i, entry.Key, *entry.Box)));
+        }
+        QCOMPARE(listing->verticalScrollBar()->value(), 120);
+        QCOMPARE(listing->textCursor().blockNumber(), 150);
+        QCOMPARE(listing->textCursor().positionInBlock(), 4);
+    }
 }
 
 QTEST_MAIN(AutoPlayTest)
