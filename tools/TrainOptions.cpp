@@ -2,6 +2,7 @@
 #include "TrainOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,8 +178,15 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
         return {std::nullopt, 2, std::string("beadlore-train: ") + e.what()};
     }
 
-    if (app.count("--csv") > 0 && options.csvPath.empty())
-        return {std::nullopt, 2, "beadlore-train: --csv: the file name is empty"};
+    // As an unset "$VAR" gives them: an empty --load would quietly train fresh boxes.
+    const std::pair<const char*, const std::string&> files[] = {{"--csv", options.csvPath},
+                                                                {"--catalog", options.catalogPath},
+                                                                {"--load", options.loadPath},
+                                                                {"--save", options.savePath}};
+    for (const auto& [name, path] : files)
+        if (app.count(name) > 0 && path.empty())
+            return {std::nullopt, 2,
+                    std::string("beadlore-train: ") + name + ": the file name is empty"};
     if (plan.report > 0 && (plan.games + plan.report - 1) / plan.report > MaxRows)
         return {std::nullopt, 2,
                 "beadlore-train: --report: " + std::to_string(plan.report) + " gives more than " +
@@ -206,48 +214,108 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
     return {std::move(options), 0, {}};
 }
 
-std::string CsvRefusal(const TrainOptions& options) {
-    namespace fs = std::filesystem;
-    if (options.csvPath.empty()) return {};
-    const fs::path csv(options.csvPath);
+namespace {
+
+namespace fs = std::filesystem;
+
+// A name of a file and where it leads, so that two names of one file are known as one: the
+// same file (a link, a hard link, "sub/.."), or the same place for a file not made yet.
+struct FilePlace {
+    explicit FilePlace(std::string path) : name(std::move(path)) {
+        struct stat node {};
+        if (name.empty() || stat(name.c_str(), &node) != 0) return;
+        inode = {node.st_dev, node.st_ino};
+        mode = node.st_mode;
+    }
+    bool Is(const FilePlace& other) const {
+        if (name.empty() || other.name.empty()) return false;
+        if (inode || other.inode) return inode == other.inode;
+        // Links are resolved only for names that end alike: a run's file is checked against
+        // the others, and there may be 100000 runs.
+        if (fs::path(name).filename() != fs::path(other.name).filename()) return false;
+        std::error_code ec, otherEc;
+        const fs::path canonical = fs::weakly_canonical(name, ec);
+        return !ec && canonical == fs::weakly_canonical(other.name, otherEc) && !otherEc;
+    }
+
+    std::string name;
+    std::optional<std::pair<dev_t, ino_t>> inode; // of the file it leads to, if there is one
+    mode_t mode = 0;                              // and its type
+};
+
+// IsWrittenInto for a name whose file's type is known.
+bool IsWrittenInto(const FilePlace& file) {
+    // /dev/stdout or /proc/self/fd/1 may lead to a regular file (standard output sent to
+    // one): names of open descriptors are written through, never replaced.
+    for (const char* descriptors : {"/dev/std", "/dev/fd/", "/proc/"})
+        if (file.name.starts_with(descriptors)) return true;
+    return file.inode && !S_ISREG(file.mode) && !S_ISDIR(file.mode);
+}
+
+// A file one output must not be, and the option that names it.
+struct OtherFile {
+    const FilePlace* place;
+    const char* option;
+};
+
+// Why file cannot be written; content is what would replace it ("the rows"). A device or a
+// pipe is written into when intoDevice, and refused otherwise. writableFolder is the folder
+// last found writable, which the files of many runs share.
+std::string WriteRefusal(const FilePlace& file, const char* content, bool intoDevice,
+                         const std::vector<OtherFile>& others, fs::path& writableFolder) {
+    const std::string& path = file.name;
     const auto cannot = [&](const std::string& reason) {
-        return "Cannot write \"" + options.csvPath + "\": " + reason;
+        return "Cannot write \"" + path + "\": " + reason;
     };
-    // The same file under another name or through a link, or one not made yet.
-    const auto isCsv = [&](const std::string& path) {
-        std::error_code ec;
-        const fs::path a = fs::weakly_canonical(csv, ec), b = fs::weakly_canonical(path, ec);
-        return !path.empty() && (fs::equivalent(csv, path, ec) || (!a.empty() && a == b));
-    };
-    // Files the run reads, and the machine file of a single run (or one without {run}).
-    const std::string save = options.plan.runs == 1
-                                 ? RunFilePath(options.savePath, options.plan.seed)
-                                 : options.savePath;
-    const std::pair<const std::string&, const char*> others[] = {
-        {options.catalogPath, "--catalog"}, {options.loadPath, "--load"}, {save, "--save"}};
-    for (const auto& [path, option] : others)
-        if (isCsv(path))
-            return cannot(std::string("it is also named by ") + option +
-                          "; the rows would replace that file");
+    for (const OtherFile& other : others)
+        if (file.Is(*other.place))
+            return cannot(std::string("it is also named by ") + other.option + "; " + content +
+                          " would replace that file");
+    if (file.inode && S_ISDIR(file.mode)) return cannot(std::strerror(EISDIR));
+    if (IsWrittenInto(file)) return intoDevice ? "" : cannot("not a regular file");
+    // A new file in the same folder is renamed over the old one.
+    const fs::path parent =
+        fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
     std::error_code ec;
-    if (fs::is_directory(csv, ec)) return cannot(std::strerror(EISDIR));
-    if (IsWrittenInto(options.csvPath)) return {};
-    // The rows go to a new file in the same folder, which is renamed over the old one.
-    const fs::path parent = csv.has_parent_path() ? csv.parent_path() : fs::path(".");
-    const fs::file_status folder = fs::status(parent, ec);
-    if (ec) return cannot(ec.message());
-    if (!fs::is_directory(folder)) return cannot(std::strerror(ENOTDIR));
-    if (access(parent.c_str(), W_OK | X_OK) != 0) return cannot(std::strerror(errno));
+    if (parent != writableFolder) {
+        const fs::file_status folder = fs::status(parent, ec);
+        if (ec) return cannot(ec.message());
+        if (!fs::is_directory(folder)) return cannot(std::strerror(ENOTDIR));
+        if (access(parent.c_str(), W_OK | X_OK) != 0) return cannot(std::strerror(errno));
+        writableFolder = parent;
+    }
+    // As the write itself: a file the user may not write is not replaced (a link is).
+    if (file.inode && fs::is_regular_file(fs::symlink_status(path, ec)) &&
+        access(path.c_str(), W_OK) != 0)
+        return cannot(std::strerror(errno));
+    return {};
+}
+
+} // namespace
+
+std::string OutputRefusal(const TrainOptions& options) {
+    const FilePlace catalog(options.catalogPath), load(options.loadPath), csv(options.csvPath);
+    std::vector<FilePlace> saves; // the machine file of every run
+    if (!options.savePath.empty())
+        for (int run = 0; run < options.plan.runs; ++run)
+            saves.emplace_back(
+                RunFilePath(options.savePath, options.plan.seed + static_cast<uint64_t>(run)));
+    std::vector<OtherFile> notCsv{{&catalog, "--catalog"}, {&load, "--load"}};
+    for (const FilePlace& save : saves) notCsv.push_back({&save, "--save"});
+    // Not --load: a machine trained on in place is saved over its file.
+    const std::vector<OtherFile> notSave{{&catalog, "--catalog"}};
+    fs::path writableFolder;
+    if (!csv.name.empty())
+        if (std::string refusal = WriteRefusal(csv, "the rows", true, notCsv, writableFolder);
+            !refusal.empty())
+            return refusal;
+    for (const FilePlace& save : saves)
+        if (std::string refusal = WriteRefusal(save, "the machine", false, notSave, writableFolder);
+            !refusal.empty())
+            return refusal;
     return {};
 }
 
 bool IsWrittenInto(const std::string& path) {
-    // /dev/stdout or /proc/self/fd/1 may lead to a regular file (standard output sent to
-    // one): names of open descriptors are written through, never replaced.
-    for (const char* descriptors : {"/dev/std", "/dev/fd/", "/proc/"})
-        if (path.starts_with(descriptors)) return true;
-    std::error_code ec;
-    const std::filesystem::file_status target = std::filesystem::status(path, ec);
-    return !ec && !std::filesystem::is_regular_file(target) &&
-           !std::filesystem::is_directory(target);
+    return IsWrittenInto(FilePlace(path));
 }

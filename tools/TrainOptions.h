@@ -31,13 +31,15 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
 // The settings of a loaded machine with the bead options given on the command line on top.
 BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options);
 
-// Why --csv cannot be written, checked before anything is trained or written: it names the
-// file of --catalog, --load or --save, a folder, or a file in a folder that does not exist
-// or may not be written. Empty when it can be written.
-std::string CsvRefusal(const TrainOptions& options);
+// Why a file the run is to write cannot be, checked before anything is trained or written:
+// --csv, and the machine file of every run. Neither may be another option's file (a machine
+// trained on in place may be saved over its --load file), a folder, a file in a folder that
+// does not exist or may not be written, or a file the user may not write. A device or a pipe
+// is written into by --csv and refused by --save. Empty when all can be written.
+std::string OutputRefusal(const TrainOptions& options);
 // Whether path is a device or a pipe (a FIFO, a link to one) or names an open descriptor
-// (/dev/stdout, /dev/fd/N, /proc/...): the rows are written into it, since there is no old
-// file to keep and its folder need not be writable.
+// (/dev/stdout, /dev/fd/N, /proc/...): the CSV's rows are written into it, since there is
+// no old file to keep and its folder need not be writable; a machine file never is.
 bool IsWrittenInto(const std::string& path);
 
 // The opponent level of the core for a --level value: "1".."5" are 0..4, "perfect" is

@@ -66,3 +66,42 @@ std::string SummaryLine(const GameCounts& totals, double seconds) {
                       static_cast<long long>(totals.opponentWins),
                       static_cast<long long>(totals.Draws()), seconds, std::floor(perSecond));
 }
+
+std::string NumberRanges(const std::vector<uint64_t>& numbers) {
+    std::vector<std::string> ranges;
+    for (size_t first = 0, last; first < numbers.size(); first = last + 1) {
+        // A seed that wraps round to 0 starts a range of its own.
+        for (last = first; last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1 &&
+                           numbers[last + 1] != 0;
+             ++last) {
+        }
+        ranges.push_back(std::to_string(numbers[first]));
+        if (last > first) ranges.back() += "-" + std::to_string(numbers[last]);
+    }
+    std::string text;
+    for (size_t i = 0; i < ranges.size(); ++i)
+        text += (i == 0 ? "" : i + 1 < ranges.size() ? ", " : " and ") + ranges[i];
+    return text;
+}
+
+std::string StoppedLine(const std::string& signalName, const std::vector<bool>& written,
+                        uint64_t seed) {
+    std::vector<uint64_t> runs[2], seeds[2]; // [1] the runs whose files are written
+    for (size_t run = 0; run < written.size(); ++run) {
+        runs[written[run]].push_back(run + 1);
+        seeds[written[run]].push_back(seed + run);
+    }
+    // "runs 4 and 6-8 (seeds 14 and 16-18)", with "of R" after the first list.
+    const auto list = [&](bool side, bool first) {
+        const char* s = runs[side].size() == 1 ? "" : "s";
+        return std::string("run") + s + " " + NumberRanges(runs[side]) +
+               (first ? " of " + std::to_string(written.size()) : "") + " (seed" + s + " " +
+               NumberRanges(seeds[side]) + ")";
+    };
+    const bool some = !runs[1].empty();
+    std::string line = "stopped by " + signalName + ": machine file" +
+                       (runs[some].size() == 1 ? "" : "s") +
+                       (some ? " written for " : " not written for ") + list(some, true);
+    if (some && !runs[0].empty()) line += "; not written for " + list(false, false);
+    return line;
+}

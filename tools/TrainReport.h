@@ -28,3 +28,10 @@ void WriteCsv(std::ostream& out, const std::vector<ReportRow>& rows);
 
 // "games=N machine_wins=M opponent_wins=O draws=D seconds=T games_per_second=G"
 std::string SummaryLine(const GameCounts& totals, double seconds);
+
+// "1-3, 5 and 7-9": numbers in the order given, each run of consecutive ones as a range.
+std::string NumberRanges(const std::vector<uint64_t>& numbers);
+// The line after a stop by signalName ("SIGINT"): for which runs, and seeds from seed on,
+// the machine files are written (written holds a flag per run) and for which not.
+std::string StoppedLine(const std::string& signalName, const std::vector<bool>& written,
+                        uint64_t seed);

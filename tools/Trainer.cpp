@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Game.h"
+#include "SaveGuard.h"
 #include "SilentView.h"
 #include "TrainReport.h"
 
@@ -103,8 +104,11 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tall
         }
     }
     if (plan.savePath.empty()) return;
-    const std::string path = RunFilePath(plan.savePath, seed);
-    if (const std::string error = WriteMachineFile(path, game.TakeMachine(), game.Positions);
+    const auto save = [&] {
+        return WriteMachineFile(RunFilePath(plan.savePath, seed), game.TakeMachine(),
+                                game.Positions);
+    };
+    if (const std::string error = plan.saves ? plan.saves->Write(save, run) : save();
         !error.empty())
         tally.failures.emplace_back(run, "run " + std::to_string(run + 1) + " (seed " +
                                              std::to_string(seed) + "): " + OneLine(error));

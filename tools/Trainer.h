@@ -12,6 +12,8 @@
 #include "Positions.h"
 #include "Stats.h"
 
+class SaveGuard;
+
 struct TrainPlan {
     int64_t games = 10000; // per run
     int level = 0;         // the core's opponent level: 0..4, PerfectLevel or MachineLevel
@@ -23,6 +25,7 @@ struct TrainPlan {
     int64_t batch = 100000; // most games per autoplay batch; does not change the games played
     const Machine* start = nullptr; // every run's boxes at the start; fresh ones when null
     std::string savePath;           // where each run's machine goes; empty: nowhere
+    SaveGuard* saves = nullptr;     // when given, each machine file is written through it
 };
 
 // The machine file of a run: every "{run}" in path replaced by the run's seed.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "CatalogFile.h"
 #include "MachineFile.h"
+#include "SaveGuard.h"
 #include "TrainOptions.h"
 #include "TrainReport.h"
 #include "Trainer.h"
@@ -76,9 +78,10 @@ bool Out(const std::string& text, bool flush = false) {
     return false;
 }
 
-// The CSV replaces the old file in one step; Ctrl-C or SIGTERM waits until it has. A device
-// or a pipe (/dev/stdout, a FIFO) has no old file to keep: the rows are written into it.
-std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& rows) {
+// The CSV replaces the old file in one step, which a stop does not cut short. A device or a
+// pipe (/dev/stdout, a FIFO) has no old file to keep: the rows are written into it.
+std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& rows,
+                         SaveGuard& guard) {
     std::ostringstream text;
     WriteCsv(text, rows);
     if (IsWrittenInto(path)) {
@@ -90,14 +93,58 @@ std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& 
         return "Cannot write \"" + path +
                "\": " + (errno != 0 ? std::strerror(errno) : "write error");
     }
-    sigset_t stop, old;
+    return guard.Write([&] { return WriteFileAtomically(path, text.str()); });
+}
+
+// Ends the program by signal, as it would have ended without the watcher.
+[[noreturn]] void EndBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+// While machine files are saved, SIGINT and SIGTERM are held back in every thread (those
+// made later take this one's mask) and taken by one watcher thread: it waits for the writes
+// under way, says which runs' machine files are written, and ends the program by the
+// signal, as the shell expects. A signal that the program was started with ignored stays
+// ignored. Returns why the watcher could not start; the signals then act at once, as by
+// default.
+std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard, uint64_t seed) {
+    sigset_t stop;
     sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, &old);
-    std::string error = WriteFileAtomically(path, text.str());
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return error;
+    bool any = false;
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+        sigaddset(&stop, signal);
+        any = true;
+    }
+    if (!any) return {};
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    try {
+        // It keeps the guard: a signal may come while main returns.
+        std::thread([guard, seed, stop] {
+            int signal = 0;
+            sigwait(&stop, &signal);
+            // After the work is done, the program ends as it would have.
+            const auto written = guard->Stop();
+            if (!written) return;
+            const std::string line =
+                StoppedLine(signal == SIGINT ? "SIGINT" : "SIGTERM", *written, seed);
+            // Over the progress bar and the terminal's "^C".
+            std::cerr << (isatty(STDERR_FILENO) ? "\r\033[K" : "") << "beadlore-train: " << line
+                      << '\n';
+            EndBySignal(signal);
+        }).detach();
+    } catch (const std::system_error& e) {
+        pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+        return e.code().message();
+    }
+    return {};
 }
 
 // Draws a bar on standard error once the work has lasted a second; erases it at the end.
@@ -151,29 +198,15 @@ TrainResult TrainWithProgress(const Catalog& catalog, const TrainPlan& plan, boo
     return result;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const ParsedOptions parsed = ParseTrainOptions(std::vector<std::string>(argv + 1, argv + argc),
-                                                   std::thread::hardware_concurrency());
-    if (!parsed.options) {
-        std::string text = parsed.text;
-        if (!text.ends_with('\n')) text += '\n';
-        if (parsed.exitCode == 0) return Out(text, true) ? 0 : 1; // --help
-        std::cerr << text;
-        return parsed.exitCode;
-    }
-    const TrainOptions& options = *parsed.options;
-    if (const std::string refusal = CsvRefusal(options); !refusal.empty()) {
-        Error(refusal);
-        return 2;
-    }
+// Reads the catalog and a --load machine, trains and reports; gives the exit status.
+// unwatched: why no thread watches for a stop (empty when one does, or none is needed).
+int TrainAndReport(const TrainOptions& options, TrainPlan plan, SaveGuard& guard,
+                   const std::string& unwatched) {
     Catalog catalog;
     if (!ReadOrGenerateCatalog(options.catalogPath, catalog)) return 2;
     // The second machine's catalog is made once for all runs, like the first, before the
     // clock starts: the seconds reported are those of the games.
     SecondMachineCatalog();
-    TrainPlan plan = options.plan;
     std::optional<Machine> loaded;
     if (!options.loadPath.empty()) {
         MachineRead read = ReadMachineFile(options.loadPath, catalog);
@@ -189,13 +222,14 @@ int main(int argc, char** argv) {
 
     if (!Out(StartLine(plan.seed, options.loadPath, options.beadOptions) + "\n", true)) return 1;
     const auto start = Clock::now();
-    const TrainResult result =
-        TrainWithProgress(catalog, plan, !options.quiet && isatty(STDERR_FILENO));
+    const TrainResult result = TrainWithProgress(
+        catalog, plan, !options.quiet && isatty(STDERR_FILENO) && unwatched.empty());
     const std::chrono::duration<double> seconds = Clock::now() - start;
 
-    if (!result.threadError.empty())
+    const std::string threadError = unwatched.empty() ? result.threadError : unwatched;
+    if (!threadError.empty() && result.jobsStarted < options.plan.jobs)
         Error("warning: started " + std::to_string(result.jobsStarted) + " of " +
-              std::to_string(options.plan.jobs) + " jobs (" + result.threadError +
+              std::to_string(options.plan.jobs) + " jobs (" + threadError +
               "); they played all the runs");
     if (!options.quiet && !result.rows.empty()) {
         Out(ReportHeader() + '\n');
@@ -210,10 +244,43 @@ int main(int argc, char** argv) {
             Error("\"" + options.csvPath + "\" is left as it was, since the run failed");
             return 1;
         }
-        if (const std::string error = WriteCsvFile(options.csvPath, result.rows); !error.empty()) {
+        if (const std::string error = WriteCsvFile(options.csvPath, result.rows, guard);
+            !error.empty()) {
             Error(error);
             return 1;
         }
     }
     return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = ParseTrainOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                                   std::thread::hardware_concurrency());
+    if (!parsed.options) {
+        std::string text = parsed.text;
+        if (!text.ends_with('\n')) text += '\n';
+        if (parsed.exitCode == 0) return Out(text, true) ? 0 : 1; // --help
+        std::cerr << text;
+        return parsed.exitCode;
+    }
+    const TrainOptions& options = *parsed.options;
+    if (const std::string refusal = OutputRefusal(options); !refusal.empty()) {
+        Error(refusal);
+        return 2;
+    }
+    TrainPlan plan = options.plan;
+    const auto guard = std::make_shared<SaveGuard>(plan.runs);
+    plan.saves = guard.get();
+    // Without a watcher a write holds the signals back in its own thread only: all the work
+    // stays on this one, where they end the program between writes.
+    const std::string unwatched = options.savePath.empty() ? "" : WatchForStop(guard, plan.seed);
+    if (!unwatched.empty()) plan.jobs = 1;
+
+    const int status = TrainAndReport(options, plan, *guard, unwatched);
+    // A stop that came first ends the program by its signal, once it has said what is saved.
+    if (!guard->Finish())
+        for (;;) pause();
+    return status;
 }

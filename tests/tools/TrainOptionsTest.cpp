@@ -184,6 +184,16 @@ TEST_P(BadCommandLineTest, GivesOneErrorLineNamingItAndStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadCommandLineTest, testing::ValuesIn(BadLines));
 
+// As an unset "$VAR" gives it; an empty --load must not train fresh boxes instead.
+TEST(TrainOptionsTest, AnEmptyFileNameIsOneErrorLineWithStatus2) {
+    for (const std::string name : {"--csv", "--catalog", "--load", "--save"}) {
+        const ParsedOptions parsed = ParseTrainOptions({"--games", "10", name, ""}, Cores);
+        EXPECT_FALSE(parsed.options) << name;
+        EXPECT_EQ(parsed.exitCode, 2) << name;
+        EXPECT_EQ(parsed.text, "beadlore-train: " + name + ": the file name is empty");
+    }
+}
+
 TEST(TrainOptionsTest, HelpListsEveryOptionWithStatus0) {
     const ParsedOptions parsed = ParseTrainOptions({"--help"}, Cores);
     EXPECT_FALSE(parsed.options);
@@ -219,72 +229,109 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CsvCase {
-    std::string csv;
-    std::string more;   // the rest of the command line
-    std::string reason; // empty: accepted
+struct OutputCase {
+    std::string line;    // the command line
+    std::string refused; // the file the refusal names
+    std::string reason;  // empty: accepted
 };
 
-// --csv that cannot be written is refused before the run, naming the file and why; a device
-// or a pipe is written into, wherever it lies.
-TEST(CsvRefusalTest, NamesTheFileAndWhyBeforeAnythingIsWritten) {
+OutputCase Csv(const std::string& csv, const std::string& more, const std::string& reason) {
+    return {"--csv " + csv + " " + more, csv, reason};
+}
+
+OutputCase Save(const std::string& save, const std::string& more, const std::string& reason,
+                const std::string& refused = "") {
+    return {"--save " + save + " " + more, refused.empty() ? save : refused, reason};
+}
+
+// A --csv or machine file that cannot be written is refused before the run, naming the file
+// and why; a device or a pipe is written into by --csv, and refused by --save.
+TEST(OutputRefusalTest, NamesTheFileAndWhyBeforeAnythingIsWritten) {
     const fs::path folder =
-        fs::temp_directory_path() / ("beadlore-csv-" + std::to_string(getpid()));
+        fs::temp_directory_path() / ("beadlore-output-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "sub");
     fs::create_directories(folder / "locked");
+    for (const char* run : {"d4", "d5"}) fs::create_directories(folder / run);
     std::ofstream(folder / "Positions.str") << "~~~~~~~~~\r\n";
+    std::ofstream(folder / "kept.beadlore") << "{}";
     fs::create_symlink("Positions.str", folder / "link.str");
     ASSERT_EQ(mkfifo((folder / "locked" / "pipe").c_str(), 0666), 0);
     fs::permissions(folder, fs::perms::all); // the unprivileged user makes files here...
+    for (const char* run : {"d4", "d5"}) fs::permissions(folder / run, fs::perms::all);
     fs::permissions(folder / "locked", fs::perms::owner_all | fs::perms::group_read |
                                            fs::perms::group_exec | fs::perms::others_read |
                                            fs::perms::others_exec); // ...but not here
+    fs::permissions(folder / "kept.beadlore",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::string f = folder.string();
     const std::string same = "; the rows would replace that file";
-    const std::vector<CsvCase> cases = {
-        {f + "/rows.csv", "", ""},
-        {f + "/rows.csv", "--catalog " + f + "/Positions.str --load " + f + "/m.beadlore", ""},
-        {f + "/Positions.str", "--catalog " + f + "/Positions.str",
-         "it is also named by --catalog" + same},
-        {f + "/sub/../Positions.str", "--catalog " + f + "/Positions.str",
-         "it is also named by --catalog"},
-        {f + "/link.str", "--catalog " + f + "/Positions.str", "it is also named by --catalog"},
-        {f + "/new.csv", "--catalog " + f + "/sub/../new.csv", "it is also named by --catalog"},
-        {f + "/m.beadlore", "--load " + f + "/m.beadlore", "it is also named by --load"},
-        {f + "/m.beadlore", "--save " + f + "/m.beadlore", "it is also named by --save"},
-        {f + "/m-5.beadlore", "--seed 5 --save " + f + "/m-{run}.beadlore",
-         "it is also named by --save"},
-        {f + "/m-5.beadlore", "--seed 4 --save " + f + "/m-{run}.beadlore", ""},
-        {f + "/sub", "", "Is a directory"},
-        {f + "/none/rows.csv", "", "No such file or directory"},
-        {f + "/Positions.str/rows.csv", "", "Not a directory"},
-        {f + "/locked/rows.csv", "", "Permission denied"},
-        {f + "/locked/pipe", "", ""},
-        {"/dev/null", "", ""},
-        {"/dev/stdout", "", ""},
+    const std::vector<OutputCase> cases = {
+        Csv(f + "/rows.csv", "", ""),
+        Csv(f + "/rows.csv", "--catalog " + f + "/Positions.str --load " + f + "/m.beadlore", ""),
+        Csv(f + "/Positions.str", "--catalog " + f + "/Positions.str",
+            "it is also named by --catalog" + same),
+        Csv(f + "/sub/../Positions.str", "--catalog " + f + "/Positions.str",
+            "it is also named by --catalog"),
+        Csv(f + "/link.str", "--catalog " + f + "/Positions.str", "it is also named by --catalog"),
+        Csv(f + "/new.csv", "--catalog " + f + "/sub/../new.csv", "it is also named by --catalog"),
+        Csv(f + "/m.beadlore", "--load " + f + "/m.beadlore", "it is also named by --load"),
+        Csv(f + "/m.beadlore", "--save " + f + "/m.beadlore", "it is also named by --save"),
+        Csv(f + "/m-5.beadlore", "--seed 5 --save " + f + "/m-{run}.beadlore",
+            "it is also named by --save"),
+        Csv(f + "/m-5.beadlore", "--seed 4 --save " + f + "/m-{run}.beadlore", ""),
+        Csv(f + "/m-6.beadlore", "--seed 1 --runs 8 --save " + f + "/m-{run}.beadlore",
+            "it is also named by --save"), // run 6's machine file
+        Csv(f + "/m-9.beadlore", "--seed 1 --runs 8 --save " + f + "/m-{run}.beadlore", ""),
+        Csv(f + "/sub", "", "Is a directory"),
+        Csv(f + "/none/rows.csv", "", "No such file or directory"),
+        Csv(f + "/Positions.str/rows.csv", "", "Not a directory"),
+        Csv(f + "/locked/rows.csv", "", "Permission denied"),
+        Csv(f + "/kept.beadlore", "", "Permission denied"),
+        Csv(f + "/locked/pipe", "", ""),
+        Csv("/dev/null", "", ""),
+        Csv("/dev/stdout", "", ""),
+        Save(f + "/m.beadlore", "", ""),
+        Save(f + "/m.beadlore", "--load " + f + "/m.beadlore", ""), // trained on in place
+        Save(f + "/m-{run}.beadlore", "--runs 3", ""),
+        Save(f + "/Positions.str", "--catalog " + f + "/Positions.str",
+             "it is also named by --catalog; the machine would replace that file"),
+        Save(f + "/link.str", "--catalog " + f + "/sub/../Positions.str",
+             "it is also named by --catalog"),
+        Save(f + "/m-{run}.beadlore", "--seed 1 --runs 8 --catalog " + f + "/m-7.beadlore",
+             "it is also named by --catalog", f + "/m-7.beadlore"),
+        Save(f + "/sub", "", "Is a directory"),
+        Save(f + "/none/m.beadlore", "", "No such file or directory"),
+        Save(f + "/d{run}/m.beadlore", "--seed 4 --runs 3", "No such file or directory",
+             f + "/d6/m.beadlore"),
+        Save(f + "/Positions.str/m.beadlore", "", "Not a directory"),
+        Save(f + "/locked/m.beadlore", "", "Permission denied"),
+        Save(f + "/kept.beadlore", "", "Permission denied"),
+        Save(f + "/kept.beadlore", "--load " + f + "/kept.beadlore", "Permission denied"),
+        Save(f + "/locked/pipe", "", "not a regular file"),
+        Save("/dev/null", "", "not a regular file"),
+        Save("/dev/stdout", "", "not a regular file"),
     };
     const std::vector<std::string> refusals = AsUnprivilegedUser([&] {
         std::vector<std::string> texts;
-        for (const CsvCase& c : cases) {
-            const ParsedOptions parsed =
-                ParseTrainOptions(Words("--csv " + c.csv + " " + c.more), Cores);
-            texts.push_back(parsed.options ? CsvRefusal(*parsed.options) : parsed.text);
+        for (const OutputCase& c : cases) {
+            const ParsedOptions parsed = ParseTrainOptions(Words(c.line), Cores);
+            texts.push_back(parsed.options ? OutputRefusal(*parsed.options) : parsed.text);
         }
         return texts;
     });
     ASSERT_EQ(refusals.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
-        const CsvCase& c = cases[i];
+        const OutputCase& c = cases[i];
         if (c.reason.empty()) {
-            EXPECT_EQ(refusals[i], "") << c.csv;
+            EXPECT_EQ(refusals[i], "") << c.line;
         } else {
-            EXPECT_EQ(refusals[i].rfind("Cannot write \"" + c.csv + "\": " + c.reason, 0), 0u)
-                << c.csv << ": " << refusals[i];
+            EXPECT_EQ(refusals[i].rfind("Cannot write \"" + c.refused + "\": " + c.reason, 0), 0u)
+                << c.line << ": " << refusals[i];
         }
     }
-    EXPECT_FALSE(fs::exists(folder / "rows.csv"));
-    EXPECT_FALSE(fs::exists(folder / "new.csv"));
+    for (const char* made : {"rows.csv", "new.csv", "m.beadlore", "m-1.beadlore"})
+        EXPECT_FALSE(fs::exists(folder / made)) << made;
     EXPECT_TRUE(fs::is_fifo(folder / "locked" / "pipe"));
     fs::remove_all(folder);
 }

@@ -243,8 +243,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingMachine", "--load FOLDER/None.beadlore", 2, "None.beadlore"},
         FailureCase{"BadMachine", "--load FOLDER/Bad.beadlore", 2, "Bad.beadlore\": version"},
         FailureCase{"OneFileForManyRuns", "--runs 2 --save FOLDER/m.beadlore", 2, "{run}"},
-        FailureCase{"UnwritableMachine", "--games 10 --seed 4 --save FOLDER/None/m.beadlore", 1,
-                    "run 1 (seed 4): Cannot write"},
+        FailureCase{"UnwritableMachine", "--games 10 --seed 4 --save FOLDER/None/m.beadlore", 2,
+                    "None/m.beadlore\": No such file or directory"},
+        FailureCase{"MachineIsAFolder", "--save FOLDER/Folder.str", 2,
+                    "Folder.str\": Is a directory"},
+        FailureCase{"MachineIsADevice", "--save /dev/null", 2, "\"/dev/null\": not a regular file"},
+        FailureCase{"MachineIsTheCatalog", "--catalog FOLDER/NoMove7.str --save FOLDER/NoMove7.str",
+                    2, "also named by --catalog; the machine would replace that file"},
+        FailureCase{"CsvIsTheMachineOfRun6",
+                    "--runs 8 --seed 1 --save FOLDER/m{run}.beadlore --csv FOLDER/m6.beadlore", 2,
+                    "m6.beadlore\": it is also named by --save"},
+        FailureCase{"EmptyCatalogName", "--catalog ''", 2, "--catalog: the file name is empty"},
+        FailureCase{"EmptyLoadName", "--load ''", 2, "--load: the file name is empty"},
+        FailureCase{"EmptySaveName", "--save ''", 2, "--save: the file name is empty"},
         FailureCase{"CsvIsTheCatalog", "--catalog FOLDER/NoMove7.str --csv FOLDER/NoMove7.str", 2,
                     "also named by --catalog"},
         FailureCase{"EmptyCsvName", "--csv ''", 2, "--csv"},
@@ -459,6 +470,86 @@ TEST_F(TrainProgramTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
         ASSERT_EQ(run.out.size(), all.out.size()) << allowed;
         for (size_t i = 0; i + 1 < all.out.size(); ++i) EXPECT_EQ(run.out[i], all.out[i]);
         EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(all.out.back()));
+    }
+    // Without the thread that watches for a stop while machine files are saved, all the
+    // work is done on one.
+    const Outcome saved = Run(args + " --save '" + Path("m{run}.beadlore") + "'", "",
+                              std::string("ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 "
+                                          "LD_PRELOAD=") +
+                                  FAIL_THREADS_LIBRARY + " BEADLORE_THREADS_ALLOWED=0");
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.err, std::vector<std::string>{"beadlore-train: warning: started 1 of 4 jobs "
+                                                  "(Resource temporarily unavailable); they "
+                                                  "played all the runs"});
+    ASSERT_EQ(saved.out.size(), all.out.size());
+    EXPECT_EQ(SummaryCounts(saved.out.back()), SummaryCounts(all.out.back()));
+    for (int seed = 9; seed < 15; ++seed)
+        EXPECT_TRUE(fs::is_regular_file(folder / ("m" + std::to_string(seed) + ".beadlore")))
+            << seed;
+}
+
+// Stopped while it saves, it names the runs whose machine files are written and those whose
+// are not, as the folder holds them, leaves no temporary file and ends by the signal.
+TEST_F(TrainProgramTest, AStopSaysWhichMachineFilesAreWrittenAndEndsByTheSignal) {
+    const struct {
+        int signal;
+        const char* name;
+        int runs;
+        std::vector<std::string> args;
+    } cases[] = {
+        // Long runs on one thread: the stop comes while a run plays.
+        {SIGINT, "SIGINT", 50, {"--games", "300000", "--jobs", "1"}},
+        // Runs of one game on four threads: it comes while files are written.
+        {SIGTERM, "SIGTERM", 100000, {"--games", "1", "--jobs", "4"}},
+    };
+    const fs::path machines = folder / "machines";
+    const auto isMachine = [](const fs::path& file) {
+        return Matches(file.filename().string(), "m#.beadlore");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(machines);
+        fs::create_directory(machines);
+        std::vector<std::string> args = c.args;
+        for (const std::string& arg :
+             {std::string("--runs"), std::to_string(c.runs), std::string("--seed"),
+              std::string("30"), std::string("--quiet"), std::string("--save"),
+              (machines / "m{run}.beadlore").string()})
+            args.push_back(arg);
+        const pid_t trainer = Start(args);
+        ASSERT_GT(trainer, 0);
+        // Once the first machine file is there, the saves are under way.
+        const auto anyMachine = [&] {
+            for (const auto& entry : fs::directory_iterator(machines))
+                if (isMachine(entry.path())) return true;
+            return false;
+        };
+        for (int i = 0; i < 3000 && !anyMachine(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(trainer, c.signal);
+        int status = 0;
+        waitpid(trainer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+
+        std::vector<bool> written(static_cast<size_t>(c.runs), false);
+        std::vector<std::string> others;
+        for (const auto& entry : fs::directory_iterator(machines)) {
+            if (!isMachine(entry.path())) {
+                others.push_back(entry.path().filename().string());
+                continue;
+            }
+            const size_t run = std::stoul(entry.path().filename().string().substr(1)) - 30;
+            ASSERT_LT(run, written.size()) << entry.path();
+            written[run] = true;
+            EXPECT_TRUE(ReadMachineFile(entry.path().string(), GeneratedCatalog()).machine)
+                << entry.path();
+        }
+        EXPECT_EQ(others, std::vector<std::string>{}) << "a temporary file is left";
+        EXPECT_NE(std::count(written.begin(), written.end(), true), 0);
+        EXPECT_NE(std::count(written.begin(), written.end(), false), 0);
+        EXPECT_EQ(Lines(folder / "stderr"),
+                  std::vector<std::string>{"beadlore-train: " + StoppedLine(c.name, written, 30)});
+        EXPECT_EQ(Lines(folder / "stdout"), std::vector<std::string>{"seed=30"});
     }
 }
 

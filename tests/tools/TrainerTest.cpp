@@ -1,8 +1,10 @@
 // Training runs: the same games for a seed whatever the threads and batches, as one window
-// batch plays them; the report rows; a run stopped by a broken catalog.
+// batch plays them; the report rows; a run stopped by a broken catalog; the machine files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "MatchBox.h"
+#include "SaveGuard.h"
 #include "SilentView.h"
 #include "Trainer.h"
 
@@ -219,6 +222,33 @@ TEST(TrainTest, AFailedLookupStopsItsRunAndNamesItInRunOrder) {
     EXPECT_LT(result.totals.games, 1500);
     plan.jobs = 1;
     EXPECT_EQ(Train(partial, plan).failures, result.failures);
+}
+
+// Each run's machine file goes through the guard, which then knows the runs whose files are
+// written; a run whose file cannot be written is a failure and not among them.
+TEST(TrainTest, MachineFilesAreWrittenThroughTheGuard) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("beadlore-saves-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    for (const char* run : {"d20", "d22"}) fs::create_directories(folder / run);
+    TrainPlan plan;
+    plan.games = 50, plan.runs = 3, plan.jobs = 3, plan.seed = 20;
+    plan.savePath = (folder / "d{run}" / "m.beadlore").string();
+    SaveGuard guard(plan.runs);
+    plan.saves = &guard;
+    const TrainResult result = Train(GeneratedCatalog(), plan);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].rfind("run 2 (seed 21): Cannot write \"" +
+                                           (folder / "d21" / "m.beadlore").string() +
+                                           "\": No such file or directory",
+                                       0),
+              0u)
+        << result.failures[0];
+    EXPECT_EQ(guard.Stop(), (std::vector<bool>{true, false, true}));
+    for (const char* run : {"d20", "d22"})
+        EXPECT_TRUE(fs::is_regular_file(folder / run / "m.beadlore")) << run;
+    fs::remove_all(folder);
 }
 
 } // namespace
