@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "BeadSettings.h"
 #include "Controls.h"
-#include "MachineFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,18 +14,6 @@
 #include "ShownText.h"
 #include "WholeFile.h"
 
-const BeadSettingRange BeadSettingRanges[9] = {
-    {"Init1", &BeadValues::Init1, 1, 40},
-    {"Init3", &BeadValues::Init3, 1, 40},
-    {"Init5", &BeadValues::Init5, 1, 40},
-    {"Init7", &BeadValues::Init7, 1, 40},
-    {"RewAdd", &BeadValues::RewAdd, 1, 10},
-    {"LossSub", &BeadValues::LossSub, -LossSubLimit, LossSubLimit},
-    {"TieAdd", &BeadValues::TieAdd, 1, 10},
-    {"LastWinBonus", &BeadValues::LastWinBonus, 0, 10000},
-    {"LastLossBonus", &BeadValues::LastLossBonus, 0, 10000},
-};
-
 namespace {
 
 // Written keys keep the order they were written in, so the file reads top to bottom. Read

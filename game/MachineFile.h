@@ -56,14 +56,6 @@ struct Machine {
     bool operator==(const Machine&) const = default;
 };
 
-// The nine settings by the names of the dialog's boxes, with the dialog's ranges.
-struct BeadSettingRange {
-    const char* Name;
-    int32_t BeadValues::*Field;
-    int32_t Low, High;
-};
-extern const BeadSettingRange BeadSettingRanges[9];
-
 // The machine of a catalog whose entries all carry boxes (no second machine).
 Machine CaptureMachine(const Catalog& positions, const BeadParameters& settings,
                        const TrainedGames& games);

@@ -15,36 +15,6 @@ void MatchBox::Fill(std::string_view pattern, int32_t init) {
     }
 }
 
-BeadParameters ReadBeadSettings(const BeadValues& v) {
-    using namespace BeadSlot;
-    BeadParameters s{};
-    s[Init1] = v.Init1;
-    s[Init3] = v.Init3;
-    s[Init5] = v.Init5;
-    s[Init7] = v.Init7;
-    s[Win] = v.RewAdd;
-    s[LastWin] = v.LastWinBonus;
-    s[Loss] = -v.LossSub;
-    s[LastLoss] = -v.LastLossBonus;
-    s[Draw] = v.TieAdd;
-    return s;
-}
-
-BeadValues ToBeadValues(const BeadParameters& s) {
-    using namespace BeadSlot;
-    BeadValues v;
-    v.Init1 = s[Init1];
-    v.Init3 = s[Init3];
-    v.Init5 = s[Init5];
-    v.Init7 = s[Init7];
-    v.RewAdd = s[Win];
-    v.LastWinBonus = s[LastWin];
-    v.LossSub = -s[Loss];
-    v.LastLossBonus = -s[LastLoss];
-    v.TieAdd = s[Draw];
-    return v;
-}
-
 BeadChange Reinforcement(const BeadParameters& s, GameResult result) {
     using namespace BeadSlot;
     switch (result) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "BeadSettings.h"
 #include "Board.h"
 
 // Cells 1..9 are indices 0..8, in the orientation of the box's catalog pattern.
@@ -52,39 +53,6 @@ template <class Uniform>
     int below = 0;
     for (size_t j = 0; j < 8; ++j) below += upTo[j] < r; // the last count, the sum, never is
     return below + 1;
-}
-
-// The learning parameters, by BeadSlot. Every entry is an amount added to a bead count.
-using BeadParameters = std::array<int32_t, 9>;
-namespace BeadSlot {
-enum : size_t {
-    Init1, // the initial beads of a box for move 1; Init1 + InitLevel(move) for any move
-    Init3,
-    Init5,
-    Init7,
-    Win,      // added to the drawn cell of every box of a won game
-    LastWin,  // added once more to that of its last box
-    Loss,     // minus the loss: added to every box of a lost game
-    LastLoss, // minus the last-move loss bonus: added once more to its last box
-    Draw,     // added to every box of a drawn game but its last
-};
-} // namespace BeadSlot
-
-// The nine values as the settings dialog holds them (losses as positive amounts).
-struct BeadValues {
-    int32_t Init1 = 4, Init3 = 3, Init5 = 2, Init7 = 1;
-    int32_t RewAdd = 2, LastWinBonus = 0, LastLossBonus = 0;
-    int32_t LossSub = 1; // any value from -LossSubLimit to LossSubLimit, so negating it is safe
-    int32_t TieAdd = 1;
-
-    bool operator==(const BeadValues&) const = default;
-};
-inline constexpr int32_t LossSubLimit = 2147483647;
-
-BeadParameters ReadBeadSettings(const BeadValues& values);
-BeadValues ToBeadValues(const BeadParameters& settings);
-inline BeadParameters DefaultBeadSettings() {
-    return ReadBeadSettings(BeadValues{});
 }
 
 // count + amount, saturating at the largest count and never below 0.

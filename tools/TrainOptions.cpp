@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "BeadSettings.h"
 #include "Game.h"
 #include "Random.h"
 
@@ -51,37 +52,26 @@ template <typename Int> CLI::Validator DecimalIn(Int low, Int high) {
         "");
 }
 
-// "A,B,C,D", each from 1 to 40.
-std::optional<std::array<int32_t, 4>> ReadInit(const std::string& text) {
-    std::array<int32_t, 4> values{};
+// The four initial beads, the first four settings, as --init takes them.
+constexpr size_t InitCount = 4;
+static_assert(BeadSettingRanges[0].Slot == BeadSlot::Init1 &&
+              BeadSettingRanges[InitCount - 1].Slot == BeadSlot::Init7);
+
+// "A,B,C,D", each within its setting's range.
+std::optional<std::array<int32_t, InitCount>> ReadInit(const std::string& text) {
+    std::array<int32_t, InitCount> values{};
     size_t start = 0;
     for (size_t i = 0; i < values.size(); ++i) {
         const size_t end = i + 1 < values.size() ? text.find(',', start) : text.size();
         if (end == std::string::npos) return std::nullopt;
         const auto value = ReadDecimal<int32_t>(text.substr(start, end - start));
-        if (!value || *value < 1 || *value > 40) return std::nullopt;
+        const BeadSettingRange& range = BeadSettingRanges[i];
+        if (!value || *value < range.Low || *value > range.High) return std::nullopt;
         values[i] = *value;
         start = end + 1;
     }
     return values;
 }
-
-// The bead options that set one value each.
-const struct {
-    const char* name;
-    int32_t BeadValues::*field;
-    int32_t low, high;
-    const char* help;
-} BeadOptions[] = {
-    {"--win", &BeadValues::RewAdd, 1, 10, "Beads added for a win, default 2"},
-    {"--loss", &BeadValues::LossSub, -LossSubLimit, LossSubLimit,
-     "Beads taken for a loss, default 1"},
-    {"--draw", &BeadValues::TieAdd, 1, 10, "Beads added for a draw, default 1"},
-    {"--win-bonus", &BeadValues::LastWinBonus, 0, 10000,
-     "Extra beads for the winning move, default 0"},
-    {"--loss-bonus", &BeadValues::LastLossBonus, 0, 10000,
-     "Extra beads taken for the losing move, default 0"},
-};
 
 CLI::Option* AddInt(CLI::App& app, const std::string& name, int32_t& target, int32_t low,
                     int32_t high, const std::string& help) {
@@ -96,10 +86,10 @@ CLI::Option* AddInt(CLI::App& app, const std::string& name, int32_t& target, int
 
 BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options) {
     BeadValues beads = loaded;
-    for (const auto& option : BeadOptions)
-        if (std::find(options.beadOptions.begin(), options.beadOptions.end(), option.name) !=
-            options.beadOptions.end())
-            beads.*option.field = options.plan.beads.*option.field;
+    for (const BeadSettingRange& option : BeadSettingRanges)
+        if (option.Option && std::find(options.beadOptions.begin(), options.beadOptions.end(),
+                                       option.Option) != options.beadOptions.end())
+            beads.*option.Field = options.plan.beads.*option.Field;
     return beads;
 }
 
@@ -140,16 +130,27 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
 
     BeadValues& beads = plan.beads;
     std::string init;
+    const std::string initRange = std::to_string(BeadSettingRanges[0].Low) + " to " +
+                                  std::to_string(BeadSettingRanges[0].High);
+    std::string initDefaults;
+    for (size_t i = 0; i < InitCount; ++i)
+        initDefaults +=
+            (i > 0 ? "," : "") + std::to_string(BeadValues{}.*BeadSettingRanges[i].Field);
     app.add_option("--init", init,
-                   "Initial beads for the boxes of moves 1, 3, 5 and 7 (1 to 40), default 4,3,2,1")
+                   "Initial beads for the boxes of moves 1, 3, 5 and 7 (" + initRange +
+                       "), default " + initDefaults)
         ->type_name("A,B,C,D")
         ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                return ReadInit(text) ? "" : text + " is not four numbers from 1 to 40";
+            [initRange](std::string& text) -> std::string {
+                return ReadInit(text) ? "" : text + " is not four numbers from " + initRange;
             },
             ""));
-    for (const auto& option : BeadOptions)
-        AddInt(app, option.name, beads.*option.field, option.low, option.high, option.help);
+    // One option for each setting that has one, its help from the setting's own text.
+    for (const BeadSettingRange& option : BeadSettingRanges)
+        if (option.Option)
+            AddInt(app, option.Option, beads.*option.Field, option.Low, option.High,
+                   std::string(option.Help) + ", default " +
+                       std::to_string(BeadValues{}.*option.Field));
 
     app.add_option("--report", plan.report, "A row every K games, default none")
         ->type_name("K")
@@ -200,14 +201,11 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
         return {std::nullopt, 2,
                 "beadlore-train: --init: the boxes of a machine from --load have their beads "
                 "already"};
-    for (const auto& option : BeadOptions)
-        if (app.count(option.name) > 0) options.beadOptions.push_back(option.name);
-    if (const auto values = ReadInit(init)) {
-        beads.Init1 = (*values)[0];
-        beads.Init3 = (*values)[1];
-        beads.Init5 = (*values)[2];
-        beads.Init7 = (*values)[3];
-    }
+    for (const BeadSettingRange& option : BeadSettingRanges)
+        if (option.Option && app.count(option.Option) > 0)
+            options.beadOptions.push_back(option.Option);
+    if (const auto values = ReadInit(init))
+        for (size_t i = 0; i < InitCount; ++i) beads.*BeadSettingRanges[i].Field = (*values)[i];
     plan.level = CoreLevel(options.levelName);
     plan.seed = seed ? *seed : Random::ClockSeed();
     plan.jobs = std::min(jobs ? *jobs : static_cast<int>(std::max(cores, 1u)), plan.runs);
