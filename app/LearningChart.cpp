@@ -37,7 +37,7 @@ double TickStep(double span) {
 
 // It takes no focus, so the keyboard's tab order is that of the other controls.
 LearningChart::LearningChart(QWidget* parent) : QChartView(parent) {
-    setObjectName(QStringLiteral("LearningChart"));
+    setObjectName(QStringLiteral("LearningChart")); // the window's layout table places it
     setAccessibleName(QStringLiteral("Learning curve"));
     auto* chart = new QChart();
     chart->setTitle(QStringLiteral("Learning curve"));
@@ -78,7 +78,6 @@ LearningChart::LearningChart(QWidget* parent) : QChartView(parent) {
         lines[i] = line;
     }
     setChart(chart);
-    setGeometry(Place);
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::NoFocus);
     Show({});

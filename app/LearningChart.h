@@ -18,8 +18,6 @@ class LearningChart : public QChartView {
 public:
     explicit LearningChart(QWidget* parent = nullptr);
 
-    static constexpr QRect Place{985, 8, 359, 250};
-
     // Redraws the curve from the outcome record.
     void Show(std::span<const Outcome> outcomes);
 

@@ -25,10 +25,9 @@ QHBoxLayout* CaptionedRow(QWidget* panel, const QString& caption, QWidget* buddy
 } // namespace
 
 MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("MachinePanel"));
+    setObjectName(QStringLiteral("MachinePanel")); // the window's layout table places it
     setAccessibleName(QStringLiteral("Machine panel"));
     setFrameShape(QFrame::StyledPanel);
-    setGeometry(Place);
     rows = new QVBoxLayout(this);
     rows->setContentsMargins(8, 6, 8, 6);
     rows->setSpacing(6);

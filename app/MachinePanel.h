@@ -19,9 +19,6 @@ class MachinePanel : public QFrame {
 public:
     explicit MachinePanel(QWidget* parent = nullptr);
 
-    // Its place in the window's client area, below the learning curve and the matchbox view.
-    static constexpr QRect Place{985, 630, 359, 170};
-
     // The machine file row: "Save machine..." (Ctrl+S) and "Open machine..." (Ctrl+O).
     QPushButton* SaveMachineBtn = nullptr;
     QPushButton* OpenMachineBtn = nullptr;

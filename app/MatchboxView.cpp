@@ -32,9 +32,8 @@ QColor Blend(const QColor& from, const QColor& to, double share) {
 } // namespace
 
 MatchboxView::MatchboxView(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("MatchboxView"));
+    setObjectName(QStringLiteral("MatchboxView")); // the window's layout table places it
     setAccessibleName(QStringLiteral("Matchbox view"));
-    setGeometry(Place);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     QPalette colours = palette();

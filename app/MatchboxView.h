@@ -13,9 +13,6 @@ class MatchboxView : public QWidget {
 public:
     explicit MatchboxView(QWidget* parent = nullptr);
 
-    // Below the learning curve, above the machine panel.
-    static constexpr QRect Place{985, 266, 359, 356};
-
     void Show(BoxPicture picture);
     const BoxPicture& Picture() const { return picture; }
     // The caption above the board and the note beside it, as drawn.

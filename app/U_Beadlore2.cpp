@@ -136,7 +136,11 @@ enum class ControlKind {
     Panel,
     RadioGroup,
     SpinBox,
-    CheckBox
+    CheckBox,
+    // What the program adds in the right-hand column, each a widget of its own.
+    Chart,      // the learning curve
+    BoxView,    // the matchbox view
+    MachineBox, // the machine panel
 };
 using enum ControlKind;
 
@@ -215,6 +219,10 @@ const WindowControl Layout[] = {
         nullptr, "Transforms note"},
     {ClickableMemo, "Memo3", "DebugPanel", {1, 119, 375, 305}, HistoryIntro, {Arial, 13}, {}, {},
         &TForm1::Memo3Click, "Game history", ScrollBars::Vertical},
+    // The right-hand column, x 985 to 1344, above the credits line, top to bottom.
+    {Chart, "LearningChart", "", {985, 8, 359, 250}},
+    {BoxView, "MatchboxView", "", {985, 266, 359, 356}},
+    {MachineBox, "MachinePanel", "", {985, 630, 359, 170}},
 };
 // clang-format on
 
@@ -335,6 +343,12 @@ QWidget* MakeControl(QWidget* parent, const WindowControl& control) {
         return new ClampSpinBox(parent);
     case CheckBox:
         return new QCheckBox(caption, parent);
+    case Chart:
+        return new LearningChart(parent);
+    case BoxView:
+        return new MatchboxView(parent);
+    case MachineBox:
+        return new MachinePanel(parent);
     }
     return nullptr;
 }
@@ -463,11 +477,6 @@ void TForm1::BuildWindow() {
     setCentralWidget(clientScroller);
 
     BuildControls();
-    // The column right of the game history: the learning curve, the matchbox view and the
-    // machine panel, top to bottom, each placing itself.
-    ui.Chart = new LearningChart(client);
-    ui.Matchbox = new MatchboxView(client);
-    ui.Machine = new MachinePanel(client);
 
     // No menu, tool or status bar: the window's inside is the client area.
     FitToScreen();
@@ -491,6 +500,9 @@ void TForm1::BuildControls() {
     ui.ResetBtn = Named<QPushButton>(client, "ResetBtn");
     ui.StaticText1 = Named<ClickLabel>(client, "StaticText1");
     ui.Memo3 = Named<ClickMemo>(client, "Memo3");
+    ui.Chart = Named<LearningChart>(client, "LearningChart");
+    ui.Matchbox = Named<MatchboxView>(client, "MatchboxView");
+    ui.Machine = Named<MachinePanel>(client, "MachinePanel");
 
     // What the table has no column for.
     ui.GameCount->setRange(1, 10000);

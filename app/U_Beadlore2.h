@@ -67,11 +67,9 @@ public:
     void OpenAtStartup(const QString& path) { startupMachine = path; }
     bool StartupDone() const { return startupDone; }
 
-    // The client area, 1352 x 825, which holds every control. It lies in a scroll area, so
-    // that on a small screen all of it can be reached; centralWidget() names it too, as the
-    // window's code means the client area by it.
+    // The client area, 1352 x 825, which holds every control. It lies in a scroll area (the
+    // window's central widget), so that on a small screen all of it can be reached.
     QWidget* Client() const { return client; }
-    QWidget* centralWidget() const { return client; }
     // Sizes and places the window on its screen: see PlaceWindow.
     void FitToScreen();
 

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
 #include <QThread>
 #include <QTimer>
 

@@ -76,7 +76,7 @@ void LearningChartTest::placeAndLooks() {
     QTemporaryDir folder;
     TestForm form(folder.path());
     const QChartView* view = ChartView(form);
-    QCOMPARE(view->parentWidget(), form.centralWidget());
+    QCOMPARE(view->parentWidget(), form.Client());
     QVERIFY(qobject_cast<const LearningChart*>(view));
     // At the top of the right-hand column, above the matchbox view.
     QCOMPARE(view->geometry(), QRect(985, 8, 359, 250));
@@ -84,7 +84,7 @@ void LearningChartTest::placeAndLooks() {
     QCOMPARE(view->focusPolicy(), Qt::NoFocus);
     // It lies in the free part of the window: it covers no other control.
     for (const QWidget* control :
-         form.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+         form.Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (control != view)
             QVERIFY2(!control->geometry().intersects(view->geometry()),
                      qPrintable(control->objectName()));

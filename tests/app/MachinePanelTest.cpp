@@ -109,7 +109,7 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     // Inside the right-hand column; every control and caption inside the panel, none over
     // another.
     const auto* panel = Find<QWidget>(form, "MachinePanel");
-    QCOMPARE(panel->geometry(), MachinePanel::Place);
+    QCOMPARE(panel->geometry(), QRect(985, 630, 359, 170));
     const QList<QWidget*> children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     // The file buttons and their status line, four captions, the choice, the slider and its
     // speed, the second machine's box button and the last session's.

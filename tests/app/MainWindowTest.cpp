@@ -102,7 +102,7 @@ void MainWindowTest::window() {
     QTemporaryDir folder;
     TestForm form(folder.path());
     QCOMPARE(form.windowTitle(), QString("Beadlore V2.0"));
-    QCOMPARE(form.centralWidget()->size(), QSize(1352, 825));
+    QCOMPARE(form.Client()->size(), QSize(1352, 825));
     QCOMPARE(form.minimumWidth(), 890);
     QVERIFY(!form.StartupDone()); // nothing runs before the window is shown
 }
@@ -493,7 +493,7 @@ void MainWindowTest::startupState() {
     QCOMPARE(GridTexts(*form), QString("1|2|3|4|5|6|7|8|9"));
     const QWidget* intro = Find<QWidget>(*form, "Intro");
     QVERIFY(intro->isVisible());
-    const QObjectList stack = form->centralWidget()->children();
+    const QObjectList stack = form->Client()->children();
     for (const char* covered : {"Memo1", "Label3", "Label6"}) {
         const QWidget* below = Find<QWidget>(*form, covered);
         QVERIFY(stack.indexOf(intro) > stack.indexOf(below));

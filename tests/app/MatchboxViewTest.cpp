@@ -76,20 +76,20 @@ void MatchboxViewTest::placeInTheColumn() {
     QTemporaryDir folder;
     TestForm form(folder.path());
     const MatchboxView* view = View(form);
-    QCOMPARE(view->parentWidget(), form.centralWidget());
+    QCOMPARE(view->parentWidget(), form.Client());
     QCOMPARE(view->accessibleName(), QString("Matchbox view"));
     QCOMPARE(view->focusPolicy(), Qt::NoFocus);
     // Learning curve, matchbox view and machine panel stack down the column, apart, in order.
     const QWidget* chart = Find<QWidget>(form, "LearningChart");
     const QWidget* panel = Find<MachinePanel>(form, "MachinePanel");
-    QCOMPARE(panel->geometry(), MachinePanel::Place);
+    QCOMPARE(panel->geometry(), QRect(985, 630, 359, 170));
     QVERIFY(chart->geometry().bottom() < view->geometry().top());
     QVERIFY(view->geometry().bottom() < panel->geometry().top());
     QVERIFY(view->geometry().left() >= 985);
     QVERIFY(view->geometry().right() <= 1344);
     // It covers no other control.
     for (const QWidget* control :
-         form.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+         form.Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (control != view)
             QVERIFY2(!control->geometry().intersects(view->geometry()),
                      qPrintable(control->objectName()));

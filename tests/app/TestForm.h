@@ -85,7 +85,7 @@ template <typename Widget> Widget* Find(const QObject& root, const char* name) {
 // A control of the main window itself (the settings dialog, a child of the window, has its
 // own "Memo1").
 template <typename Widget> Widget* Find(const TForm1& form, const char* name) {
-    return Find<Widget>(*static_cast<const QObject*>(form.centralWidget()), name);
+    return Find<Widget>(*static_cast<const QObject*>(form.Client()), name);
 }
 
 inline QTableWidget* Grid(const TForm1& form) {
