@@ -99,15 +99,17 @@ int CoreLevel(const std::string& levelName) {
     return std::stoi(levelName) - 1;
 }
 
-ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned cores) {
-    TrainOptions options;
-    TrainPlan& plan = options.plan;
-    CLI::App app{"Trains matchbox machines (fresh, or from a machine file) against the program's "
-                 "opponent, without a "
-                 "window, and reports how they learn.",
-                 "beadlore-train"};
-    app.get_formatter()->column_width(26);
+namespace {
 
+// What the command line gives beyond the options' own fields: read after the parse.
+struct Given {
+    std::optional<uint64_t> seed;
+    std::optional<int> jobs;
+    std::string init;
+};
+
+void AddRunOptions(CLI::App& app, TrainOptions& options, Given& given) {
+    TrainPlan& plan = options.plan;
     app.add_option("--games", plan.games, "Games per run, default 10000")
         ->type_name("N")
         ->transform(DecimalIn<int64_t>(1, MaxGames));
@@ -116,27 +118,27 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
                    "machine that learns as O); default 1")
         ->type_name("1..5|perfect|machine")
         ->check(CLI::IsMember({"1", "2", "3", "4", "5", "perfect", "machine"}).description(""));
-    std::optional<uint64_t> seed;
-    app.add_option("--seed", seed, "Seed of the first run, default from the clock")
+    app.add_option("--seed", given.seed, "Seed of the first run, default from the clock")
         ->type_name("S")
         ->transform(DecimalIn<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
     app.add_option("--runs", plan.runs, "Independent machines, seeds S, S+1, ...; default 1")
         ->type_name("R")
         ->transform(DecimalIn<int64_t>(1, MaxRuns));
-    std::optional<int> jobs;
-    app.add_option("--jobs", jobs, "Threads, default one per core (at most R)")
+    app.add_option("--jobs", given.jobs, "Threads, default one per core (at most R)")
         ->type_name("J")
         ->transform(DecimalIn<int64_t>(1, MaxJobs));
+}
 
-    BeadValues& beads = plan.beads;
-    std::string init;
+// --init for the four initial beads, then one option for each other setting that has one,
+// the ranges, defaults and help from the settings' own table.
+void AddBeadOptions(CLI::App& app, BeadValues& beads, Given& given) {
     const std::string initRange = std::to_string(BeadSettingRanges[0].Low) + " to " +
                                   std::to_string(BeadSettingRanges[0].High);
     std::string initDefaults;
     for (size_t i = 0; i < InitCount; ++i)
         initDefaults +=
             (i > 0 ? "," : "") + std::to_string(BeadValues{}.*BeadSettingRanges[i].Field);
-    app.add_option("--init", init,
+    app.add_option("--init", given.init,
                    "Initial beads for the boxes of moves 1, 3, 5 and 7 (" + initRange +
                        "), default " + initDefaults)
         ->type_name("A,B,C,D")
@@ -145,14 +147,15 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
                 return ReadInit(text) ? "" : text + " is not four numbers from " + initRange;
             },
             ""));
-    // One option for each setting that has one, its help from the setting's own text.
     for (const BeadSettingRange& option : BeadSettingRanges)
         if (option.Option)
             AddInt(app, option.Option, beads.*option.Field, option.Low, option.High,
                    std::string(option.Help) + ", default " +
                        std::to_string(BeadValues{}.*option.Field));
+}
 
-    app.add_option("--report", plan.report, "A row every K games, default none")
+void AddOutputOptions(CLI::App& app, TrainOptions& options) {
+    app.add_option("--report", options.plan.report, "A row every K games, default none")
         ->type_name("K")
         ->transform(DecimalIn<int64_t>(1, MaxGames));
     app.add_option("--csv", options.csvPath, "Also write the rows as CSV to FILE")
@@ -169,6 +172,43 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
                    "each run's seed")
         ->type_name("FILE");
     app.add_flag("--quiet", options.quiet, "Only the seed and the summary line");
+}
+
+// The one error line of options that each read well but do not go together; empty if none.
+std::string Conflict(const CLI::App& app, const TrainOptions& options, const Given& given) {
+    const TrainPlan& plan = options.plan;
+    // As an unset "$VAR" gives them: an empty --load would quietly train fresh boxes.
+    const std::pair<const char*, const std::string&> files[] = {{"--csv", options.csvPath},
+                                                                {"--catalog", options.catalogPath},
+                                                                {"--load", options.loadPath},
+                                                                {"--save", options.savePath}};
+    for (const auto& [name, path] : files)
+        if (app.count(name) > 0 && path.empty())
+            return std::string(name) + ": the file name is empty";
+    if (plan.report > 0 && (plan.games + plan.report - 1) / plan.report > MaxRows)
+        return "--report: " + std::to_string(plan.report) + " gives more than " +
+               std::to_string(MaxRows) + " rows for " + std::to_string(plan.games) + " games";
+    if (plan.runs > 1 && !options.savePath.empty() &&
+        options.savePath.find("{run}") == std::string::npos)
+        return "--save: " + options.savePath + " would hold each of the " +
+               std::to_string(plan.runs) + " runs in turn; put {run} in it for the seed";
+    if (!given.init.empty() && !options.loadPath.empty())
+        return "--init: the boxes of a machine from --load have their beads already";
+    return {};
+}
+
+} // namespace
+
+ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned cores) {
+    TrainOptions options;
+    Given given;
+    CLI::App app{"Trains matchbox machines (fresh, or from a machine file) against the program's "
+                 "opponent, without a window, and reports how they learn.",
+                 "beadlore-train"};
+    app.get_formatter()->column_width(26);
+    AddRunOptions(app, options, given);
+    AddBeadOptions(app, options.plan.beads, given);
+    AddOutputOptions(app, options);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes them backwards
     try {
@@ -178,37 +218,20 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, 2, std::string("beadlore-train: ") + e.what()};
     }
+    if (const std::string conflict = Conflict(app, options, given); !conflict.empty())
+        return {std::nullopt, 2, "beadlore-train: " + conflict};
 
-    // As an unset "$VAR" gives them: an empty --load would quietly train fresh boxes.
-    const std::pair<const char*, const std::string&> files[] = {{"--csv", options.csvPath},
-                                                                {"--catalog", options.catalogPath},
-                                                                {"--load", options.loadPath},
-                                                                {"--save", options.savePath}};
-    for (const auto& [name, path] : files)
-        if (app.count(name) > 0 && path.empty())
-            return {std::nullopt, 2,
-                    std::string("beadlore-train: ") + name + ": the file name is empty"};
-    if (plan.report > 0 && (plan.games + plan.report - 1) / plan.report > MaxRows)
-        return {std::nullopt, 2,
-                "beadlore-train: --report: " + std::to_string(plan.report) + " gives more than " +
-                    std::to_string(MaxRows) + " rows for " + std::to_string(plan.games) + " games"};
-    if (plan.runs > 1 && !options.savePath.empty() &&
-        options.savePath.find("{run}") == std::string::npos)
-        return {std::nullopt, 2,
-                "beadlore-train: --save: " + options.savePath + " would hold each of the " +
-                    std::to_string(plan.runs) + " runs in turn; put {run} in it for the seed"};
-    if (!init.empty() && !options.loadPath.empty())
-        return {std::nullopt, 2,
-                "beadlore-train: --init: the boxes of a machine from --load have their beads "
-                "already"};
+    TrainPlan& plan = options.plan;
     for (const BeadSettingRange& option : BeadSettingRanges)
         if (option.Option && app.count(option.Option) > 0)
             options.beadOptions.push_back(option.Option);
-    if (const auto values = ReadInit(init))
-        for (size_t i = 0; i < InitCount; ++i) beads.*BeadSettingRanges[i].Field = (*values)[i];
+    if (const auto values = ReadInit(given.init))
+        for (size_t i = 0; i < InitCount; ++i)
+            plan.beads.*BeadSettingRanges[i].Field = (*values)[i];
     plan.level = CoreLevel(options.levelName);
-    plan.seed = seed ? *seed : Random::ClockSeed();
-    plan.jobs = std::min(jobs ? *jobs : static_cast<int>(std::max(cores, 1u)), plan.runs);
+    plan.seed = given.seed ? *given.seed : Random::ClockSeed();
+    plan.jobs =
+        std::min(given.jobs ? *given.jobs : static_cast<int>(std::max(cores, 1u)), plan.runs);
     return {std::move(options), 0, {}};
 }
 
