@@ -55,17 +55,29 @@ bench: build
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/app/beadlore2-screenshot $(BUILD)/screenshots
 
-# Feeds arbitrary bytes to the catalog reader; inputs that fail are kept as test cases.
+# Feeds arbitrary bytes to the catalog reader, then to the machine-file reader, each for
+# FUZZ_SECONDS; inputs that fail are kept as test cases. UBSan would only print a fault: it
+# stops the run so that the fuzzer keeps the input. A complete machine file of both machines
+# is about 50 KB, so the machine fuzzer takes inputs of up to 128 KiB, room to grow the seeds;
+# the reader's 1 MiB limit itself is checked by padding some inputs to it.
 $(FUZZ_BUILD)/build.ninja:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DBEADLORE_CORE_ONLY=ON \
 	  -DBEADLORE_FUZZ=ON -DBEADLORE_BENCH=OFF
 
+FUZZ_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# More libFuzzer options for both runs, say FUZZ_FLAGS=-fork=4.
+FUZZ_FLAGS ?=
+
 fuzz: deps $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) --target catalog_fuzz -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus
-	$(FUZZ_BUILD)/tests/fuzz/catalog_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	  -artifact_prefix=tests/fixtures/catalog-crashes/ \
-	  $(FUZZ_BUILD)/corpus tests/fixtures/catalog-corpus
+	cmake --build $(FUZZ_BUILD) --target catalog_fuzz machine_fuzz -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/catalog-corpus $(FUZZ_BUILD)/machine-corpus
+	$(FUZZ_ENV) $(FUZZ_BUILD)/tests/fuzz/catalog_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=65536 -artifact_prefix=tests/fixtures/catalog-crashes/ $(FUZZ_FLAGS) \
+	  $(FUZZ_BUILD)/catalog-corpus tests/fixtures/catalog-corpus
+	$(FUZZ_ENV) $(FUZZ_BUILD)/tests/fuzz/machine_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=131072 -dict=tests/fuzz/machine.dict \
+	  -artifact_prefix=tests/fixtures/machine-crashes/ $(FUZZ_FLAGS) \
+	  $(FUZZ_BUILD)/machine-corpus tests/fixtures/machine-corpus
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -442,7 +442,9 @@ std::string ParseProblem(std::string_view text, const Catalog& positions, Machin
     }
     DuplicateKeys duplicates;
     Json::sax_parse(text.begin(), text.end(), &duplicates);
-    if (!duplicates.found.empty()) return duplicates.found + ": the key appears twice";
+    // Each key of the path is cut, but a path nests up to MaxNesting of them.
+    if (!duplicates.found.empty())
+        return Shortened(duplicates.found, 200) + ": the key appears twice";
     Check check;
     if (!ReadMachine(root, positions, machine, check)) return check.problem;
     return {};

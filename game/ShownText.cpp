@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -43,37 +44,39 @@ std::string Hex(const char* format, unsigned value) {
     return buffer;
 }
 
+// The shown form of the character at text[at], and its length in text.
+std::pair<std::string, size_t> ShownCharacter(std::string_view text, size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == '\\') return {"\\\\", 1};
+    if (c >= 0x20 && c < 0x7F) return {std::string(1, static_cast<char>(c)), 1};
+    if (c == '\n') return {"\\n", 1};
+    if (c == '\t') return {"\\t", 1};
+    if (c == '\r') return {"\\r", 1};
+    uint32_t code = c;
+    const size_t length = c < 0x80 ? 1 : Utf8Length(text, at, code);
+    if (length == 0) return {Hex("\\x%02X", c), 1};
+    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F))
+        return {Hex("\\u%04X", code), length};
+    return {std::string(text.substr(at, length)), length};
+}
+
 } // namespace
 
 std::string ShownText(std::string_view text, size_t most) {
     std::string shown;
-    size_t characters = 0;
-    for (size_t at = 0; at < text.size(); ++characters) {
-        if (characters == most) return shown + "...";
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (c >= 0x20 && c < 0x7F) {
-            if (c == '\\') shown += '\\';
-            shown += static_cast<char>(c);
-            ++at;
-            continue;
-        }
-        if (c == '\n' || c == '\t' || c == '\r') {
-            shown += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
-            ++at;
-            continue;
-        }
-        uint32_t code = c;
-        const size_t length = c < 0x80 ? 1 : Utf8Length(text, at, code);
-        if (length == 0) {
-            shown += Hex("\\x%02X", c);
-            ++at;
-        } else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) {
-            shown += Hex("\\u%04X", code);
-            at += length;
-        } else {
-            shown.append(text.substr(at, length));
-            at += length;
-        }
+    for (size_t at = 0; at < text.size();) {
+        auto [piece, length] = ShownCharacter(text, at);
+        if (shown.size() + piece.size() > most) return shown + "...";
+        shown += piece;
+        at += length;
     }
     return shown;
+}
+
+std::string Shortened(std::string shown, size_t most) {
+    if (shown.size() <= most) return shown;
+    size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    shown.resize(cut);
+    return shown + "...";
 }

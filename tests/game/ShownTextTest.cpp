@@ -22,10 +22,11 @@ TEST(ShownTextTest, EscapesWhatATerminalWouldActOnAndCutsLongText) {
         {"backslash doubled", "a\\u001b", 40, "a\\\\u001b"},
         {"UTF-8 kept", "caf\xc3\xa9 \xe2\x82\xac", 40, "caf\xc3\xa9 \xe2\x82\xac"},
         {"bytes that are not UTF-8", "\xff\xc3(\xed\xa0\x80", 40, "\\xFF\\xC3(\\xED\\xA0\\x80"},
-        {"cut after most characters", std::string(50, 'k'), 40, std::string(40, 'k') + "..."},
-        {"cut counts a character once", std::string(3, '\x01') + "ab", 3,
-         "\\u0001\\u0001\\u0001..."},
-        {"cut between characters", "\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9..."},
+        {"cut after most bytes", std::string(50, 'k'), 40, std::string(40, 'k') + "..."},
+        // Escaped, a byte of the text takes up to six: the cut counts what is shown.
+        {"cut counts the escapes", std::string(30, '\x7f'), 40,
+         "\\u007F\\u007F\\u007F\\u007F\\u007F\\u007F..."},
+        {"cut between characters", "\xc3\xa9\xc3\xa9\xc3\xa9", 5, "\xc3\xa9\xc3\xa9..."},
         {"exactly most", "abc", 3, "abc"},
         {"no limit", std::string(1000, 'k'), std::string::npos, std::string(1000, 'k')},
     };
@@ -33,6 +34,12 @@ TEST(ShownTextTest, EscapesWhatATerminalWouldActOnAndCutsLongText) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ShownText(c.text, c.most), c.shown);
     }
+}
+
+TEST(ShownTextTest, ShortenedCutsShownTextAtACharacter) {
+    EXPECT_EQ(Shortened("abc", 3), "abc");
+    EXPECT_EQ(Shortened("abcd", 3), "abc...");
+    EXPECT_EQ(Shortened("a\xc3\xa9b", 2), "a...");
 }
 
 } // namespace
