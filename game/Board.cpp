@@ -1,4 +1,5 @@
-// Board keys, the three-in-a-row test and the move-record check.
+// Board keys and move records with their numbers, key codes, the three-in-a-row test and the
+// move-record check.
 #include "Board.h"
 
 namespace {
@@ -107,6 +108,14 @@ CellSet BoardKey::CellsOfOther(char mark) const {
     return CellsHolding(text, mark);
 }
 
+CellSet& BoardKey::Of(char mark) {
+    return mark == MachineMark ? numbers.x : mark == OpponentMark ? numbers.o : numbers.empty;
+}
+
+bool BoardKey::InStep() const {
+    return BoardKey(text).numbers == numbers;
+}
+
 PlayRecord& PlayRecord::Assign(std::string_view newText) {
     text.assign(newText);
     Recount();
@@ -129,6 +138,10 @@ void PlayRecord::Recount() {
         if (i < 9) numbers.moves[i] = static_cast<uint8_t>(c - '0');
     }
     numbers.unique = PlayKeyUnique(text);
+}
+
+bool PlayRecord::InStep() const {
+    return PlayRecord(text).numbers == numbers;
 }
 
 std::string RecordCells::Text() const {

@@ -1,10 +1,14 @@
-// The game's rules on its state: catalog and boxes, moves, scoring, statistics, autoplay.
+// The game's operations on its state: catalog and boxes, the moves as the window and the
+// autoplay call them (their bodies, shared with the quiet games, are in GameMoves.h), the
+// shown steps of a move, statistics and autoplay.
 #include "Game.h"
 
 #include "Board.h"
 #include "CatalogFile.h"
+#include "GameMoves.h"
 #include "History.h"
 #include "Opponent.h"
+#include "QuietBatch.h"
 #include "Stats.h"
 #include "Transforms.h"
 
@@ -176,7 +180,7 @@ void Game::ReportPositions() {
 }
 
 bool Game::NewGame(bool autoMode) {
-    StartGame(*this, autoMode);
+    GameMoves::StartGame(*this, *this, autoMode);
     if (!AutoMode)
         for (int c = 1; c <= 9; ++c) view.SetGridCell(c, " ");
     Board.Clear();
@@ -187,82 +191,7 @@ bool Game::NewGame(bool autoMode) {
 bool Game::MachineMove() {
     MoveScope scope(moveDepth);
     if (live) view.ProcessMessages();
-    return PlayMachineMove(*this);
-}
-
-namespace {
-// The machine's move 9 takes the first free cell, column by column; 0 on a full board.
-int LastFreeCell(CellSet empty) {
-    for (int c : {1, 4, 7, 2, 5, 8, 3, 6, 9})
-        if (empty & CellBit(c)) return c;
-    return 0;
-}
-} // namespace
-
-template <class P> bool Game::PlayMachineMove(P& p) {
-    int cell;
-    if (p.MoveNbr == 9) {
-        cell = LastFreeCell(p.Board.EmptyCells());
-        if (cell == 0) return false; // a full board: nothing to place
-    } else {
-        if constexpr (Shows<P>) {
-            if (live) view.ProcessMessages();
-        }
-        cell = DrawFromBox(p, MachineSide(p));
-        if (cell == 0) return false;
-    }
-    p.Board.Set(cell, MachineMark);
-    p.PlayKey.Add(p.MoveNbr, cell);
-    CheckRecord(p);
-    if constexpr (Shows<P>) {
-        if (!AutoMode) {
-            if (MoveNbr == 9)
-                view.SetGridCell(cell, "X");
-            else
-                RedrawGrid();
-        }
-        ShowWatchedMove();
-    }
-    if (p.Board.IsWin(MachineMark))
-        EndOn(p, MachineMark);
-    else if (p.MoveNbr == 9)
-        EndOn(p, EmptyMark);
-    else
-        ++p.MoveNbr;
-    return true;
-}
-
-template <class P> inline int Game::DrawFromBox(P& p, Side side) {
-    int t = 0;
-    const bool found = side.positions.FindBox(p.Board, t, side.foundBox);
-    if constexpr (Shows<P>) {
-        if (live) view.ProcessMessages(); // the lookup's end lets the window handle its events
-    }
-    if (!found || !side.positions[side.foundBox].Box) {
-        if constexpr (Shows<P>) return NotFound();
-        return 0;
-    }
-    MatchBox& box = *side.positions[side.foundBox].Box;
-    box.BoxTransform = t;
-    // A batch's quiet games come before those it traces.
-    if constexpr (Shows<P>) {
-        if (side.mark == MachineMark && TraceDue(AutoPlayEnd, TotalGames + 1) && view.Verbose())
-            Trace(t, side.foundBox);
-    }
-
-    // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
-    int drawn = WeightedDraw(box.Beads, p.Rng);
-    if (drawn == 0) { // no cell holds a bead: the box starts again from its counts
-        box.Beads = box.StartBeads;
-        drawn = WeightedDraw(box.Beads, p.Rng);
-        if (drawn == 0) {
-            if constexpr (Shows<P>) return Fail("Weights error");
-            return 0;
-        }
-    }
-    box.Chosen = drawn; // a free cell: only those hold beads
-    if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
-    return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
+    return GameMoves::PlayMachineMove(*this, *this);
 }
 
 int Game::Fail(const char* message) {
@@ -287,65 +216,8 @@ void Game::RedrawGrid() {
     }
 }
 
-namespace {
-
-// What the end of a game adds up, by Outcome: the caption and history text, the first
-// machine's result and the second's, and the counters it adds one to.
-struct Ending {
-    const char* text;
-    GameResult first, second;
-    int32_t Game::*wins; // none for a draw
-    int64_t TrainedGames::*trained;
-};
-constexpr std::array<Ending, 3> Endings{{
-    {"X wins!", GameResult::Won, GameResult::Lost, &Game::MachineWins, &TrainedGames::MachineWins},
-    {"A draw!", GameResult::Drew, GameResult::Drew, nullptr, &TrainedGames::Draws},
-    {"O wins", GameResult::Lost, GameResult::Won, &Game::OpponentWins, &TrainedGames::OpponentWins},
-}};
-static_assert(size_t(Outcome::MachineWin) == 0 && size_t(Outcome::Draw) == 1 &&
-              size_t(Outcome::OpponentWin) == 2);
-
-} // namespace
-
 void Game::EndGame(char mark) {
-    FinishGame(*this, mark);
-}
-
-template <class P> inline void Game::FinishGame(P& p, char mark) {
-    const Outcome outcome = mark == MachineMark    ? Outcome::MachineWin
-                            : mark == OpponentMark ? Outcome::OpponentWin
-                                                   : Outcome::Draw;
-    const Ending& ending = Endings[static_cast<size_t>(outcome)];
-    if (ending.wins) ++(this->*ending.wins);
-    if constexpr (Shows<P>)
-        Outcomes.push_back(outcome);
-    else
-        *p.NextOutcome++ = outcome;
-    // At the largest count the games stop being counted, all four alike, so that they still add
-    // up and a file saved then opens again.
-    const bool counted = Trained.Games < MaxTrainedGames;
-    if (counted) ++(Trained.*ending.trained);
-    bool watched = false;
-    if constexpr (Shows<P>) {
-        watched = Watched();
-        if (!AutoMode || watched) view.SetResult(ending.text);
-    }
-    ++TotalGames;
-    Trained.Games += counted;
-    ScoreBoxes(MachineSide(p), ending.first);
-    if constexpr (Shows<P>) {
-        // The second machine used boxes only if it played this game, never a quiet one.
-        ScoreBoxes(SecondSide(), ending.second);
-        if (!AutoMode) {
-            ShowStats();
-            ShowUsedBoxes();
-        } else if (watched) {
-            ShowRunningStats(); // "This run" stays the whole batch
-            ShowUsedBoxes();
-        }
-        if (EntryDue(AutoPlayEnd, TotalGames)) AppendEntry(ending.text);
-    }
-    p.GameOver = true;
+    GameMoves::FinishGame(*this, *this, mark);
 }
 
 void Game::AppendEntry(const char* outcome) {
@@ -357,23 +229,6 @@ void Game::AppendEntry(const char* outcome) {
     }
     view.AppendHistory(
         EntryLines(TotalGames, Board.Text(), outcome, PlayKey.Text(), transform, lastBox));
-}
-
-inline void Game::ScoreBoxes(Side side, GameResult result) {
-    const int used = side.boxCount;
-    if (used == 0) return; // the second machine, mostly: it did not play
-    const BeadChange change = Reinforcement(BeadSettings, result);
-    const bool recording = side.record && side.record->Enabled;
-    for (int i = 1; i <= used; ++i) {
-        const int index = side.boxesUsed[static_cast<size_t>(i)];
-        MatchBox& box = *side.positions[index].Box;
-        const int drawn = box.Chosen;
-        if (drawn == 0) continue; // rebuilt during the game: nothing of it was drawn
-        box.Chosen = 0;
-        int32_t& count = box.Beads[static_cast<size_t>(drawn - 1)];
-        count = AdjustBeads(count, i < used ? change.base : change.last);
-        if (recording) side.record->Record(index, TotalGames, box.Beads, drawn);
-    }
 }
 
 void Game::RecordAllBoxes() {
@@ -407,20 +262,7 @@ void Game::UserMove(int cell, const std::string& shown) {
 }
 
 bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
-    return !PlaceOpponentCell(*this, cell, checkPlayKey) || MachineMove();
-}
-
-template <class P> bool Game::PlaceOpponentCell(P& p, int cell, bool checkPlayKey) {
-    p.Board.Set(cell, OpponentMark);
-    p.PlayKey.Add(p.MoveNbr, cell);
-    if (checkPlayKey) CheckRecord(p);
-    if constexpr (Shows<P>) ShowWatchedMove();
-    if (p.Board.IsWin(OpponentMark)) {
-        EndOn(p, OpponentMark);
-        return false;
-    }
-    ++p.MoveNbr;
-    return true;
+    return !GameMoves::PlaceOpponentCell(*this, *this, cell, checkPlayKey) || MachineMove();
 }
 
 int Game::OpponentMove() {
@@ -428,7 +270,7 @@ int Game::OpponentMove() {
     if (level == PerfectLevel) return PerfectMove(Board, Rng);
     if (level == MachineLevel) {
         OMachine.Played = true;
-        return DrawFromBox(*this, SecondSide());
+        return GameMoves::DrawFromBox(*this, *this, GameMoves::SecondSide(*this));
     }
     const char* message = nullptr;
     const int cell = ChooseOpponentMove(Board, MoveNbr, PlayKey, level, Rng, message);
@@ -446,26 +288,9 @@ void Game::AutoPlay() {
     // belongs to the batch's last 10 games.
     const int n = view.GameCount();
     AutoPlayEnd = n + TotalGames;
-    const QuietEnd quiet = live ? QuietEnd{} : PlayQuietGames(n);
-    bool playing = true;
-    switch (quiet.then) {
-    case QuietEnd::Then::NewGame:
-        playing = !AbortBatch;
-        if (playing) {
-            AutoPlayEnd = TotalGames + (n - quiet.game + 1);
-            playing = NewGame(true);
-        }
-        break;
-    case QuietEnd::Then::MachineMove: // it failed in the quiet game: now it shows why
-        playing = MachineMove();
-        break;
-    case QuietEnd::Then::OpponentMove:
-        view.ShowMessage(quiet.message);
-        playing = PlayOpponentMove(quiet.cell, true);
-        break;
-    }
-    const int first = quiet.game;
-    for (int i = first; i <= n && playing && !AbortBatch; ++i) {
+    const QuietEnd quiet = live ? QuietEnd{} : PlayQuietGames(*this, n);
+    bool playing = PlayFromQuietEnd(quiet, n);
+    for (int i = quiet.game; i <= n && playing && !AbortBatch; ++i) {
         while (playing && !GameOver && !AbortBatch) {
             const int cell = OpponentMove();
             playing = cell != 0 && PlayOpponentMove(cell, true);
@@ -483,58 +308,12 @@ void Game::AutoPlay() {
     Replaying = false;
 }
 
-Game::QuietEnd Game::PlayQuietGames(int n) {
-    QuietEnd end;
-    const int level = view.OpponentLevel();
-    if (level < 0 || level > 4 || !Positions.HasTable() || BeadHistory.Enabled) return end;
-    QuietPlay p(*this);
-    constexpr int OutcomeRoom = 4096; // games between two resizes of Outcomes
-    bool stopped = AbortBatch;        // nothing in a quiet game can set it
-    // The batch's last games show their history and trace: they are left to the caller.
-    while (!stopped && end.game <= n && !EntryDue(AutoPlayEnd, TotalGames + 1)) {
-        const size_t before = Outcomes.size();
-        Outcomes.resize(before + OutcomeRoom);
-        p.NextOutcome = Outcomes.data() + before;
-        for (int i = 0; i < OutcomeRoom && end.game <= n && !EntryDue(AutoPlayEnd, TotalGames + 1);
-             ++i, ++end.game) {
-            StartGame(p, true);
-            p.Board = BoardCells{};
-            p.PlayKey = RecordCells{};
-            for (;;) { // the machine's move, then the opponent's while the game goes on
-                if (!PlayMachineMove(p)) {
-                    end.then = QuietEnd::Then::MachineMove;
-                    break;
-                }
-                if (p.GameOver) break;
-                const char* message = nullptr;
-                const int cell =
-                    ChooseOpponentMove(p.Board, p.MoveNbr, p.PlayKey, level, p.Rng, message);
-                if (message) {
-                    end.then = QuietEnd::Then::OpponentMove;
-                    end.cell = cell;
-                    end.message = message;
-                    break;
-                }
-                if (!PlaceOpponentCell(p, cell, true)) break;
-            }
-            // Stopped in the game: the batch goes on from there as before.
-            if ((stopped = end.then != QuietEnd::Then::NewGame)) break;
-        }
-        Outcomes.resize(static_cast<size_t>(p.NextOutcome - Outcomes.data()));
-    }
-    TakeQuietState(p.Board, p.PlayKey, p.Rng, p.MoveNbr, p.FoundBox, p.BoxCount, p.GameOver);
-    return end;
-}
-
-void Game::TakeQuietState(BoardCells board, RecordCells record, Random rng, int32_t moveNbr,
-                          int32_t foundBox, int32_t boxCount, bool gameOver) {
-    Board = board.Text();
-    PlayKey = record.Text();
-    Rng = rng;
-    MoveNbr = moveNbr;
-    FoundBox = foundBox;
-    BoxCount = boxCount;
-    GameOver = gameOver;
+bool Game::PlayFromQuietEnd(const QuietEnd& quiet, int n) {
+    // The machine's move failed in a quiet game: now it shows why.
+    if (quiet.then == QuietEnd::Then::MachineMove) return MachineMove();
+    if (AbortBatch) return false;
+    AutoPlayEnd = TotalGames + (n - quiet.game + 1);
+    return NewGame(true);
 }
 
 void Game::ShowStats() {

@@ -2,15 +2,16 @@
 //
 // The order of a game: NewGame resets the per-game state and calls MachineMove for move 1.
 // Then the opponent's "O" (UserMove from a board click, or the autoplay driver with the
-// scripted opponent, the perfect player or the second machine) and MachineMove alternate; whichever
-// move completes a line, or the machine's move 9, calls EndGame, which scores the boxes used and
-// sets GameOver. Everything the player sees goes out through the GameView.
+// scripted opponent, the perfect player or the second machine) and MachineMove alternate;
+// whichever move completes a line, or the machine's move 9, calls EndGame, which scores the
+// boxes used and sets GameOver. Everything the player sees goes out through the GameView.
+// A batch on a view that is not live plays most of its games quietly, on a copy of this state
+// (QuietBatch.h); the moves are written once for both (GameMoves.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "BeadRecord.h"
@@ -26,6 +27,8 @@
 inline constexpr int PerfectLevel = 100;
 // The opponent level at which the second matchbox machine plays "O".
 inline constexpr int MachineLevel = 101;
+
+struct QuietEnd;
 
 // The second matchbox machine: boxes for the positions where "O" is to move (before moves
 // 2, 4, 6 and 8), drawn from and scored as the first machine's are, from its own side.
@@ -131,97 +134,11 @@ public:
     void ResetStats();
 
 private:
-    // A machine's boxes and its record of the current game (none for a quiet game).
-    struct Side {
-        Catalog& positions;
-        int32_t& foundBox;
-        std::array<int32_t, 5>& boxesUsed;
-        int32_t& boxCount;
-        BeadRecord* record;
-        char mark;
-    };
-    // The state a game's moves change: the game's own fields, or a copy of them in the games
-    // of a batch that show nothing ("quiet" games, see PlayQuietGames), with the board and the
-    // record as numbers alone. The moves below are written once for both; in a quiet game they
-    // call nothing, so that the compiler can keep more of this state in registers.
-    struct QuietPlay {
-        explicit QuietPlay(Game& game) : Rng(game.Rng), BoxesUsed(game.BoxesUsed) {}
-        BoardCells Board;
-        RecordCells PlayKey;
-        Random Rng;
-        int32_t MoveNbr = 1;
-        int32_t FoundBox = 0;
-        int32_t BoxCount = 0;
-        bool GameOver = false;
-        std::array<int32_t, 5>& BoxesUsed; // the game's own: written once a move
-        Outcome* NextOutcome = nullptr;    // into room made in Outcomes beforehand
-    };
-    template <class P> static constexpr bool Shows = std::is_same_v<P, Game>;
-    template <class P> Side MachineSide(P& p) {
-        return {Positions,  p.FoundBox, p.BoxesUsed, p.BoxCount, Shows<P> ? &BeadHistory : nullptr,
-                MachineMark};
-    }
-    Side SecondSide() {
-        return {OMachine.Positions, OMachine.FoundBox,     OMachine.BoxesUsed,
-                OMachine.BoxCount,  &OMachine.BeadHistory, OpponentMark};
-    }
-    // The duplicate check of the record after a move. A quiet game needs none: its moves all
-    // go on free cells (a box holds beads on free cells only, the opponent picks free cells),
-    // whose digits its record, which started empty, cannot hold yet.
-    template <class P> void CheckRecord(P&) {
-        if constexpr (Shows<P>) CheckPlayKey();
-    }
-    // The state of a new game but its board and move record.
-    template <class P> void StartGame(P& p, bool autoMode) {
-        p.MoveNbr = 1;
-        p.GameOver = false;
-        AutoMode = autoMode;
-        p.BoxCount = 0;
-        OMachine.BoxCount = 0;
-    }
-    // The machine's move; false when it could not be made: its message has been shown, or, in
-    // a quiet game, the batch is to play that move as before (see AutoPlay). Inlined into the
-    // loop of the quiet games.
-    template <class P> [[gnu::always_inline]] inline bool PlayMachineMove(P& p);
-    // The opponent's move on cell; true when the game goes on.
-    template <class P>
-    [[gnu::always_inline]] inline bool PlaceOpponentCell(P& p, int cell, bool checkPlayKey);
-    // Where a batch's quiet games ended: at the start of game `game`, or in it, before the
-    // machine's move (which is to show its failure) or before the opponent's move on cell
-    // (whose message is to be shown first).
-    struct QuietEnd {
-        enum class Then { NewGame, MachineMove, OpponentMove };
-        int game = 1;
-        Then then = Then::NewGame;
-        int cell = 0;
-        const char* message = nullptr;
-    };
-    // On a view that is not live, with the bead record off, at a scripted level and with a
-    // catalog that answers every board from its table: plays the batch's games on a
-    // QuietPlay while no history entry or trace is due and nothing is to be shown, with the
-    // level read once, then sets the game's fields from it.
-    QuietEnd PlayQuietGames(int n);
-    // The game's fields from a QuietPlay's (by value, so that the play's address stays unknown
-    // to the compiler).
-    void TakeQuietState(BoardCells board, RecordCells record, Random rng, int32_t moveNbr,
-                        int32_t foundBox, int32_t boxCount, bool gameOver);
-    // Draws the side's move from the box of p's board and records it in the box and the
-    // side's boxes used; returns the board cell, or 0 after the message of a failure (none in
-    // a quiet game). Inlined into each machine's move.
-    template <class P> [[gnu::always_inline]] inline int DrawFromBox(P& p, Side side);
-    // EndGame on p: a quiet game shows no result, statistics or entry, and its outcome goes
-    // into the room made for it.
-    template <class P> [[gnu::always_inline]] inline void FinishGame(P& p, char mark);
-    // The end of a game on p: EndGame, out of the moves' way, for the game itself; inline in a
-    // quiet game.
-    template <class P> [[gnu::always_inline]] void EndOn(P& p, char mark) {
-        if constexpr (Shows<P>)
-            EndGame(mark);
-        else
-            FinishGame(p, mark);
-    }
-    // Inlined into the game's end, as the draw is into the move.
-    [[gnu::always_inline]] inline void ScoreBoxes(Side side, GameResult result);
+    // The moves, written once for the game and for the quiet games of a batch (GameMoves.h),
+    // and the quiet games' loop (QuietBatch.h): they reach the view and the shown steps below.
+    friend struct GameMoves;
+    friend QuietEnd PlayQuietGames(Game& game, int n);
+
     // Both machines' bead records take every box's counts now.
     void RecordAllBoxes();
     // In a watched batch: the board after each move, then the view's pause.
@@ -229,6 +146,9 @@ private:
     void ShowWatchedMove();
     void ShowRunningStats();
 
+    // The batch's first game that shows its moves: the one its quiet games stopped in, from
+    // the machine's move, or a new one (none after an abort). False when it could not go on.
+    bool PlayFromQuietEnd(const QuietEnd& quiet, int n);
     // Places "O" on cell, then ends the game or lets the machine reply; false when the
     // reply could not be made.
     bool PlayOpponentMove(int cell, bool checkPlayKey);

@@ -23,8 +23,8 @@ void AddIfEmpty(const BoardKey& board, char digit, std::string& list);
 
 // The opponent's cell for the level. Only at an opponent turn (some cell empty). Its
 // uniform step writes the candidate's digit into slot moveNbr of playKey. message is left as
-// it is, unless the smart step finds no cell: then it is the text to show, and the uniform
-// step plays.
+// it is, unless the smart step finds no cell (no corner and no edge free, so one free cell at
+// most): then it is the text to show, and the uniform step plays.
 // On the board's numbers, with a PlayRecord or RecordCells for the record.
 template <class Record>
 int ChooseOpponentMove(const BoardCells& board, int moveNbr, Record& playKey, int level,

@@ -236,6 +236,35 @@ TEST(ChooseOpponentMoveTest, UniformStepKeepsTheRecordUnique) {
     }
 }
 
+// The only message comes from the smart step when no corner and no edge is free, which needs
+// the centre to be the one free cell. So at every opponent turn of a game (moves 2, 4, 6 and 8:
+// two free cells or more), on any board, at any level and whatever the draws, none comes; the
+// quiet games rely on it and do not look.
+TEST(ChooseOpponentMoveTest, NoMessageWhileTwoCellsAreFree) {
+    Random random(12);
+    int boards = 0;
+    for (int code = 0; code < KeyCodeCount; ++code) {
+        const BoardKey board = KeyFromCode(code);
+        const int xs = CellCount(board.Cells(MachineMark));
+        if (xs != CellCount(board.Cells(OpponentMark)) + 1 || xs > 4) continue;
+        ++boards;
+        for (int level = 0; level <= 4; ++level) {
+            for (int draw = 0; draw < 4; ++draw) {
+                RecordCells record; // the taken cells as the moves made
+                int moves = 0;
+                for (int c = 1; c <= 9; ++c)
+                    if (!board.IsEmpty(c)) record.Add(++moves, c);
+                const char* message = nullptr;
+                const int cell =
+                    ChooseOpponentMove(board.Numbers(), moves + 1, record, level, random, message);
+                ASSERT_EQ(message, nullptr) << board << " at level " << level;
+                ASSERT_TRUE(cell >= 1 && cell <= 9 && board.IsEmpty(cell)) << board;
+            }
+        }
+    }
+    EXPECT_EQ(boards, 9 + 252 + 1260 + 1260); // "O" to move after 1, 3, 5 and 7 moves
+}
+
 // Many games with a random machine: every answer is a free cell, at every level.
 TEST(ChooseOpponentMoveTest, NeverAnOccupiedCell) {
     Random machine(8), random(9);

@@ -39,7 +39,7 @@ TEST(ShownTextTest, EscapesWhatATerminalWouldActOnAndCutsLongText) {
 TEST(ShownTextTest, ShortenedCutsShownTextAtACharacter) {
     EXPECT_EQ(Shortened("abc", 3), "abc");
     EXPECT_EQ(Shortened("abcd", 3), "abc...");
-    EXPECT_EQ(Shortened("a\xc3\xa9b", 2), "a...");
+    EXPECT_EQ(Shortened("a\xc3\xa9" "b", 2), "a...");
 }
 
 } // namespace

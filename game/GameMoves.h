@@ -1,0 +1,334 @@
+// The moves of a game, written once for the game itself and for a quiet game (QuietBatch.h):
+// the machine's move and its draw, the opponent's move, the game's end and its scoring, each
+// over a play state, and the concept that says what a play state provides. Internal to the
+// core: of its files only Game.cpp and QuietBatch.cpp include it (and the test of the
+// contract), so that both compile these templates inline into their own loops.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+
+#include "BeadRecord.h"
+#include "Board.h"
+#include "Game.h"
+#include "History.h"
+#include "MachineFile.h"
+#include "MatchBox.h"
+#include "Outcome.h"
+#include "Positions.h"
+#include "Random.h"
+#include "Transforms.h"
+
+// --- What a play state provides ---
+
+// A board the moves play on: the game's BoardKey, or a quiet game's BoardCells.
+template <class B>
+concept PlayBoard = requires(B& board, const B& seen, const Catalog& positions, int n, char mark,
+                             int& t, int& i) {
+    { seen.EmptyCells() } -> std::same_as<CellSet>;
+    { seen.IsEmpty(n) } -> std::same_as<bool>;
+    { seen.IsWin(mark) } -> std::same_as<bool>;
+    board.Set(n, mark);
+    { positions.FindBox(seen, t, i) } -> std::same_as<bool>;
+};
+
+// A move record the moves write: the game's PlayRecord, or a quiet game's RecordCells.
+template <class R>
+concept PlayMoves = requires(R& record, const R& seen, int k, int cell) {
+    record.Add(k, cell);
+    { seen.Unique() } -> std::same_as<bool>;
+};
+
+// The fields of a game that the moves read and write, by the names the game gives them.
+template <class P>
+concept PlayFields = requires(P& p) {
+    { p.Rng } -> std::same_as<Random&>;
+    { p.MoveNbr } -> std::same_as<int32_t&>;
+    { p.FoundBox } -> std::same_as<int32_t&>;
+    { p.BoxesUsed } -> std::same_as<std::array<int32_t, 5>&>;
+    { p.BoxCount } -> std::same_as<int32_t&>;
+    { p.GameOver } -> std::same_as<bool&>;
+};
+
+// Where a game's outcome goes: the game's Outcomes, or the room a quiet game writes into.
+template <class P>
+concept PlayOutcomes = std::same_as<P, Game> || requires(P& p) {
+    { p.NextOutcome } -> std::same_as<Outcome*&>;
+};
+
+// The state a game's moves change: the game itself, or a quiet game's copy of its fields with
+// the board and the record as numbers alone (same names, other types).
+template <class P>
+concept PlayState = PlayBoard<decltype(P::Board)> && PlayMoves<decltype(P::PlayKey)> &&
+    PlayFields<P> && PlayOutcomes<P>;
+
+// The game shows its moves; a quiet game shows nothing and calls nothing out of line.
+template <class P> inline constexpr bool Shows = std::is_same_v<P, Game>;
+
+// A machine's boxes and its record of the current game (none for a quiet game).
+struct Side {
+    Catalog& positions;
+    int32_t& foundBox;
+    std::array<int32_t, 5>& boxesUsed;
+    int32_t& boxCount;
+    BeadRecord* record;
+    char mark;
+};
+
+// The moves on game g and play state p (g itself, or a quiet game of g's). A friend of Game:
+// the shown steps go through its view.
+struct GameMoves {
+    // --- Sides ---
+    template <PlayState P> static Side MachineSide(Game& g, P& p);
+    static Side SecondSide(Game& g);
+
+    // --- A game's course ---
+    // The state of a new game but its board and move record.
+    template <PlayState P> static void StartGame(Game& g, P& p, bool autoMode);
+    // The machine's move; false when it could not be made: its message has been shown, or, in
+    // a quiet game, the batch is to play that move as before (see Game::AutoPlay).
+    template <PlayState P> [[gnu::always_inline]] static inline bool PlayMachineMove(Game& g, P& p);
+    // The opponent's move on cell; true when the game goes on.
+    template <PlayState P>
+    [[gnu::always_inline]] static inline bool PlaceOpponentCell(Game& g, P& p, int cell,
+                                                                bool checkPlayKey);
+    // Draws the side's move from the box of p's board and records it in the box and the side's
+    // boxes used; returns the board cell, or 0 after the message of a failure (none in a quiet
+    // game). Inlined into each machine's move.
+    template <PlayState P>
+    [[gnu::always_inline]] static inline int DrawFromBox(Game& g, P& p, Side side);
+
+    // --- A game's end ---
+    // EndGame on p: a quiet game shows no result, statistics or entry, and its outcome goes
+    // into the room made for it.
+    template <PlayState P>
+    [[gnu::always_inline]] static inline void FinishGame(Game& g, P& p, char mark);
+    // EndGame, out of the moves' way, for the game itself; FinishGame inline in a quiet game.
+    template <PlayState P>
+    [[gnu::always_inline]] static inline void EndOn(Game& g, P& p, char mark);
+    // Inlined into the game's end, as the draw is into the move.
+    [[gnu::always_inline]] static inline void ScoreBoxes(Game& g, Side side, GameResult result);
+
+private:
+    // The duplicate check of the record after a move: shown for the game; in a quiet game an
+    // assertion, as its moves all go on free cells, whose digits its record, which started
+    // empty, cannot hold yet.
+    template <PlayState P> static void CheckRecord(Game& g, P& p);
+    // The machine's move 9 takes the first free cell, column by column; 0 on a full board.
+    static int LastFreeCell(CellSet empty);
+    // Every bead of the box lies on a free cell of the board, seen under transform t.
+    template <class B> static bool BeadsOnFreeCells(const BeadCounts& beads, int t, const B& board);
+
+    // What the end of a game adds up, by Outcome: the caption and history text, the first
+    // machine's result and the second's, and the counters it adds one to.
+    struct Ending {
+        const char* text;
+        GameResult first, second;
+        int32_t Game::*wins; // none for a draw
+        int64_t TrainedGames::*trained;
+    };
+    static constexpr std::array<Ending, 3> Endings{{
+        {"X wins!", GameResult::Won, GameResult::Lost, &Game::MachineWins,
+         &TrainedGames::MachineWins},
+        {"A draw!", GameResult::Drew, GameResult::Drew, nullptr, &TrainedGames::Draws},
+        {"O wins", GameResult::Lost, GameResult::Won, &Game::OpponentWins,
+         &TrainedGames::OpponentWins},
+    }};
+    static_assert(size_t(Outcome::MachineWin) == 0 && size_t(Outcome::Draw) == 1 &&
+                  size_t(Outcome::OpponentWin) == 2);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Inline bodies
+
+// --- Sides ---
+
+template <PlayState P> inline Side GameMoves::MachineSide(Game& g, P& p) {
+    return {g.Positions, p.FoundBox, p.BoxesUsed, p.BoxCount, Shows<P> ? &g.BeadHistory : nullptr,
+            MachineMark};
+}
+
+inline Side GameMoves::SecondSide(Game& g) {
+    SecondMachine& o = g.OMachine;
+    return {o.Positions, o.FoundBox, o.BoxesUsed, o.BoxCount, &o.BeadHistory, OpponentMark};
+}
+
+// --- A game's course ---
+
+template <PlayState P> inline void GameMoves::StartGame(Game& g, P& p, bool autoMode) {
+    p.MoveNbr = 1;
+    p.GameOver = false;
+    g.AutoMode = autoMode;
+    p.BoxCount = 0;
+    g.OMachine.BoxCount = 0;
+}
+
+template <PlayState P> inline bool GameMoves::PlayMachineMove(Game& g, P& p) {
+    int cell;
+    if (p.MoveNbr == 9) {
+        cell = LastFreeCell(p.Board.EmptyCells());
+        if (cell == 0) return false; // a full board: nothing to place
+    } else {
+        if constexpr (Shows<P>) {
+            if (g.live) g.view.ProcessMessages();
+        }
+        cell = DrawFromBox(g, p, MachineSide(g, p));
+        if (cell == 0) return false;
+    }
+    p.Board.Set(cell, MachineMark);
+    p.PlayKey.Add(p.MoveNbr, cell);
+    CheckRecord(g, p);
+    if constexpr (Shows<P>) {
+        if (!g.AutoMode) {
+            if (g.MoveNbr == 9)
+                g.view.SetGridCell(cell, "X");
+            else
+                g.RedrawGrid();
+        }
+        g.ShowWatchedMove();
+    }
+    if (p.Board.IsWin(MachineMark))
+        EndOn(g, p, MachineMark);
+    else if (p.MoveNbr == 9)
+        EndOn(g, p, EmptyMark);
+    else
+        ++p.MoveNbr;
+    return true;
+}
+
+template <PlayState P>
+inline bool GameMoves::PlaceOpponentCell(Game& g, P& p, int cell, bool checkPlayKey) {
+    p.Board.Set(cell, OpponentMark);
+    p.PlayKey.Add(p.MoveNbr, cell);
+    if (checkPlayKey) CheckRecord(g, p);
+    if constexpr (Shows<P>) g.ShowWatchedMove();
+    if (p.Board.IsWin(OpponentMark)) {
+        EndOn(g, p, OpponentMark);
+        return false;
+    }
+    ++p.MoveNbr;
+    return true;
+}
+
+template <PlayState P> inline int GameMoves::DrawFromBox(Game& g, P& p, Side side) {
+    int t = 0;
+    const bool found = side.positions.FindBox(p.Board, t, side.foundBox);
+    if constexpr (Shows<P>) {
+        if (g.live) g.view.ProcessMessages(); // the lookup's end lets the window handle its events
+    }
+    if (!found || !side.positions[side.foundBox].Box) {
+        if constexpr (Shows<P>) return g.NotFound();
+        return 0;
+    }
+    MatchBox& box = *side.positions[side.foundBox].Box;
+    box.BoxTransform = t;
+    // A batch's quiet games come before those it traces.
+    if constexpr (Shows<P>) {
+        if (side.mark == MachineMark && TraceDue(g.AutoPlayEnd, g.TotalGames + 1) &&
+            g.view.Verbose())
+            g.Trace(t, side.foundBox);
+    }
+
+    // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
+    int drawn = WeightedDraw(box.Beads, p.Rng);
+    if (drawn == 0) { // no cell holds a bead: the box starts again from its counts
+        box.Beads = box.StartBeads;
+        drawn = WeightedDraw(box.Beads, p.Rng);
+        if (drawn == 0) {
+            if constexpr (Shows<P>) return g.Fail("Weights error");
+            return 0;
+        }
+    }
+    // The draw looks at the beads alone: a quiet game, which checks no record, relies on them.
+    if constexpr (!Shows<P>) assert(BeadsOnFreeCells(box.Beads, t, p.Board));
+    box.Chosen = drawn;
+    if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
+    return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
+}
+
+template <PlayState P>
+inline void GameMoves::CheckRecord([[maybe_unused]] Game& g, [[maybe_unused]] P& p) {
+    if constexpr (Shows<P>)
+        g.CheckPlayKey();
+    else
+        assert(p.PlayKey.Unique());
+}
+
+inline int GameMoves::LastFreeCell(CellSet empty) {
+    for (int c : {1, 4, 7, 2, 5, 8, 3, 6, 9})
+        if (empty & CellBit(c)) return c;
+    return 0;
+}
+
+template <class B>
+inline bool GameMoves::BeadsOnFreeCells(const BeadCounts& beads, int t, const B& board) {
+    for (size_t j = 0; j < 9; ++j)
+        if (beads[j] != 0 && !board.IsEmpty(Transforms[static_cast<size_t>(t)][j])) return false;
+    return true;
+}
+
+// --- A game's end ---
+
+template <PlayState P> inline void GameMoves::FinishGame(Game& g, P& p, char mark) {
+    const Outcome outcome = mark == MachineMark    ? Outcome::MachineWin
+                            : mark == OpponentMark ? Outcome::OpponentWin
+                                                   : Outcome::Draw;
+    const Ending& ending = Endings[static_cast<size_t>(outcome)];
+    if (ending.wins) ++(g.*ending.wins);
+    if constexpr (Shows<P>)
+        g.Outcomes.push_back(outcome);
+    else
+        *p.NextOutcome++ = outcome;
+    // At the largest count the games stop being counted, all four alike, so that they still add
+    // up and a file saved then opens again.
+    const bool counted = g.Trained.Games < MaxTrainedGames;
+    if (counted) ++(g.Trained.*ending.trained);
+    bool watched = false;
+    if constexpr (Shows<P>) {
+        watched = g.Watched();
+        if (!g.AutoMode || watched) g.view.SetResult(ending.text);
+    }
+    ++g.TotalGames;
+    g.Trained.Games += counted;
+    ScoreBoxes(g, MachineSide(g, p), ending.first);
+    if constexpr (Shows<P>) {
+        // The second machine used boxes only if it played this game, never a quiet one.
+        ScoreBoxes(g, SecondSide(g), ending.second);
+        if (!g.AutoMode) {
+            g.ShowStats();
+            g.ShowUsedBoxes();
+        } else if (watched) {
+            g.ShowRunningStats(); // "This run" stays the whole batch
+            g.ShowUsedBoxes();
+        }
+        if (EntryDue(g.AutoPlayEnd, g.TotalGames)) g.AppendEntry(ending.text);
+    }
+    p.GameOver = true;
+}
+
+template <PlayState P> inline void GameMoves::EndOn(Game& g, P& p, char mark) {
+    if constexpr (Shows<P>)
+        g.EndGame(mark);
+    else
+        FinishGame(g, p, mark);
+}
+
+inline void GameMoves::ScoreBoxes(Game& g, Side side, GameResult result) {
+    const int used = side.boxCount;
+    if (used == 0) return; // the second machine, mostly: it did not play
+    const BeadChange change = Reinforcement(g.BeadSettings, result);
+    const bool recording = side.record && side.record->Enabled;
+    for (int i = 1; i <= used; ++i) {
+        const int index = side.boxesUsed[static_cast<size_t>(i)];
+        MatchBox& box = *side.positions[index].Box;
+        const int drawn = box.Chosen;
+        if (drawn == 0) continue; // rebuilt during the game: nothing of it was drawn
+        box.Chosen = 0;
+        int32_t& count = box.Beads[static_cast<size_t>(drawn - 1)];
+        count = AdjustBeads(count, i < used ? change.base : change.last);
+        if (recording) side.record->Record(index, g.TotalGames, box.Beads, drawn);
+    }
+}
