@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Catalog.h"
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "Goals.h"
 #include "MachineFile.h"
-#include "Positions.h"
-#include "SilentView.h"
+#include "QuietView.h"
 #include "Transforms.h"
 
 namespace {
@@ -71,7 +71,7 @@ BENCHMARK(BM_FindBox<false>)->Name("BM_FindBox/search");
 // One training game at a level: batches of 1000 games on a machine that keeps learning.
 void BM_Game(benchmark::State& state) {
     constexpr int batch = 1000;
-    SilentView view;
+    QuietView view;
     view.level = static_cast<int>(state.range(0));
     view.count = batch;
     Game game(view, 1);
@@ -94,7 +94,7 @@ BENCHMARK(BM_Game)->DenseRange(0, 4)->Arg(PerfectLevel)->Unit(benchmark::kMicros
 
 // Checking a trained machine's file, as opening it does: quick enough to feel instant.
 void BM_ReadMachine(benchmark::State& state) {
-    SilentView view;
+    QuietView view;
     view.count = 5000;
     Game game(view, 1);
     game.SetCatalog(GeneratedCatalog());

@@ -8,7 +8,7 @@
 
 #include "Game.h"
 #include "GeneratedCatalog.h"
-#include "SilentView.h"
+#include "QuietView.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main() {
 
     bool failed = false;
     for (int level : {0, 1, 2, 3, 4, PerfectLevel}) {
-        SilentView view;
+        QuietView view;
         view.level = level;
         view.count = Games / Chunks;
         Game game(view, 2026 + static_cast<uint64_t>(level));

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Positions.h"
+#include "Catalog.h"
 
 void BeadRecord::Restart(const Catalog& positions, int32_t game) {
     tracks.assign(static_cast<size_t>(positions.Count()), Track{});

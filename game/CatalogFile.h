@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Positions.h"
+#include "Catalog.h"
 
 // Far above any real catalog (304 lines of 11 bytes): a bigger file is refused unread.
 inline constexpr std::size_t CatalogSizeLimit = 1 << 20;

@@ -81,7 +81,7 @@ private:
 
 } // namespace
 
-Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view), live(view.Live()) {
+Game::Game(GameView& view, uint64_t seed) : Rng(seed), view(view), quiet(view.Quiet()) {
     OMachine.Positions = SecondMachineCatalog();
 }
 
@@ -147,7 +147,7 @@ void Game::ResetWeights() {
 }
 
 Machine Game::TakeMachine() const {
-    Machine machine = CaptureMachine(Positions, BeadSettings, Trained);
+    Machine machine{ToBeadValues(BeadSettings), Trained, CaptureBoxes(Positions), {}};
     if (OMachine.Played) machine.OBoxes = CaptureBoxes(OMachine.Positions);
     return machine;
 }
@@ -190,7 +190,7 @@ bool Game::NewGame(bool autoMode) {
 
 bool Game::MachineMove() {
     MoveScope scope(moveDepth);
-    if (live) view.ProcessMessages();
+    if (!quiet) view.ProcessMessages();
     return GameMoves::PlayMachineMove(*this, *this);
 }
 
@@ -217,7 +217,7 @@ void Game::RedrawGrid() {
 }
 
 void Game::EndGame(char mark) {
-    GameMoves::FinishGame(*this, *this, mark);
+    GameMoves::EndGameOn(*this, *this, mark);
 }
 
 void Game::AppendEntry(const char* outcome) {
@@ -265,7 +265,7 @@ bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
     return !GameMoves::PlaceOpponentCell(*this, *this, cell, checkPlayKey) || MachineMove();
 }
 
-int Game::OpponentMove() {
+int Game::OpponentCell() {
     const int level = view.OpponentLevel();
     if (level == PerfectLevel) return PerfectMove(Board, Rng);
     if (level == MachineLevel) {
@@ -288,11 +288,11 @@ void Game::AutoPlay() {
     // belongs to the batch's last 10 games.
     const int n = view.GameCount();
     AutoPlayEnd = n + TotalGames;
-    const QuietEnd quiet = live ? QuietEnd{} : PlayQuietGames(*this, n);
-    bool playing = PlayFromQuietEnd(quiet, n);
-    for (int i = quiet.game; i <= n && playing && !AbortBatch; ++i) {
+    const QuietEnd end = quiet ? PlayQuietGames(*this, n) : QuietEnd{};
+    bool playing = PlayFromQuietEnd(end, n);
+    for (int i = end.game; i <= n && playing && !AbortBatch; ++i) {
         while (playing && !GameOver && !AbortBatch) {
-            const int cell = OpponentMove();
+            const int cell = OpponentCell();
             playing = cell != 0 && PlayOpponentMove(cell, true);
         }
         if (playing && i < n && !AbortBatch) {
@@ -308,11 +308,11 @@ void Game::AutoPlay() {
     Replaying = false;
 }
 
-bool Game::PlayFromQuietEnd(const QuietEnd& quiet, int n) {
+bool Game::PlayFromQuietEnd(const QuietEnd& end, int n) {
     // The machine's move failed in a quiet game: now it shows why.
-    if (quiet.then == QuietEnd::Then::MachineMove) return MachineMove();
+    if (end.then == QuietEnd::Then::MachineMove) return MachineMove();
     if (AbortBatch) return false;
-    AutoPlayEnd = TotalGames + (n - quiet.game + 1);
+    AutoPlayEnd = TotalGames + (n - end.game + 1);
     return NewGame(true);
 }
 
@@ -329,11 +329,11 @@ void Game::ShowRunningStats() {
 }
 
 bool Game::Watched() {
-    return AutoMode && live && view.WatchDelay() > 0;
+    return AutoMode && !quiet && view.WatchDelay() > 0;
 }
 
 void Game::ShowWatchedMove() {
-    if (!AutoMode || !live) return;
+    if (!AutoMode || quiet) return;
     const int delay = view.WatchDelay(); // read at every move: a change applies at the next
     if (delay <= 0) return;
     RedrawGrid();

@@ -5,7 +5,7 @@
 // scripted opponent, the perfect player or the second machine) and MachineMove alternate;
 // whichever move completes a line, or the machine's move 9, calls EndGame, which scores the
 // boxes used and sets GameOver. Everything the player sees goes out through the GameView.
-// A batch on a view that is not live plays most of its games quietly, on a copy of this state
+// A batch on a quiet view plays most of its games quietly, on a copy of this state
 // (QuietBatch.h); the moves are written once for both (GameMoves.h).
 #pragma once
 
@@ -16,11 +16,11 @@
 
 #include "BeadRecord.h"
 #include "Board.h"
+#include "Catalog.h"
 #include "GameView.h"
 #include "MachineFile.h"
 #include "MatchBox.h"
 #include "Outcome.h"
-#include "Positions.h"
 #include "Random.h"
 
 // The opponent level that plays perfectly.
@@ -118,7 +118,7 @@ public:
     void UserMove(int cell, const std::string& shown = " ");
     // The opponent's cell at the level the view gives; 0 when the second machine could not
     // move (its message has been shown).
-    int OpponentMove();
+    int OpponentCell();
     // One autoplay batch of the view's GameCount games.
     void AutoPlay();
     // True while a machine move or an autoplay batch is under way (their event processing
@@ -148,7 +148,7 @@ private:
 
     // The batch's first game that shows its moves: the one its quiet games stopped in, from
     // the machine's move, or a new one (none after an abort). False when it could not go on.
-    bool PlayFromQuietEnd(const QuietEnd& quiet, int n);
+    bool PlayFromQuietEnd(const QuietEnd& end, int n);
     // Places "O" on cell, then ends the game or lets the machine reply; false when the
     // reply could not be made.
     bool PlayOpponentMove(int cell, bool checkPlayKey);
@@ -162,7 +162,7 @@ private:
     [[gnu::cold]] void AppendEntry(const char* outcome);
 
     GameView& view;
-    const bool live; // view.Live(): else the game skips its event processing and watching
+    const bool quiet; // view.Quiet(): the game skips its event processing and watching
     int moveDepth = 0;
     bool batchRunning = false;
 };

@@ -13,12 +13,12 @@
 
 #include "BeadRecord.h"
 #include "Board.h"
+#include "Catalog.h"
 #include "Game.h"
 #include "History.h"
 #include "MachineFile.h"
 #include "MatchBox.h"
 #include "Outcome.h"
-#include "Positions.h"
 #include "Random.h"
 #include "Transforms.h"
 
@@ -66,7 +66,7 @@ concept PlayState = PlayBoard<decltype(P::Board)> && PlayMoves<decltype(P::PlayK
     PlayFields<P> && PlayOutcomes<P>;
 
 // The game shows its moves; a quiet game shows nothing and calls nothing out of line.
-template <class P> inline constexpr bool Shows = std::is_same_v<P, Game>;
+template <class P> inline constexpr bool Quiet = !std::is_same_v<P, Game>;
 
 // A machine's boxes and its record of the current game (none for a quiet game).
 struct Side {
@@ -105,10 +105,11 @@ struct GameMoves {
     // EndGame on p: a quiet game shows no result, statistics or entry, and its outcome goes
     // into the room made for it.
     template <PlayState P>
-    [[gnu::always_inline]] static inline void FinishGame(Game& g, P& p, char mark);
-    // EndGame, out of the moves' way, for the game itself; FinishGame inline in a quiet game.
+    [[gnu::always_inline]] static inline void EndGameOn(Game& g, P& p, char mark);
+    // EndGame: Game::EndGame, out of the moves' way, for the game itself; EndGameOn inline in a
+    // quiet game.
     template <PlayState P>
-    [[gnu::always_inline]] static inline void EndOn(Game& g, P& p, char mark);
+    [[gnu::always_inline]] static inline void EndGame(Game& g, P& p, char mark);
     // Inlined into the game's end, as the draw is into the move.
     [[gnu::always_inline]] static inline void ScoreBoxes(Game& g, Side side, GameResult result);
 
@@ -147,7 +148,7 @@ private:
 // --- Sides ---
 
 template <PlayState P> inline Side GameMoves::MachineSide(Game& g, P& p) {
-    return {g.Positions, p.FoundBox, p.BoxesUsed, p.BoxCount, Shows<P> ? &g.BeadHistory : nullptr,
+    return {g.Positions, p.FoundBox, p.BoxesUsed, p.BoxCount, Quiet<P> ? nullptr : &g.BeadHistory,
             MachineMark};
 }
 
@@ -172,8 +173,8 @@ template <PlayState P> inline bool GameMoves::PlayMachineMove(Game& g, P& p) {
         cell = LastFreeCell(p.Board.EmptyCells());
         if (cell == 0) return false; // a full board: nothing to place
     } else {
-        if constexpr (Shows<P>) {
-            if (g.live) g.view.ProcessMessages();
+        if constexpr (!Quiet<P>) {
+            if (!g.quiet) g.view.ProcessMessages();
         }
         cell = DrawFromBox(g, p, MachineSide(g, p));
         if (cell == 0) return false;
@@ -181,7 +182,7 @@ template <PlayState P> inline bool GameMoves::PlayMachineMove(Game& g, P& p) {
     p.Board.Set(cell, MachineMark);
     p.PlayKey.Add(p.MoveNbr, cell);
     CheckRecord(g, p);
-    if constexpr (Shows<P>) {
+    if constexpr (!Quiet<P>) {
         if (!g.AutoMode) {
             if (g.MoveNbr == 9)
                 g.view.SetGridCell(cell, "X");
@@ -191,9 +192,9 @@ template <PlayState P> inline bool GameMoves::PlayMachineMove(Game& g, P& p) {
         g.ShowWatchedMove();
     }
     if (p.Board.IsWin(MachineMark))
-        EndOn(g, p, MachineMark);
+        EndGame(g, p, MachineMark);
     else if (p.MoveNbr == 9)
-        EndOn(g, p, EmptyMark);
+        EndGame(g, p, EmptyMark);
     else
         ++p.MoveNbr;
     return true;
@@ -204,9 +205,9 @@ inline bool GameMoves::PlaceOpponentCell(Game& g, P& p, int cell, bool checkPlay
     p.Board.Set(cell, OpponentMark);
     p.PlayKey.Add(p.MoveNbr, cell);
     if (checkPlayKey) CheckRecord(g, p);
-    if constexpr (Shows<P>) g.ShowWatchedMove();
+    if constexpr (!Quiet<P>) g.ShowWatchedMove();
     if (p.Board.IsWin(OpponentMark)) {
-        EndOn(g, p, OpponentMark);
+        EndGame(g, p, OpponentMark);
         return false;
     }
     ++p.MoveNbr;
@@ -216,17 +217,18 @@ inline bool GameMoves::PlaceOpponentCell(Game& g, P& p, int cell, bool checkPlay
 template <PlayState P> inline int GameMoves::DrawFromBox(Game& g, P& p, Side side) {
     int t = 0;
     const bool found = side.positions.FindBox(p.Board, t, side.foundBox);
-    if constexpr (Shows<P>) {
-        if (g.live) g.view.ProcessMessages(); // the lookup's end lets the window handle its events
+    if constexpr (!Quiet<P>) {
+        if (!g.quiet)
+            g.view.ProcessMessages(); // the lookup's end lets the window handle its events
     }
     if (!found || !side.positions[side.foundBox].Box) {
-        if constexpr (Shows<P>) return g.NotFound();
+        if constexpr (!Quiet<P>) return g.NotFound();
         return 0;
     }
     MatchBox& box = *side.positions[side.foundBox].Box;
     box.BoxTransform = t;
     // A batch's quiet games come before those it traces.
-    if constexpr (Shows<P>) {
+    if constexpr (!Quiet<P>) {
         if (side.mark == MachineMark && TraceDue(g.AutoPlayEnd, g.TotalGames + 1) &&
             g.view.Verbose())
             g.Trace(t, side.foundBox);
@@ -238,12 +240,12 @@ template <PlayState P> inline int GameMoves::DrawFromBox(Game& g, P& p, Side sid
         box.Beads = box.StartBeads;
         drawn = WeightedDraw(box.Beads, p.Rng);
         if (drawn == 0) {
-            if constexpr (Shows<P>) return g.Fail("Weights error");
+            if constexpr (!Quiet<P>) return g.Fail("Weights error");
             return 0;
         }
     }
     // The draw looks at the beads alone: a quiet game, which checks no record, relies on them.
-    if constexpr (!Shows<P>) assert(BeadsOnFreeCells(box.Beads, t, p.Board));
+    if constexpr (Quiet<P>) assert(BeadsOnFreeCells(box.Beads, t, p.Board));
     box.Chosen = drawn;
     if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
     return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
@@ -251,7 +253,7 @@ template <PlayState P> inline int GameMoves::DrawFromBox(Game& g, P& p, Side sid
 
 template <PlayState P>
 inline void GameMoves::CheckRecord([[maybe_unused]] Game& g, [[maybe_unused]] P& p) {
-    if constexpr (Shows<P>)
+    if constexpr (!Quiet<P>)
         g.CheckPlayKey();
     else
         assert(p.PlayKey.Unique());
@@ -272,13 +274,13 @@ inline bool GameMoves::BeadsOnFreeCells(const BeadCounts& beads, int t, const B&
 
 // --- A game's end ---
 
-template <PlayState P> inline void GameMoves::FinishGame(Game& g, P& p, char mark) {
+template <PlayState P> inline void GameMoves::EndGameOn(Game& g, P& p, char mark) {
     const Outcome outcome = mark == MachineMark    ? Outcome::MachineWin
                             : mark == OpponentMark ? Outcome::OpponentWin
                                                    : Outcome::Draw;
     const Ending& ending = Endings[static_cast<size_t>(outcome)];
     if (ending.wins) ++(g.*ending.wins);
-    if constexpr (Shows<P>)
+    if constexpr (!Quiet<P>)
         g.Outcomes.push_back(outcome);
     else
         *p.NextOutcome++ = outcome;
@@ -287,14 +289,14 @@ template <PlayState P> inline void GameMoves::FinishGame(Game& g, P& p, char mar
     const bool counted = g.Trained.Games < MaxTrainedGames;
     if (counted) ++(g.Trained.*ending.trained);
     bool watched = false;
-    if constexpr (Shows<P>) {
+    if constexpr (!Quiet<P>) {
         watched = g.Watched();
         if (!g.AutoMode || watched) g.view.SetResult(ending.text);
     }
     ++g.TotalGames;
     g.Trained.Games += counted;
     ScoreBoxes(g, MachineSide(g, p), ending.first);
-    if constexpr (Shows<P>) {
+    if constexpr (!Quiet<P>) {
         // The second machine used boxes only if it played this game, never a quiet one.
         ScoreBoxes(g, SecondSide(g), ending.second);
         if (!g.AutoMode) {
@@ -309,11 +311,11 @@ template <PlayState P> inline void GameMoves::FinishGame(Game& g, P& p, char mar
     p.GameOver = true;
 }
 
-template <PlayState P> inline void GameMoves::EndOn(Game& g, P& p, char mark) {
-    if constexpr (Shows<P>)
+template <PlayState P> inline void GameMoves::EndGame(Game& g, P& p, char mark) {
+    if constexpr (!Quiet<P>)
         g.EndGame(mark);
     else
-        FinishGame(g, p, mark);
+        EndGameOn(g, p, mark);
 }
 
 inline void GameMoves::ScoreBoxes(Game& g, Side side, GameResult result) {

@@ -1,5 +1,5 @@
 // The one door from the game to the screen. The window implements it with widgets,
-// the tests with a recording fake and the trainer with a silent one (SilentView.h).
+// the tests with a recording fake and the trainer with a quiet one (QuietView.h).
 #pragma once
 
 #include <string>
@@ -10,10 +10,10 @@ class GameView {
 public:
     virtual ~GameView() = default;
 
-    // False for a view whose event processing does nothing and which shows no batch's moves:
-    // the game then does not ask it for either at every move, and may read its level once for
-    // the games of a batch that show nothing (all but its last 101).
-    bool Live() const { return live; }
+    // A quiet view's event processing does nothing and it shows no batch's moves: the game
+    // then asks it for neither at every move, and plays the games of a batch that show
+    // nothing (all but its last 101) as quiet games, with the level read once.
+    bool Quiet() const { return quiet; }
 
     // Handle pending window events (paint, and user input once start-up is over).
     virtual void ProcessMessages() = 0;
@@ -46,8 +46,8 @@ public:
     virtual void Wait(int milliseconds) { (void)milliseconds; }
 
 protected:
-    explicit GameView(bool live = true) : live(live) {}
+    explicit GameView(bool quiet = false) : quiet(quiet) {}
 
 private:
-    bool live;
+    bool quiet;
 };

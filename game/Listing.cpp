@@ -1,7 +1,7 @@
 // The listing lines of the boxes a batch changed.
 #include "Listing.h"
 
-#include "Positions.h"
+#include "Catalog.h"
 
 std::vector<std::pair<int, std::string>> ChangedListingLines(const std::vector<BoxCounts>& before,
                                                              const Catalog& positions) {

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "Board.h"
+#include "Catalog.h"
 #include "CatalogFile.h"
-#include "Positions.h"
 #include "ShownText.h"
 #include "WholeFile.h"
 
@@ -364,11 +364,6 @@ bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, C
 }
 
 } // namespace
-
-Machine CaptureMachine(const Catalog& positions, const BeadParameters& settings,
-                       const TrainedGames& games) {
-    return {ToBeadValues(settings), games, CaptureBoxes(positions), {}};
-}
 
 std::vector<BoxCounts> CaptureBoxes(const Catalog& positions) {
     std::vector<BoxCounts> boxes;

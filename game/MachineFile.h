@@ -56,9 +56,6 @@ struct Machine {
     bool operator==(const Machine&) const = default;
 };
 
-// The machine of a catalog whose entries all carry boxes (no second machine).
-Machine CaptureMachine(const Catalog& positions, const BeadParameters& settings,
-                       const TrainedGames& games);
 // The counts of every box of a catalog, in its order.
 std::vector<BoxCounts> CaptureBoxes(const Catalog& positions);
 

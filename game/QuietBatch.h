@@ -1,4 +1,4 @@
-// Quiet games: the fast path of an autoplay batch on a view that is not live (the trainer's).
+// Quiet games: the fast path of an autoplay batch on a quiet view (the trainer's).
 //
 // Why: such a batch shows nothing before its last 101 games, yet a game played on the Game
 // itself pays at every move for what a shown game needs: the board and the record as text
@@ -15,7 +15,7 @@
 //   shown, instructions    1614   1550   1662   1554   1750
 //   quiet, instructions    1121   1082   1118   1079   1178
 //
-// What it must keep equal: everything a batch leaves is what the same batch leaves on a live
+// What it must keep equal: everything a batch leaves is what the same batch leaves on a shown
 // view: every box, the counters and outcomes, the game's state, the random source and so every
 // later draw, the history and the messages (QuietBatchTest; KnownBatchesTest and the trainer's
 // KnownResultsTest hold the figures). So a quiet game makes the draws the game makes, in the
@@ -60,7 +60,7 @@ struct QuietEnd {
     Then then = Then::NewGame;
 };
 
-// The quiet games of an autoplay batch of n games on a view that is not live, its AutoPlayEnd
+// The quiet games of an autoplay batch of n games on a quiet view, its AutoPlayEnd
 // set: at a scripted level, with the bead record off and a catalog that answers every board
 // from its table, plays games while no history entry or trace is due, then sets the game's
 // fields from the last one (otherwise it plays none). Game::AutoPlay plays the rest.

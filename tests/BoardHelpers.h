@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Board.h"
+#include "Catalog.h"
 #include "MatchBox.h"
-#include "Positions.h"
 #include "Transforms.h"
 
 // A board written in rows with blanks or bars between them: "X~O ~X~ ~~O" is "X~O~X~~~O".

@@ -2,7 +2,7 @@
 // the one catalog the tests and the benchmarks play on.
 #pragma once
 
-#include "Positions.h"
+#include "Catalog.h"
 
 inline const Catalog& GeneratedCatalog() {
     static const Catalog catalog = GenerateCatalog();

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "Game.h"
+#include "QuietView.h"
 #include "SaveGuard.h"
-#include "SilentView.h"
 #include "TrainReport.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // Silent, but keeps the first message of the core: in training any message means the
 // catalog or the state is broken (a failed lookup, a duplicate in the move record), so the
 // batch is stopped there.
-class TrainerView : public SilentView {
+class TrainerView : public QuietView {
 public:
     void ShowMessage(const std::string& text) override { Stop(text); }
     void Stop(const std::string& text) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Catalog.h"
 #include "MachineFile.h"
 #include "MatchBox.h"
-#include "Positions.h"
 #include "Stats.h"
 
 class SaveGuard;

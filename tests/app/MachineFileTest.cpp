@@ -16,7 +16,7 @@
 #include "MachineFile.h"
 #include "MachinePanel.h"
 #include "MatchboxView.h"
-#include "SilentView.h"
+#include "QuietView.h"
 #include "Stats.h"
 #include "TestForm.h"
 #include "UBeadsDlg.h"
@@ -215,7 +215,7 @@ void MachineFileTest::cancelDoesNothing() {
 
 void MachineFileTest::badFilesChangeNothing_data() {
     QTest::addColumn<QByteArray>("text");
-    SilentView view;
+    QuietView view;
     Game fresh(view);
     fresh.SetCatalog(GeneratedCatalog());
     fresh.BuildBoxes();

@@ -38,17 +38,17 @@ inline uint64_t InputHash(std::string_view bytes) {
     return hash;
 }
 
-// An opponent level, on a view like the window's (live) or like the trainer's (not live, no
+// An opponent level, on a view like the window's or like the trainer's (quiet, no
 // bead record: the quiet games at the scripted levels).
 struct MachineOpponent {
     int level = 0;
-    bool live = true;
+    bool quiet = false;
 };
 
 inline std::vector<MachineOpponent> MachineOpponents() {
     std::vector<MachineOpponent> opponents;
     for (const int level : {0, 1, 2, 3, 4, PerfectLevel, MachineLevel})
-        for (const bool live : {true, false}) opponents.push_back({level, live});
+        for (const bool quiet : {false, true}) opponents.push_back({level, quiet});
     return opponents;
 }
 
@@ -56,7 +56,7 @@ inline std::vector<MachineOpponent> MachineOpponents() {
 class MachineCheckView : public GameView {
 public:
     explicit MachineCheckView(MachineOpponent opponent)
-        : GameView(opponent.live), level(opponent.level) {}
+        : GameView(opponent.quiet), level(opponent.level) {}
     void ProcessMessages() override {}
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void Beep() override {}
@@ -143,12 +143,12 @@ inline std::string MachineTextProblem(std::string_view bytes,
 inline std::string MachinePlayProblem(const Machine& machine, MachineOpponent opponent,
                                       uint64_t seed) {
     const std::string against = " (level " + std::to_string(opponent.level) +
-                                (opponent.live ? ", live view)" : ", quiet view)");
+                                (opponent.quiet ? ", quiet view)" : ", shown view)");
     MachineCheckView view(opponent);
     Game game(view, seed);
     game.SetCatalog(GeneratedCatalog());
     game.BuildBoxes();
-    if (!opponent.live) game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = false;
+    if (opponent.quiet) game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = false;
     game.OpenMachine(machine);
     if (game.TakeMachine() != machine) return "the opened machine is not the one read" + against;
     game.AutoPlay();

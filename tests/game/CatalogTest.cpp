@@ -7,10 +7,10 @@
 #include <set>
 
 #include "Board.h"
+#include "Catalog.h"
 #include "CatalogFile.h"
 #include "FakeView.h"
 #include "FileHelpers.h"
-#include "Positions.h"
 #include "Transforms.h"
 
 namespace {

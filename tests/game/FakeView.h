@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "BoardHelpers.h"
+#include "Catalog.h"
 #include "Game.h"
 #include "GameView.h"
 #include "GeneratedCatalog.h"
 #include "MatchBox.h"
-#include "Positions.h"
 #include "Transforms.h"
 
 class FakeView : public GameView {
 public:
-    // Not live, it is a view like the trainer's: the game asks for no event processing or
+    // Quiet, it is a view like the trainer's: the game asks for no event processing or
     // watching, and plays a batch's quiet games.
-    explicit FakeView(bool live = true) : GameView(live) {}
+    explicit FakeView(bool quiet = false) : GameView(quiet) {}
     void ProcessMessages() override {
         ++processCount;
         if (onProcess) onProcess();

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "Positions.h"
+#include "Catalog.h"
 
 class TempFolder {
 public:

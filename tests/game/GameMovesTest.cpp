@@ -87,7 +87,7 @@ TEST(GameMovesDeathTest, AQuietGameStopsAtABeadOnATakenCell) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            FakeView view(false);
+            FakeView view(true);
             Game game(view, 5);
             game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = false;
             game.SetCatalog(GeneratedCatalog());

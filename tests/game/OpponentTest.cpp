@@ -404,7 +404,7 @@ TEST(OpponentMoveTest, ShowsTheOpponentsMessage) {
     game.MoveNbr = 8;
     for (int i = 0; i < 40 && view.messages.empty(); ++i) {
         game.PlayKey = EmptyKey();
-        EXPECT_EQ(game.OpponentMove(), 5);
+        EXPECT_EQ(game.OpponentCell(), 5);
     }
     EXPECT_EQ(view.messages, std::vector<std::string>{"Oops!  Found no place for an \"O\""});
 }
@@ -416,16 +416,16 @@ TEST(OpponentMoveTest, ReadsTheLevelAtEveryDecision) {
     game.PlayKey = RecordOf(game.Board);
     game.MoveNbr = 6;
     view.level = 2;
-    EXPECT_EQ(game.OpponentMove(), 3);
+    EXPECT_EQ(game.OpponentCell(), 3);
     view.level = 3;
-    EXPECT_EQ(game.OpponentMove(), 6);
+    EXPECT_EQ(game.OpponentCell(), 6);
     view.level = PerfectLevel;
-    EXPECT_EQ(game.OpponentMove(), 6);
+    EXPECT_EQ(game.OpponentCell(), 6);
     EXPECT_EQ(view.levelReads, 3);
     game.Board = Marks({1, 2}, {5});
     game.PlayKey = RecordOf(game.Board);
     game.MoveNbr = 4;
-    EXPECT_EQ(game.OpponentMove(), 3) << "the perfect player blocks";
+    EXPECT_EQ(game.OpponentCell(), 3) << "the perfect player blocks";
 }
 
 } // namespace

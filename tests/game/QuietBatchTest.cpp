@@ -1,6 +1,6 @@
-// A batch on a view that is not live (the trainer's) plays all but its last games on the
+// A batch on a quiet view (the trainer's) plays all but its last games on the
 // numbers of the board and the record alone. It must leave exactly what the same batch leaves
-// on a live view: every box, the statistics, the history, the messages, the game state and
+// on a view that shows it: every box, the statistics, the history, the messages, the game state and
 // the random source afterwards. Also the two number types against the texts they stand for.
 #include <gtest/gtest.h>
 
@@ -148,14 +148,14 @@ std::string Play(const QuietCase& c, FakeView& view, std::vector<std::string>& s
     return Describe(game);
 }
 
-TEST(QuietBatchTest, LeavesWhatALiveBatchLeaves) {
+TEST(QuietBatchTest, LeavesWhatAShownBatchLeaves) {
     for (const QuietCase& c : Cases) {
-        FakeView live, quiet(false);
-        std::vector<std::string> liveShown, quietShown;
-        const std::string liveState = Play(c, live, liveShown);
-        const std::string quietState = Play(c, quiet, quietShown);
-        EXPECT_EQ(quietState, liveState) << c.name;
-        EXPECT_EQ(quietShown, liveShown) << c.name;
+        FakeView shown, quiet(true);
+        std::vector<std::string> shownLines, quietLines;
+        const std::string shownState = Play(c, shown, shownLines);
+        const std::string quietState = Play(c, quiet, quietLines);
+        EXPECT_EQ(quietState, shownState) << c.name;
+        EXPECT_EQ(quietLines, shownLines) << c.name;
         EXPECT_EQ(quiet.messages.size(), c.messages) << c.name;
     }
 }
@@ -164,7 +164,7 @@ TEST(QuietBatchTest, LeavesWhatALiveBatchLeaves) {
 // its last 101 games have opponent moves: the quiet games did play.
 TEST(QuietBatchTest, QuietGamesReadTheLevelOnce) {
     for (const int games : {102, 5000}) {
-        FakeView quiet(false);
+        FakeView quiet(true);
         std::vector<std::string> shown;
         const QuietCase c{"level 2", 5, {}, {{1, games}}};
         Play(c, quiet, shown);

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "Board.h"
+#include "Catalog.h"
 #include "FakeView.h"
 #include "Game.h"
-#include "Positions.h"
 #include "Transforms.h"
 
 namespace {
@@ -107,7 +107,7 @@ MachinesGame PlayMachines(PlayGame& p, const std::vector<int>& cells, int32_t be
     game.NewGame(false);
     for (size_t i = 1; i < cells.size(); i += 2) {
         draws.o.push_back(ForceDrawIn(game.OMachine.Positions, game.Board, cells[i], beads));
-        const int cell = game.OpponentMove();
+        const int cell = game.OpponentCell();
         EXPECT_EQ(cell, cells[i]) << "move " << i + 1;
         std::string next = game.Board;
         Cell(next, cells[i]) = OpponentMark;

@@ -21,7 +21,7 @@
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "MachineFile.h"
-#include "SilentView.h"
+#include "QuietView.h"
 #include "TrainReport.h"
 #include "Trainer.h"
 
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The machine of one run as the core plays it: fresh boxes, then batches of the given sizes,
 // each batch with its own seed, against the opponent of level.
 Machine PlayedMachine(const std::vector<std::pair<uint64_t, int>>& batches, int level = 0) {
-    SilentView view;
+    QuietView view;
     view.level = level;
     Game game(view);
     game.SetCatalog(GeneratedCatalog());

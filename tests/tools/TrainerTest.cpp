@@ -12,8 +12,8 @@
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "MatchBox.h"
+#include "QuietView.h"
 #include "SaveGuard.h"
-#include "SilentView.h"
 #include "Trainer.h"
 
 void PrintTo(const GameCounts& c, std::ostream* out) {
@@ -30,7 +30,7 @@ namespace {
 
 // One game state playing all its games in a single autoplay batch, as the window does.
 GameCounts OneBatch(const Catalog& catalog, const TrainPlan& plan, uint64_t seed) {
-    SilentView view;
+    QuietView view;
     view.level = plan.level;
     view.count = static_cast<int>(plan.games);
     Game game(view, seed);
@@ -43,7 +43,7 @@ GameCounts OneBatch(const Catalog& catalog, const TrainPlan& plan, uint64_t seed
 
 // The same game state playing batches of k games, with the counts of each batch.
 std::vector<GameCounts> BatchesOf(int k, const Catalog& catalog, const TrainPlan& plan) {
-    SilentView view;
+    QuietView view;
     view.level = plan.level;
     Game game(view, plan.seed);
     game.SetCatalog(catalog);

@@ -1,5 +1,5 @@
 // The sorted position catalog, its generation and the symmetric lookup.
-#include "Positions.h"
+#include "Catalog.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 
 #include "GameView.h"
 
-class SilentView : public GameView {
+class QuietView : public GameView {
 public:
-    SilentView() : GameView(false) {}
+    QuietView() : GameView(true) {}
     void ProcessMessages() final {}
     void ShowMessage(const std::string&) override {}
     void Beep() override {}
