@@ -582,7 +582,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     closing = true;
     deferred.clear(); // nothing starts once the window is gone
     ShowWaiting();
-    if (batchRunning) game.AbortBatch = true;
+    if (game.BatchRunning()) game.AbortBatch = true;
     for (QEventLoop* pause : pauses) pause->quit();
     QMainWindow::closeEvent(event);
 }
@@ -680,7 +680,7 @@ void TForm1::RunDeferred() {
 void TForm1::StartGame() {
     game.NewGame(false);
     ui.Intro->hide();
-    if (game.BoxCount > 0) ShowMatchbox(game.BoxesUsed[static_cast<size_t>(game.BoxCount)], true);
+    if (game.LastBox() >= 0) ShowMatchbox(game.LastBox(), true);
 }
 
 void TForm1::StringGrid1Click(int row, int column) {
@@ -689,7 +689,7 @@ void TForm1::StringGrid1Click(int row, int column) {
     const bool over = game.GameOver;
     game.UserMove(row * 3 + column + 1, ui.StringGrid1->item(row, column)->text().toStdString());
     if (game.BoxCount > boxesUsed)
-        ShowMatchbox(game.BoxesUsed[static_cast<size_t>(game.BoxCount)], true);
+        ShowMatchbox(game.LastBox(), true);
     else if (game.GameOver != over)
         ShowMatchbox(); // scored at the end of the game
     RunDeferred();
@@ -748,14 +748,12 @@ void TForm1::PlayBatch() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ui.Intro->hide();
     ui.Memo3->setPlainText(QLatin1String(HistoryStartLine));
-    batchRunning = true;
     // The first round comes an interval after the start: a batch shorter than that paints
     // its end only.
     asksToClockRead = AsksPerClockRead;
     nextEvents = std::chrono::steady_clock::now() + EventInterval;
     const std::vector<BoxCounts> before = CaptureBoxes(game.Positions);
     game.AutoPlay();
-    batchRunning = false;
     // The batch rewrote its last game's lines only: every box it changed shows its counts now.
     ReplaceListingLines(ChangedListingLines(before, game.Positions));
     FlushHistory();
@@ -851,7 +849,7 @@ void TForm1::ShowWaiting() {
     QStringList doings; // in the order they will run
     for (const Action action : deferred)
         for (const auto& file : fileActions)
-            if (batchRunning && file.action == action) {
+            if (game.BatchRunning() && file.action == action) {
                 waiting << file.button;
                 doings << QLatin1String(file.doing);
             }
@@ -912,10 +910,7 @@ void TForm1::KeepLastSession() {
 
 void TForm1::EndManualGame() {
     if (!game.GameInProgress()) return;
-    game.Board.Clear();
-    game.PlayKey.Clear();
-    game.MoveNbr = 1;
-    game.GameOver = true;
+    game.AbandonGame();
     NumberGrid(ui.Intro->isHidden() ? QStringLiteral(" ") : QStringLiteral("1"));
     shownAsLastMove = false; // no board to see the box on
 }
@@ -955,7 +950,7 @@ void TForm1::StaticText1Click() {
 // --- GameView ---
 
 void TForm1::ProcessMessages() {
-    if (batchRunning) {
+    if (game.BatchRunning()) {
         if (--asksToClockRead > 0) return;
         asksToClockRead = AsksPerClockRead;
         const auto now = std::chrono::steady_clock::now();
@@ -985,8 +980,8 @@ void TForm1::SetResult(const std::string& text) {
 
 void TForm1::SetStats(const std::vector<std::string>& lines) {
     ui.Memo2->setPlainText(JoinLines(lines));
-    ShowLearningCurve();              // the curve changes with the statistics, and only then
-    if (batchRunning) ShowMatchbox(); // a watched batch: after each game
+    ShowLearningCurve();                     // the curve changes with the statistics, and only then
+    if (game.BatchRunning()) ShowMatchbox(); // a watched batch: after each game
 }
 
 void TForm1::SetListing(const std::vector<std::string>& lines) {
@@ -1043,7 +1038,7 @@ void TForm1::RewriteListing() {
 }
 
 void TForm1::AppendHistory(const std::vector<std::string>& lines) {
-    if (batchRunning) {
+    if (game.BatchRunning()) {
         for (const std::string& line : lines) historyBuffer << ToQt(line);
         return;
     }

@@ -212,7 +212,6 @@ private:
     bool frameChecked = false;
     std::vector<Action> deferred;  // in the order clicked, each at most once
     QList<QPushButton*> pressedIn; // the file buttons ShowWaiting holds down
-    bool batchRunning = false;
     // During a batch the game asks for event processing at every move, but a round of it costs
     // far more than a move: the clock is read every few asks, and events are handled when
     // their interval has passed, so that a click, a close or a level change is answered

@@ -65,14 +65,14 @@ int main() {
             }
             if (chunk == 1) {
                 firstPeak = PeakKiB();
-                firstRecordBytes = game.BeadHistory.Bytes();
+                firstRecordBytes = game.BeadsOverTime.Bytes();
             }
         }
         const long peak = PeakKiB();
         // Beyond the first chunk only the outcome record may grow: one byte a game, and a
         // vector may hold up to twice what it uses.
         // The bead record fills its boxes' points as they are used, up to its bound.
-        const size_t recordBytes = game.BeadHistory.Bytes();
+        const size_t recordBytes = game.BeadsOverTime.Bytes();
         const bool recordBounded = recordBytes <= size_t{10} << 20;
         const long allowedKiB = 2L * (Games - Games / Chunks) / 1024 + 1024 +
                                 static_cast<long>((recordBytes - firstRecordBytes) / 1024);

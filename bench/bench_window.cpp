@@ -104,14 +104,14 @@ void BM_WindowBatchBeadRecordCost(benchmark::State& state) {
     for (auto _ : state) {
         recordFirst = !recordFirst;
         for (bool record : {recordFirst, !recordFirst}) {
-            form.game.BeadHistory.Enabled = record;
+            form.game.BeadsOverTime.Enabled = record;
             FastestRound& round = record ? with : without;
             round.Begin();
             form.AutoPlayBtnClick();
             round.End();
         }
     }
-    form.game.BeadHistory.Enabled = true;
+    form.game.BeadsOverTime.Enabled = true;
     const double cost = 100 * (with.Seconds() / without.Seconds() - 1);
     LabelGoal(state, "bead record's share", Printed("record adds %.1f %% to a batch", cost),
               "< 10 %", cost < 10);

@@ -75,7 +75,7 @@ BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int
 BoxPicture PictureBox(const Game& game, int box, bool asLastMove, char mark) {
     const bool second = mark == OpponentMark;
     const Catalog& positions = second ? game.OMachine.Positions : game.Positions;
-    const BeadRecord& record = second ? game.OMachine.BeadHistory : game.BeadHistory;
+    const BeadRecord& record = second ? game.OMachine.BeadsOverTime : game.BeadsOverTime;
     if (box < 0 || box >= positions.Count() || !positions[box].Box) return {};
     const CatalogEntry& entry = positions[box];
     const MatchBox& counts = *entry.Box;

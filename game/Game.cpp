@@ -163,8 +163,8 @@ void Game::OpenMachine(const Machine& machine) {
     Trained = machine.Games;
     // The boxes are the file's from now on: their charts start at its counts, not with a jump
     // from the counts before.
-    BeadHistory.Restart(Positions, TotalGames);
-    OMachine.BeadHistory.Restart(OMachine.Positions, TotalGames);
+    BeadsOverTime.Restart(Positions, TotalGames);
+    OMachine.BeadsOverTime.Restart(OMachine.Positions, TotalGames);
     view.SetListing(lines);
 }
 
@@ -209,6 +209,14 @@ void Game::Trace(int t, int box) {
                                   TransformNames[t], box, ApplyTransform(Board, t)));
 }
 
+void Game::AbandonGame() {
+    if (!GameInProgress()) return;
+    Board.Clear();
+    PlayKey.Clear();
+    MoveNbr = 1;
+    GameOver = true;
+}
+
 void Game::RedrawGrid() {
     for (int c = 1; c <= 9; ++c) {
         const char mark = Board.Cell(c);
@@ -224,7 +232,7 @@ void Game::AppendEntry(const char* outcome) {
     const char* transform = nullptr;
     int lastBox = -1;
     if (BoxCount > 0) {
-        lastBox = BoxesUsed[static_cast<size_t>(BoxCount)];
+        lastBox = LastBox();
         transform = TransformNames[static_cast<size_t>(Positions[lastBox].Box->BoxTransform)];
     }
     view.AppendHistory(
@@ -232,8 +240,8 @@ void Game::AppendEntry(const char* outcome) {
 }
 
 void Game::RecordAllBoxes() {
-    BeadHistory.RecordAll(Positions, TotalGames);
-    OMachine.BeadHistory.RecordAll(OMachine.Positions, TotalGames);
+    BeadsOverTime.RecordAll(Positions, TotalGames);
+    OMachine.BeadsOverTime.RecordAll(OMachine.Positions, TotalGames);
 }
 
 void Game::ShowUsedBoxes() {
@@ -347,8 +355,8 @@ void Game::ResetStats() {
     TotalGames = MachineWins = OpponentWins = 0;
     LastTotalGames = LastMachineWins = LastOpponentWins = 0;
     Outcomes.clear();
-    BeadHistory.Restart(Positions, 0);
-    OMachine.BeadHistory.Restart(OMachine.Positions, 0);
+    BeadsOverTime.Restart(Positions, 0);
+    OMachine.BeadsOverTime.Restart(OMachine.Positions, 0);
     ShowStats();
     GameOver = true;
 }

@@ -37,7 +37,7 @@ struct SecondMachine {
     int32_t FoundBox = 0;
     std::array<int32_t, 5> BoxesUsed{}; // indices 1..4 are used
     int32_t BoxCount = 0;
-    BeadRecord BeadHistory; // as the first machine's
+    BeadRecord BeadsOverTime; // as the first machine's
     // It has played since its boxes were fresh, or its boxes came from a file: a saved
     // machine then keeps them.
     bool Played = false;
@@ -74,7 +74,7 @@ public:
     Random Rng;
     std::vector<Outcome> Outcomes;
     // Each box's bead counts over the games since the statistics reset.
-    BeadRecord BeadHistory;
+    BeadRecord BeadsOverTime;
     TrainedGames Trained;    // every game since the boxes were fresh, across statistics resets
     bool AbortBatch = false; // set when the window closes: a running batch stops
 
@@ -126,6 +126,12 @@ public:
     bool MoveRunning() const { return moveDepth > 0; }
     // True from a manual game's start until its end: then the grid is to show Board.
     bool GameInProgress() const { return !AutoMode && !GameOver && !PlayKey.empty(); }
+    // Ends a manual game unscored, as though none had started: the next game is a new one.
+    void AbandonGame();
+    // True while an autoplay batch is under way.
+    bool BatchRunning() const { return batchRunning; }
+    // The box of the machine's last move in the current or latest game; -1 when it made none.
+    int LastBox() const { return BoxCount > 0 ? BoxesUsed[static_cast<size_t>(BoxCount)] : -1; }
     // Writes all nine grid cells from Board.
     void RedrawGrid();
 

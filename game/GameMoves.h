@@ -148,13 +148,13 @@ private:
 // --- Sides ---
 
 template <PlayState P> inline Side GameMoves::MachineSide(Game& g, P& p) {
-    return {g.Positions, p.FoundBox, p.BoxesUsed, p.BoxCount, Quiet<P> ? nullptr : &g.BeadHistory,
+    return {g.Positions, p.FoundBox, p.BoxesUsed, p.BoxCount, Quiet<P> ? nullptr : &g.BeadsOverTime,
             MachineMark};
 }
 
 inline Side GameMoves::SecondSide(Game& g) {
     SecondMachine& o = g.OMachine;
-    return {o.Positions, o.FoundBox, o.BoxesUsed, o.BoxCount, &o.BeadHistory, OpponentMark};
+    return {o.Positions, o.FoundBox, o.BoxesUsed, o.BoxCount, &o.BeadsOverTime, OpponentMark};
 }
 
 // --- A game's course ---

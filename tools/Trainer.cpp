@@ -77,7 +77,7 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tall
     view.abortBatch = &game.AbortBatch;
     game.SetCatalog(catalog);
     // No box is shown: their counts over the games go unused.
-    game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = false;
+    game.BeadsOverTime.Enabled = game.OMachine.BeadsOverTime.Enabled = false;
     if (plan.start) game.OpenMachine(*plan.start);
     // After the opening: the plan's settings are the file's with the options on top.
     game.BeadSettings = ReadBeadSettings(plan.beads);

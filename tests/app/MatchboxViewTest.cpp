@@ -273,7 +273,7 @@ void MatchboxViewTest::machineOpenedAtStartup() {
     if (!note.isEmpty()) QVERIFY(View(form)->Note().startsWith(note));
     QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 0)));
 
-    const std::vector<BeadPoint> record = form.game.BeadHistory.Points(0);
+    const std::vector<BeadPoint> record = form.game.BeadsOverTime.Points(0);
     QCOMPARE(record.size(), size_t(1));
     QCOMPARE(record[0].Game, 0);
     QCOMPARE(record[0].Beads, beads);

@@ -148,7 +148,7 @@ inline std::string MachinePlayProblem(const Machine& machine, MachineOpponent op
     Game game(view, seed);
     game.SetCatalog(GeneratedCatalog());
     game.BuildBoxes();
-    if (opponent.quiet) game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = false;
+    if (opponent.quiet) game.BeadsOverTime.Enabled = game.OMachine.BeadsOverTime.Enabled = false;
     game.OpenMachine(machine);
     if (game.TakeMachine() != machine) return "the opened machine is not the one read" + against;
     game.AutoPlay();

@@ -94,7 +94,7 @@ TEST(BeadRecordTest, OutOfRangeBoxesAreIgnored) {
 
 TEST(GameBeadRecordTest, BuildBoxesStartsEveryBoxAtItsCounts) {
     PlayGame play;
-    const BeadRecord& record = play.game.BeadHistory;
+    const BeadRecord& record = play.game.BeadsOverTime;
     ASSERT_EQ(record.BoxCount(), play.game.Positions.Count());
     for (int i : {0, 1, 100, 303}) {
         ASSERT_EQ(record.Points(i).size(), 1u);
@@ -111,14 +111,14 @@ TEST(GameBeadRecordTest, EachScoredBoxGetsItsCountsAndDrawnCell) {
     ASSERT_TRUE(play.game.GameOver);
     ASSERT_EQ(draws.size(), 3u);
     for (const ForcedDraw& draw : draws) {
-        const std::vector<BeadPoint>& points = play.game.BeadHistory.Points(draw.box);
+        const std::vector<BeadPoint>& points = play.game.BeadsOverTime.Points(draw.box);
         ASSERT_EQ(points.size(), 2u) << "box " << draw.box;
         EXPECT_EQ(points[1].Game, 1);
         EXPECT_EQ(points[1].Beads, play.Box(draw.box).Beads);
-        EXPECT_EQ(play.game.BeadHistory.LastDrawn(draw.box), draw.cell);
+        EXPECT_EQ(play.game.BeadsOverTime.LastDrawn(draw.box), draw.cell);
     }
     // A box the game did not use has its start only.
-    EXPECT_EQ(play.game.BeadHistory.Points(303).size(), 1u);
+    EXPECT_EQ(play.game.BeadsOverTime.Points(303).size(), 1u);
 }
 
 TEST(GameBeadRecordTest, ResetWeightsAndRebuildAddAPointForEveryBox) {
@@ -129,16 +129,16 @@ TEST(GameBeadRecordTest, ResetWeightsAndRebuildAddAPointForEveryBox) {
     ASSERT_NE(learned, play.Box(box).StartBeads);
 
     play.game.ResetWeights();
-    const std::vector<BeadPoint>& points = play.game.BeadHistory.Points(box);
+    const std::vector<BeadPoint>& points = play.game.BeadsOverTime.Points(box);
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[1].Beads, learned);
     EXPECT_EQ(points[2].Game, 1);
     EXPECT_EQ(points[2].Beads, play.Box(box).StartBeads);
-    EXPECT_EQ(play.game.BeadHistory.Points(303).size(), 2u);
+    EXPECT_EQ(play.game.BeadsOverTime.Points(303).size(), 2u);
 
     play.game.BeadSettings[BeadSlot::Init1] = 9; // the dialog's OK with 9 beads for move 1
     play.game.BuildBoxes();
-    EXPECT_EQ(play.game.BeadHistory.Points(box).back().Beads, Counts(9));
+    EXPECT_EQ(play.game.BeadsOverTime.Points(box).back().Beads, Counts(9));
 }
 
 TEST(GameBeadRecordTest, StatisticsResetStartsAfreshFromTheLearnedCounts) {
@@ -147,24 +147,24 @@ TEST(GameBeadRecordTest, StatisticsResetStartsAfreshFromTheLearnedCounts) {
     const BeadCounts learned = play.Box(0).Beads;
     play.game.ResetStats();
     for (int i : {0, 200}) {
-        const std::vector<BeadPoint>& points = play.game.BeadHistory.Points(i);
+        const std::vector<BeadPoint>& points = play.game.BeadsOverTime.Points(i);
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(points[0].Game, 0);
         EXPECT_EQ(points[0].Beads, play.Box(i).Beads);
     }
-    EXPECT_EQ(play.game.BeadHistory.Points(0)[0].Beads, learned);
-    EXPECT_EQ(play.game.BeadHistory.LastDrawn(0), 0);
+    EXPECT_EQ(play.game.BeadsOverTime.Points(0)[0].Beads, learned);
+    EXPECT_EQ(play.game.BeadsOverTime.LastDrawn(0), 0);
 }
 
 TEST(GameBeadRecordTest, BoxRebuiltDuringAGameIsNotRecordedAtItsEnd) {
     PlayGame play;
     play.game.NewGame(false);
     play.game.BuildBoxes(); // the dialog's OK after the machine's first move
-    const size_t before = play.game.BeadHistory.Points(0).size();
+    const size_t before = play.game.BeadsOverTime.Points(0).size();
     // The user's moves until the game ends.
     while (!play.game.GameOver) play.game.UserMove(LowestFreeCell(play.game.Board));
-    EXPECT_EQ(play.game.BeadHistory.Points(0).size(), before);
-    EXPECT_EQ(play.game.BeadHistory.LastDrawn(0), 0);
+    EXPECT_EQ(play.game.BeadsOverTime.Points(0).size(), before);
+    EXPECT_EQ(play.game.BeadsOverTime.LastDrawn(0), 0);
 }
 
 // Many games: the record stays bounded and box 0, used in every game, ends at its counts.
@@ -174,7 +174,7 @@ TEST(GameBeadRecordTest, LongBatchStaysBounded) {
     play.view.level = 1;
     play.game.AutoPlay();
     ASSERT_EQ(play.game.TotalGames, 20000);
-    const BeadRecord& record = play.game.BeadHistory;
+    const BeadRecord& record = play.game.BeadsOverTime;
     EXPECT_LE(record.Bytes(), BeadRecord::MaxBytes);
     const std::vector<BeadPoint>& points = record.Points(0);
     EXPECT_LE(points.size(), record.Capacity());

@@ -89,7 +89,7 @@ TEST(GameMovesDeathTest, AQuietGameStopsAtABeadOnATakenCell) {
         {
             FakeView view(true);
             Game game(view, 5);
-            game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = false;
+            game.BeadsOverTime.Enabled = game.OMachine.BeadsOverTime.Enabled = false;
             game.SetCatalog(GeneratedCatalog());
             game.BuildBoxes();
             BeadsOnTheFirstX(game);

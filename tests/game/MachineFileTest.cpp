@@ -166,7 +166,7 @@ TEST(MachineFileTest, AnOpenedMachinesRecordStartsAtItsCounts) {
     const Machine trained = TrainedGame(300).game.TakeMachine();
     TrainedGame fresh(0);
     fresh.game.OpenMachine(trained);
-    const std::vector<BeadPoint> points = fresh.game.BeadHistory.Points(0);
+    const std::vector<BeadPoint> points = fresh.game.BeadsOverTime.Points(0);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].Game, 0);
     EXPECT_EQ(points[0].Beads, trained.Boxes[0].Beads);

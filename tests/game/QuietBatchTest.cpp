@@ -128,7 +128,7 @@ const QuietCase Cases[] = {
 std::string Play(const QuietCase& c, FakeView& view, std::vector<std::string>& shown) {
     Game game(view, c.seed);
     // As in the trainer: without the bead record, which a quiet game does not keep.
-    game.BeadHistory.Enabled = game.OMachine.BeadHistory.Enabled = c.beadRecord;
+    game.BeadsOverTime.Enabled = game.OMachine.BeadsOverTime.Enabled = c.beadRecord;
     game.SetCatalog(GeneratedCatalog());
     game.BeadSettings = ReadBeadSettings(c.beads);
     game.BuildBoxes();
