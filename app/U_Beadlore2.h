@@ -201,7 +201,7 @@ private:
     QString startupMachine;
     QString machineFile; // the file the machine in use came from or went to
     QString sessionFolder = DefaultSessionFolder();
-    TrainedGames keptTrained; // game.Trained when the machine was last opened, saved or fresh
+    GameCounts keptTrained; // game.Trained when the machine was last opened, saved or fresh
     // The listing's lines as the program last wrote them: the user may type into the listing,
     // and a refresh puts each box's line back at its own line.
     QStringList listingLines;

@@ -75,7 +75,7 @@ public:
     std::vector<Outcome> Outcomes;
     // Each box's bead counts over the games since the statistics reset.
     BeadRecord BeadsOverTime;
-    TrainedGames Trained;    // every game since the boxes were fresh, across statistics resets
+    GameCounts Trained;    // every game since the boxes were fresh, across statistics resets
     bool AbortBatch = false; // set when the window closes: a running batch stops
 
     // --- Board rules ---

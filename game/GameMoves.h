@@ -129,14 +129,14 @@ private:
         const char* text;
         GameResult first, second;
         int32_t Game::*wins; // none for a draw
-        int64_t TrainedGames::*trained;
+        int64_t GameCounts::*trained; // none for a draw: the games the others leave
     };
     static constexpr std::array<Ending, 3> Endings{{
         {"X wins!", GameResult::Won, GameResult::Lost, &Game::MachineWins,
-         &TrainedGames::MachineWins},
-        {"A draw!", GameResult::Drew, GameResult::Drew, nullptr, &TrainedGames::Draws},
+         &GameCounts::machineWins},
+        {"A draw!", GameResult::Drew, GameResult::Drew, nullptr, nullptr},
         {"O wins", GameResult::Lost, GameResult::Won, &Game::OpponentWins,
-         &TrainedGames::OpponentWins},
+         &GameCounts::opponentWins},
     }};
     static_assert(size_t(Outcome::MachineWin) == 0 && size_t(Outcome::Draw) == 1 &&
                   size_t(Outcome::OpponentWin) == 2);
@@ -284,17 +284,17 @@ template <PlayState P> inline void GameMoves::EndGameOn(Game& g, P& p, char mark
         g.Outcomes.push_back(outcome);
     else
         *p.NextOutcome++ = outcome;
-    // At the largest count the games stop being counted, all four alike, so that they still add
-    // up and a file saved then opens again.
-    const bool counted = g.Trained.Games < MaxTrainedGames;
-    if (counted) ++(g.Trained.*ending.trained);
+    // At the largest count the games stop being counted, wins alike, so that they still add up
+    // and a file saved then opens again.
+    const bool counted = g.Trained.games < MaxTrainedGames;
+    if (counted && ending.trained) ++(g.Trained.*ending.trained);
     bool watched = false;
     if constexpr (!Quiet<P>) {
         watched = g.Watched();
         if (!g.AutoMode || watched) g.view.SetResult(ending.text);
     }
     ++g.TotalGames;
-    g.Trained.Games += counted;
+    g.Trained.games += counted;
     ScoreBoxes(g, MachineSide(g, p), ending.first);
     if constexpr (!Quiet<P>) {
         // The second machine used boxes only if it played this game, never a quiet one.

@@ -27,14 +27,15 @@ constexpr int MaxNesting = 16;
 constexpr int64_t MaxCount = std::numeric_limits<int32_t>::max();
 constexpr int64_t MaxGames = MaxTrainedGames;
 
+// The games' keys in the file, in order; the draws are the games the others leave.
 struct GameKey {
     const char* name;
-    int64_t TrainedGames::*field;
+    int64_t GameCounts::*field; // none for the draws
 };
-constexpr GameKey GameKeys[] = {{"games", &TrainedGames::Games},
-                                {"machineWins", &TrainedGames::MachineWins},
-                                {"opponentWins", &TrainedGames::OpponentWins},
-                                {"draws", &TrainedGames::Draws}};
+constexpr GameKey GameKeys[] = {{"games", &GameCounts::games},
+                                {"machineWins", &GameCounts::machineWins},
+                                {"opponentWins", &GameCounts::opponentWins},
+                                {"draws", nullptr}};
 
 std::string Prefix(const std::string& name) {
     return "Cannot open the machine file \"" + ShownText(name) + "\": ";
@@ -230,17 +231,19 @@ bool ReadSettings(const Json& value, const Catalog&, Machine& machine, Check& ch
 
 bool ReadGames(const Json& value, const Catalog&, Machine& machine, Check& check) {
     if (!check.Object(value, "games")) return false;
+    int64_t draws = 0;
     for (const GameKey& key : GameKeys) {
         const std::string path = std::string("games.") + key.name;
         const auto it = value.find(key.name);
         if (it == value.end()) return check.Fail(path, "missing");
-        if (!check.Integer(*it, path, 0, MaxGames, machine.Games.*key.field)) return false;
+        int64_t& count = key.field ? machine.Games.*key.field : draws;
+        if (!check.Integer(*it, path, 0, MaxGames, count)) return false;
     }
-    const TrainedGames& g = machine.Games;
-    if (g.MachineWins > g.Games || g.OpponentWins > g.Games - g.MachineWins ||
-        g.Draws != g.Games - g.MachineWins - g.OpponentWins)
+    const GameCounts& g = machine.Games;
+    if (g.machineWins > g.games || g.opponentWins > g.games - g.machineWins ||
+        draws != g.Draws())
         return check.Fail("games", "machine wins, opponent wins and draws do not add up to " +
-                                       std::to_string(g.Games) + " games");
+                                       std::to_string(g.games) + " games");
     return check.OnlyKeys(value, GameKeys, "games", "not a key of the games");
 }
 
@@ -380,7 +383,8 @@ std::string MachineText(const Machine& machine, const Catalog& positions) {
     OrderedJson settings = OrderedJson::object(), games = OrderedJson::object();
     for (const BeadSettingRange& range : BeadSettingRanges)
         settings[range.Name] = machine.Settings.*range.Field;
-    for (const GameKey& key : GameKeys) games[key.name] = machine.Games.*key.field;
+    for (const GameKey& key : GameKeys)
+        games[key.name] = key.field ? machine.Games.*key.field : machine.Games.Draws();
     std::string text = "{\n  \"format\": " + OrderedJson(MachineFormat).dump() +
                        ",\n  \"version\": " + std::to_string(MachineVersion) +
                        ",\n  \"settings\": " + settings.dump() + ",\n  \"games\": " + games.dump();

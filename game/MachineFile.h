@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "MatchBox.h"
+#include "Stats.h"
 
 class Catalog;
 
@@ -28,16 +29,9 @@ inline constexpr int MachineVersion = 1;
 // digits; anything much larger is not a machine file.
 inline constexpr std::uintmax_t MachineFileLimit = 1 << 20;
 
-// The games a machine was trained on since it was fresh (informative only).
-inline constexpr int64_t MaxTrainedGames = INT64_MAX; // the counts stop there
-struct TrainedGames {
-    int64_t Games = 0;
-    int64_t MachineWins = 0;
-    int64_t OpponentWins = 0;
-    int64_t Draws = 0;
-
-    bool operator==(const TrainedGames&) const = default;
-};
+// The games a machine was trained on since it was fresh (informative only) stop being
+// counted at this many.
+inline constexpr int64_t MaxTrainedGames = INT64_MAX;
 
 struct BoxCounts {
     BeadCounts StartBeads{};
@@ -48,7 +42,7 @@ struct BoxCounts {
 
 struct Machine {
     BeadValues Settings;
-    TrainedGames Games;
+    GameCounts Games; // since the machine was fresh
     std::vector<BoxCounts> Boxes; // one per catalog entry, in catalog order
     // The second machine's, one per entry of SecondMachineCatalog(); empty when not kept.
     std::vector<BoxCounts> OBoxes;

@@ -121,7 +121,7 @@ void LastSessionTest::closingMidBatchKeepsTheGamesScored() {
     QVERIFY2(read.machine, read.error.c_str());
     QVERIFY(*read.machine == *atClose);
     QCOMPARE(read.machine->OBoxes.size(), size_t(289));
-    QVERIFY(read.machine->Games.Games >= 40);
+    QVERIFY(read.machine->Games.games >= 40);
 }
 
 void LastSessionTest::aFailedWriteIsReportedAndTheWindowCloses() {

@@ -168,7 +168,7 @@ void MachineFileTest::savedMachineOpensIdentically() {
                                          "\"AutoPlay\" ",
                                          "button clicks will display here."}));
     QCOMPARE(shown.title, Title + " - trained.beadlore");
-    QCOMPARE(pupil->game.Trained.Games, 500);
+    QCOMPARE(pupil->game.Trained.games, 500);
 }
 
 void MachineFileTest::keysSaveAndOpen() {
@@ -329,7 +329,7 @@ void MachineFileTest::openingEndsAManualGame() {
     // A machine whose first box holds beads on the centre only.
     Machine machine = window->game.TakeMachine();
     machine.Boxes[0].Beads = {0, 0, 0, 0, 7, 0, 0, 0, 0};
-    machine.Games.Games = machine.Games.Draws = 12;
+    machine.Games.games = 12; // all draws
     const QString path = window->LastSessionFile(); // for either button
     QVERIFY(WriteMachineFile(QFile::encodeName(path).toStdString(), machine, window->game.Positions)
                 .empty());
@@ -358,7 +358,7 @@ void MachineFileTest::openingEndsAManualGame() {
     FinishGame(*window);
     QVERIFY(window->game.GameOver);
     QVERIFY(window->messages.empty());
-    QCOMPARE(window->game.Trained.Games, 13);
+    QCOMPARE(window->game.Trained.games, 13);
     QCOMPARE(window->game.TotalGames, 1);
 }
 
@@ -428,7 +428,7 @@ void MachineFileTest::saveAndOpenDuringABatchWaitForItsEnd() {
     QCOMPARE(window->fileQuestions, (std::vector<bool>{true, false}));
     const MachineRead read = ReadMachineFile(saved.toStdString(), window->game.Positions);
     QVERIFY(read.machine);
-    QCOMPARE(read.machine->Games.Games, int64_t(60));        // the whole batch, then the save
+    QCOMPARE(read.machine->Games.games, int64_t(60));        // the whole batch, then the save
     QCOMPARE(Lines(*window, "Memo2"), ToQt(StatsLines({}))); // then the opening
 }
 

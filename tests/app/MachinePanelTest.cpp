@@ -293,7 +293,7 @@ void MachinePanelTest::saveAndOpenDuringAWatchedBatchWaitForItsEnd() {
     QCOMPARE(form.game.TotalGames, 0); // the opening reset the statistics
     const MachineRead read = ReadMachineFile(path.toStdString(), form.game.Positions);
     QVERIFY(read.machine);
-    QCOMPARE(read.machine->Games.Games, int64_t(2)); // saved after the whole batch
+    QCOMPARE(read.machine->Games.games, int64_t(2)); // saved after the whole batch
     QCOMPARE(read.machine->OBoxes.size(), size_t(289));
     QCOMPARE(CaptureBoxes(form.game.OMachine.Positions), read.machine->OBoxes);
 }

@@ -157,11 +157,11 @@ inline std::string MachinePlayProblem(const Machine& machine, MachineOpponent op
     if (game.TotalGames != MachineCheckGames)
         return std::to_string(game.TotalGames) + " games played" + against;
     // The count stops at the largest, as the file's reader allows no more.
-    const int64_t expected = machine.Games.Games > MaxTrainedGames - MachineCheckGames
+    const int64_t expected = machine.Games.games > MaxTrainedGames - MachineCheckGames
                                  ? MaxTrainedGames
-                                 : machine.Games.Games + MachineCheckGames;
-    if (game.Trained.Games != expected)
-        return "trained games " + std::to_string(game.Trained.Games) + against;
+                                 : machine.Games.games + MachineCheckGames;
+    if (game.Trained.games != expected)
+        return "trained games " + std::to_string(game.Trained.games) + against;
     const Machine saved = game.TakeMachine();
     const MachineRead read =
         ReadMachineText(MachineText(saved, game.Positions), GeneratedCatalog(), MachineInputName);

@@ -102,7 +102,7 @@ TEST(EndGameTest, ReinforcementTable) {
                                                         : lost ? Outcome::OpponentWin
                                                                : Outcome::Draw})
             << c.name;
-        EXPECT_EQ(p.game.Trained, (TrainedGames{1, won, lost, !won && !lost})) << c.name;
+        EXPECT_EQ(p.game.Trained, (GameCounts{1, won, lost})) << c.name;
         EXPECT_EQ(p.game.BoxCount, static_cast<int>(draws.size())) << c.name;
         for (size_t i = 0; i < draws.size(); ++i) {
             EXPECT_EQ(p.game.BoxesUsed[i + 1], draws[i].box) << c.name;

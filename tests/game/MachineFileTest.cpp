@@ -73,8 +73,7 @@ TEST(MachineFileTest, RoundTripKeepsEveryCountAndTheListing) {
     TrainedGame trained(500);
     const Machine saved = trained.game.TakeMachine();
     EXPECT_EQ(saved.Games,
-              (TrainedGames{500, trained.game.MachineWins, trained.game.OpponentWins,
-                            500 - trained.game.MachineWins - trained.game.OpponentWins}));
+              (GameCounts{500, trained.game.MachineWins, trained.game.OpponentWins}));
     TempFolder folder;
     const std::string path = (folder.path / "trained.beadlore").string();
     ASSERT_EQ(WriteMachineFile(path, saved, trained.game.Positions), "");
@@ -103,7 +102,7 @@ TEST(MachineFileTest, OpenedMachineGoesOnLearningLikeTheOriginal) {
         }
         EXPECT_EQ(copy.game.TakeMachine(), original.game.TakeMachine());
         EXPECT_EQ(SecondBoxes(copy.game), SecondBoxes(original.game));
-        EXPECT_EQ(copy.game.Trained.Games, 500);
+        EXPECT_EQ(copy.game.Trained.games, 500);
     }
 }
 
@@ -142,18 +141,18 @@ TEST(MachineFileTest, OpeningSetsOrRefillsTheSecondMachine) {
 TEST(MachineFileTest, ResetsAndRebuildsMakeAFreshMachine) {
     TrainedGame trained(50);
     trained.game.ResetStats();
-    EXPECT_EQ(trained.game.Trained.Games, 50) << "the statistics reset leaves the boxes trained";
+    EXPECT_EQ(trained.game.Trained.games, 50) << "the statistics reset leaves the boxes trained";
     trained.game.ResetWeights();
-    EXPECT_EQ(trained.game.Trained, TrainedGames{});
+    EXPECT_EQ(trained.game.Trained, GameCounts{});
 }
 
 // At the largest count the games are no longer counted, and what is saved then opens again.
 TEST(MachineFileTest, TheLargestGameCountStaysAndItsFileOpens) {
     TrainedGame trained(0);
-    trained.game.Trained = {MaxTrainedGames, MaxTrainedGames - 2, 1, 1};
+    trained.game.Trained = {MaxTrainedGames, MaxTrainedGames - 2, 1};
     trained.view.gameCount = 3;
     trained.game.AutoPlay();
-    EXPECT_EQ(trained.game.Trained, (TrainedGames{MaxTrainedGames, MaxTrainedGames - 2, 1, 1}));
+    EXPECT_EQ(trained.game.Trained, (GameCounts{MaxTrainedGames, MaxTrainedGames - 2, 1}));
     const std::string text = MachineText(trained.game.TakeMachine(), trained.game.Positions);
     const MachineRead read = ReadMachineText(text, GeneratedCatalog(), "m");
     ASSERT_TRUE(read.machine) << read.error;
@@ -201,7 +200,7 @@ TEST(MachineFileTest, FixtureIsTheFormatAsWritten) {
     const MachineRead read = ReadMachineText(fixture, GeneratedCatalog(), "trained.beadlore");
     ASSERT_TRUE(read.machine) << read.error;
     EXPECT_EQ(MachineText(*read.machine, GeneratedCatalog()), fixture);
-    EXPECT_GT(read.machine->Games.Games, 0);
+    EXPECT_GT(read.machine->Games.games, 0);
 }
 
 TEST(MachineFileTest, BoxesMayComeInAnyOrder) {

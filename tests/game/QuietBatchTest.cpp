@@ -34,8 +34,8 @@ std::string Describe(Game& g) {
         << "\nBoard " << std::string(g.Board) << " PlayKey " << std::string(g.PlayKey) << " unique "
         << g.PlayKey.Unique() << " BoxCount " << g.BoxCount << " BoxesUsed";
     for (int i = 1; i <= g.BoxCount; ++i) out << ' ' << g.BoxesUsed[static_cast<size_t>(i)];
-    out << "\nTrained " << g.Trained.Games << ' ' << g.Trained.MachineWins << ' ' << g.Trained.Draws
-        << ' ' << g.Trained.OpponentWins << "\nOutcomes ";
+    out << "\nTrained " << g.Trained.games << ' ' << g.Trained.machineWins << ' ' << g.Trained.Draws()
+        << ' ' << g.Trained.opponentWins << "\nOutcomes ";
     for (const Outcome o : g.Outcomes) out << "XDO"[static_cast<int>(o)];
     out << "\nnext draws";
     for (int i = 0; i < 4; ++i) out << ' ' << g.Rng(1000000007);

@@ -304,7 +304,7 @@ TEST_F(TrainProgramTest, ASavedMachineLoadedAgainContinuesFromTheSameCounts) {
         EXPECT_EQ(saved.OBoxes.empty(), level != MachineLevel);
         const Machine continued = ReadMachine(Path("b.beadlore"));
         EXPECT_EQ(continued, PlayedMachine({{3, 400}, {9, 300}}, level));
-        EXPECT_EQ(continued.Games.Games, 700);
+        EXPECT_EQ(continued.Games.games, 700);
     }
 }
 
