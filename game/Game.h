@@ -20,13 +20,9 @@
 #include "GameView.h"
 #include "MachineFile.h"
 #include "MatchBox.h"
+#include "Opponent.h"
 #include "Outcome.h"
 #include "Random.h"
-
-// The opponent level that plays perfectly.
-inline constexpr int PerfectLevel = 100;
-// The opponent level at which the second matchbox machine plays "O".
-inline constexpr int MachineLevel = 101;
 
 struct QuietEnd;
 
@@ -75,7 +71,7 @@ public:
     std::vector<Outcome> Outcomes;
     // Each box's bead counts over the games since the statistics reset.
     BeadRecord BeadsOverTime;
-    GameCounts Trained;    // every game since the boxes were fresh, across statistics resets
+    GameCounts Trained;      // every game since the boxes were fresh, across statistics resets
     bool AbortBatch = false; // set when the window closes: a running batch stops
 
     // --- Board rules ---

@@ -11,6 +11,15 @@
 
 class Random;
 
+// The opponent levels the view gives: the scripted levels 0 to 4 (the window's IQ 1 to 5),
+// perfect play, and the second matchbox machine playing "O".
+inline constexpr int ScriptedLevels = 5;
+inline constexpr int PerfectLevel = 100;
+inline constexpr int MachineLevel = 101;
+constexpr bool IsScriptedLevel(int level) {
+    return level >= 0 && level < ScriptedLevels;
+}
+
 inline constexpr std::array<std::pair<int, int>, 6> CornerPairs{
     {{1, 3}, {1, 7}, {1, 9}, {3, 7}, {3, 9}, {7, 9}}};
 

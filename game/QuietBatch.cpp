@@ -50,7 +50,7 @@ void TakeQuietState(Game& game, BoardCells board, RecordCells record, Random rng
 QuietEnd PlayQuietGames(Game& game, int n) {
     QuietEnd end;
     const int level = game.view.OpponentLevel();
-    if (level < 0 || level > 4 || !game.Positions.HasTable() || game.BeadsOverTime.Enabled)
+    if (!IsScriptedLevel(level) || !game.Positions.HasTable() || game.BeadsOverTime.Enabled)
         return end;
     QuietPlay p(game);
     constexpr int OutcomeRoom = 4096; // games between two resizes of Outcomes

@@ -14,7 +14,7 @@
 #include <limits>
 
 #include "BeadSettings.h"
-#include "Game.h"
+#include "Opponent.h"
 #include "Random.h"
 
 namespace {
