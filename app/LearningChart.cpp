@@ -2,6 +2,7 @@
 #include "LearningChart.h"
 
 #include <QChart>
+#include <QEvent>
 #include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -10,6 +11,7 @@
 
 #include "Controls.h"
 #include "LearningCurve.h"
+#include "Theme.h"
 
 namespace {
 
@@ -41,13 +43,9 @@ LearningChart::LearningChart(QWidget* parent) : QChartView(parent) {
     setAccessibleName(QStringLiteral("Learning curve"));
     auto* chart = new QChart();
     chart->setTitle(QStringLiteral("Learning curve"));
-    chart->setTitleFont(PixelFont(SansSerif, 13, true));
-    chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(2, 0, 2, 0));
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(PixelFont(SansSerif, 11));
 
-    const QFont axisFont = PixelFont(SansSerif, 11);
     gamesAxis = new QValueAxis(chart);
     gamesAxis->setTitleText(QStringLiteral("Game since the statistics reset"));
     gamesAxis->setTickType(QValueAxis::TicksDynamic);
@@ -58,29 +56,57 @@ LearningChart::LearningChart(QWidget* parent) : QChartView(parent) {
     shareAxis->setRange(0, 100);
     shareAxis->setTickCount(5);
     shareAxis->setLabelFormat(QStringLiteral("%d"));
-    for (QValueAxis* axis : {gamesAxis, shareAxis}) {
-        axis->setLabelsFont(axisFont);
-        axis->setTitleFont(axisFont);
-    }
     chart->addAxis(gamesAxis, Qt::AlignBottom);
     chart->addAxis(shareAxis, Qt::AlignLeft);
 
     for (size_t i = 0; i < lines.size(); ++i) {
         auto* line = new QLineSeries(chart);
         line->setName(QLatin1String(CurveLines[i].name));
-        // A cosmetic pen one pixel wide: the quick way through 2,000 points.
-        QPen pen(CurveLines[i].colour, 1);
-        pen.setCosmetic(true);
-        line->setPen(pen);
         chart->addSeries(line);
         line->attachAxis(gamesAxis);
         line->attachAxis(shareAxis);
         lines[i] = line;
     }
     setChart(chart);
+    ApplyTheme();
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::NoFocus);
     Show({});
+}
+
+void LearningChart::changeEvent(QEvent* event) {
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ApplyTheme();
+}
+
+void LearningChart::ApplyTheme() {
+    const bool dark = IsDarkPalette(palette());
+    QChart* chart = this->chart();
+    const QChart::ChartTheme theme = dark ? QChart::ChartThemeDark : QChart::ChartThemeLight;
+    if (chart->theme() != theme) chart->setTheme(theme);
+    chart->setBackgroundRoundness(0);
+    chart->setTitleFont(PixelFont(SansSerif, 13, true));
+    chart->legend()->setFont(PixelFont(SansSerif, 11));
+    const QFont axisFont = PixelFont(SansSerif, 11);
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsFont(axisFont);
+        axis->setTitleFont(axisFont);
+    }
+    // The lines keep their colours, lightened where the dark plot needs it.
+    const QBrush background = chart->backgroundBrush();
+    QList<QColor> plot = {background.color()};
+    if (const QGradient* gradient = background.gradient()) {
+        plot.clear();
+        for (const QGradientStop& stop : gradient->stops()) plot << stop.second;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QColor colour = CurveLines[i].colour;
+        for (const QColor& shade : plot) colour = WithContrast(colour, shade, GraphicContrast);
+        // A cosmetic pen one pixel wide: the quick way through 2,000 points.
+        QPen pen(colour, 1);
+        pen.setCosmetic(true);
+        lines[i]->setPen(pen);
+    }
 }
 
 void LearningChart::Show(std::span<const Outcome> outcomes) {

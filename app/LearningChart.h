@@ -21,7 +21,15 @@ public:
     // Redraws the curve from the outcome record.
     void Show(std::span<const Outcome> outcomes);
 
+protected:
+    // A desktop that turns dark or light turns the chart with it.
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The chart's theme from the palette (dark on a dark one), then the fonts and lines that a
+    // theme would reset.
+    void ApplyTheme();
+
     std::array<QLineSeries*, 3> lines{}; // machine wins, draws, opponent wins
     QValueAxis* gamesAxis = nullptr;
 };

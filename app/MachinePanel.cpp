@@ -16,6 +16,7 @@ namespace {
 QHBoxLayout* CaptionedRow(QWidget* panel, const QString& caption, QWidget* buddy) {
     auto* row = new QHBoxLayout();
     auto* label = new QLabel(caption, panel);
+    label->setObjectName(buddy->objectName() + QStringLiteral("Caption"));
     label->setBuddy(buddy);
     label->setMinimumWidth(56);
     row->addWidget(label);

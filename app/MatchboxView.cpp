@@ -9,25 +9,17 @@
 #include <cmath>
 
 #include "Controls.h"
+#include "Theme.h"
 
 namespace {
 
 const QString SansSerif = QStringLiteral("MS Sans Serif");
-const QColor Paper(0xff, 0xff, 0xff);
-const QColor Frame(0xa0, 0xa0, 0xa0);
-const QColor Taken(0xe4, 0xe4, 0xe4);
 const QColor Likely(0xff, 0x9f, 0x1c); // a free cell's shade at a chance of 100 %
 const QColor DrawnMark(0xc0, 0x10, 0x10);
 
 constexpr int Margin = 6;
 constexpr int CaptionHeight = 20;
 constexpr int CellSize = 46;
-
-QColor Blend(const QColor& from, const QColor& to, double share) {
-    const auto mix = [share](int a, int b) { return a + static_cast<int>((b - a) * share); };
-    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
-                  mix(from.blue(), to.blue()));
-}
 
 } // namespace
 
@@ -36,9 +28,25 @@ MatchboxView::MatchboxView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Matchbox view"));
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Paper);
-    setPalette(colours);
+    setBackgroundRole(QPalette::Base);
+}
+
+MatchboxView::Colours MatchboxView::ColoursOf(const QPalette& palette) {
+    const QColor paper = palette.color(QPalette::Base), ink = palette.color(QPalette::Text);
+    return {.paper = paper,
+            .ink = ink,
+            .frame = Blend(paper, ink, 0.37),
+            .taken = Blend(paper, ink, 0.11)};
+}
+
+QColor MatchboxView::CellShade(const Colours& colours, double share) {
+    // The square root spreads the small chances of a full box apart, keeping their order.
+    return Blend(colours.paper, Likely, std::sqrt(std::clamp(share, 0.0, 1.0)));
+}
+
+QColor MatchboxView::CellInk(const Colours& colours, const QColor& shade) {
+    // On a dark paper the likeliest cells are light: there the figures turn dark.
+    return ContrastRatio(colours.ink, shade) >= ReadableContrast ? colours.ink : InkOn(shade);
 }
 
 void MatchboxView::Show(BoxPicture shown) {
@@ -63,11 +71,12 @@ QColor MatchboxView::LineColour(int cell) {
 void MatchboxView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Frame);
+    const Colours colours = ColoursOf(palette());
+    painter.setPen(colours.frame);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (picture.Box < 0) return;
 
-    painter.setPen(Qt::black);
+    painter.setPen(colours.ink);
     painter.setFont(PixelFont(SansSerif, 12, true));
     const QRect captionPlace(Margin, 2, width() - 2 * Margin, CaptionHeight);
     painter.drawText(
@@ -75,14 +84,17 @@ void MatchboxView::paintEvent(QPaintEvent*) {
         painter.fontMetrics().elidedText(caption, Qt::ElideRight, captionPlace.width()));
 
     const QRect board(Margin, CaptionHeight + 4, 3 * CellSize, 3 * CellSize);
-    PaintBoard(painter, board);
-    PaintNote(painter, QRect(board.right() + 12, board.top(), width() - board.right() - 12 - Margin,
-                             board.height()));
+    PaintBoard(painter, board, colours);
+    PaintNote(painter,
+              QRect(board.right() + 12, board.top(), width() - board.right() - 12 - Margin,
+                    board.height()),
+              colours);
     const int chartTop = board.bottom() + 8;
-    PaintChart(painter, QRect(Margin, chartTop, width() - 2 * Margin, height() - chartTop - 4));
+    PaintChart(painter, QRect(Margin, chartTop, width() - 2 * Margin, height() - chartTop - 4),
+               colours);
 }
 
-void MatchboxView::PaintBoard(QPainter& painter, QRect board) const {
+void MatchboxView::PaintBoard(QPainter& painter, QRect board, const Colours& colours) const {
     const QFont markFont = PixelFont(QStringLiteral("Comic Sans MS"), 28, true);
     const QFont beadFont = PixelFont(SansSerif, 15, true);
     const QFont smallFont = PixelFont(SansSerif, 10);
@@ -90,15 +102,14 @@ void MatchboxView::PaintBoard(QPainter& painter, QRect board) const {
         const BoxCellPicture& cell = picture.Cells[static_cast<size_t>(c - 1)];
         const QRect place(board.left() + (c - 1) % 3 * CellSize,
                           board.top() + (c - 1) / 3 * CellSize, CellSize, CellSize);
-        // The square root spreads the small chances of a full box apart, keeping their order.
-        painter.fillRect(place, cell.Free ? Blend(Paper, Likely, std::sqrt(cell.Share)) : Taken);
-        painter.setPen(Frame);
+        const QColor shade = cell.Free ? CellShade(colours, cell.Share) : colours.taken;
+        painter.fillRect(place, shade);
+        painter.setPen(colours.frame);
         painter.drawRect(place);
         painter.setFont(smallFont);
-        painter.setPen(Qt::darkGray);
+        painter.setPen(cell.Free ? CellInk(colours, shade) : colours.ink);
         painter.drawText(place.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                          QString::number(c));
-        painter.setPen(Qt::black);
         if (!cell.Free) {
             painter.setFont(markFont);
             painter.drawText(place, Qt::AlignCenter, QString(QLatin1Char(cell.Mark)));
@@ -117,28 +128,28 @@ void MatchboxView::PaintBoard(QPainter& painter, QRect board) const {
         painter.drawText(QRect(place.left(), place.top() + 29, CellSize, 13), Qt::AlignCenter,
                          QStringLiteral("%1%").arg(cell.Percent));
         if (cell.Drawn) {
-            painter.setPen(QPen(DrawnMark, 3));
+            painter.setPen(QPen(WithContrast(DrawnMark, shade, GraphicContrast), 3));
             painter.drawRect(place.adjusted(2, 2, -2, -2));
         }
     }
 }
 
-void MatchboxView::PaintNote(QPainter& painter, QRect place) const {
+void MatchboxView::PaintNote(QPainter& painter, QRect place, const Colours& colours) const {
     painter.setFont(PixelFont(SansSerif, 11));
-    painter.setPen(Qt::black);
+    painter.setPen(colours.ink);
     const QRect text = painter.boundingRect(place, Qt::TextWordWrap, note);
     painter.drawText(place, Qt::TextWordWrap, note);
     const QRect key(place.left(), text.bottom() + 10, 14, 14);
-    painter.setPen(QPen(DrawnMark, 3));
+    painter.setPen(QPen(WithContrast(DrawnMark, colours.paper, GraphicContrast), 3));
     painter.drawRect(key);
-    painter.setPen(Qt::black);
+    painter.setPen(colours.ink);
     painter.drawText(QRect(key.right() + 6, key.top() - 3, place.width() - 20, 40),
                      Qt::TextWordWrap, QStringLiteral("the cell drawn last time"));
 }
 
-void MatchboxView::PaintChart(QPainter& painter, QRect place) const {
+void MatchboxView::PaintChart(QPainter& painter, QRect place, const Colours& colours) const {
     painter.setFont(PixelFont(SansSerif, 11, true));
-    painter.setPen(Qt::black);
+    painter.setPen(colours.ink);
     painter.drawText(place.adjusted(0, 0, 0, -(place.height() - 14)), Qt::AlignLeft,
                      QStringLiteral("Beads per cell over the games since the statistics reset"));
     int32_t most = 1;
@@ -150,9 +161,9 @@ void MatchboxView::PaintChart(QPainter& painter, QRect place) const {
     const int labelWidth = painter.fontMetrics().horizontalAdvance(QString::number(most)) + 4;
     const QRect plot(place.left() + labelWidth, place.top() + 20, place.width() - labelWidth - 2,
                      place.height() - 20 - 44);
-    painter.setPen(Frame);
+    painter.setPen(colours.frame);
     painter.drawRect(plot);
-    painter.setPen(Qt::black);
+    painter.setPen(colours.ink);
     const int mostY = plot.top() + static_cast<int>(plot.height() * (1 - 1 / 1.08));
     painter.drawText(QRect(place.left(), mostY - 6, labelWidth - 3, 12),
                      Qt::AlignRight | Qt::AlignVCenter, QString::number(most));
@@ -175,15 +186,16 @@ void MatchboxView::PaintChart(QPainter& painter, QRect place) const {
         QPainterPath path(at(line.Points.front()));
         for (const auto& point : line.Points) path.lineTo(at(point));
         if (line.Points.size() == 1) path.lineTo(at({last, line.Points.front().second}));
-        painter.setPen(QPen(LineColour(line.Cell), 1.5));
+        const QColor colour = WithContrast(LineColour(line.Cell), colours.paper, GraphicContrast);
+        painter.setPen(QPen(colour, 1.5));
         painter.drawPath(path);
         const QString label = QString::fromStdString(CellLabel(line.Cell));
         if (legendX + 18 + painter.fontMetrics().horizontalAdvance(label) > place.right()) {
             legendX = place.left();
             legendY += 14;
         }
-        painter.fillRect(QRect(legendX, legendY + 3, 10, 8), LineColour(line.Cell));
-        painter.setPen(Qt::black);
+        painter.fillRect(QRect(legendX, legendY + 3, 10, 8), colour);
+        painter.setPen(colours.ink);
         painter.drawText(QPoint(legendX + 13, legendY + 11), label);
         legendX += 18 + painter.fontMetrics().horizontalAdvance(label);
     }

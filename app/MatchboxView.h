@@ -18,16 +18,26 @@ public:
     // The caption above the board and the note beside it, as drawn.
     QString Caption() const { return caption; }
     QString Note() const { return note; }
-    // The colour of a cell's line in the chart.
+    // The colour of a cell's line in the chart, as on white.
     static QColor LineColour(int cell);
+
+    // The view follows the desktop's palette: the paper and ink of a text box, a frame and
+    // the face of a taken cell drawn from them.
+    struct Colours {
+        QColor paper, ink, frame, taken;
+    };
+    static Colours ColoursOf(const QPalette& palette);
+    // A free cell's face at its chance of being drawn (0 to 1), and the ink of its figures.
+    static QColor CellShade(const Colours& colours, double share);
+    static QColor CellInk(const Colours& colours, const QColor& shade);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void PaintBoard(QPainter& painter, QRect board) const;
-    void PaintNote(QPainter& painter, QRect place) const;
-    void PaintChart(QPainter& painter, QRect place) const;
+    void PaintBoard(QPainter& painter, QRect board, const Colours& colours) const;
+    void PaintNote(QPainter& painter, QRect place, const Colours& colours) const;
+    void PaintChart(QPainter& painter, QRect place, const Colours& colours) const;
 
     BoxPicture picture;
     QString caption;

@@ -4,7 +4,8 @@
 // after the machine's second move of a manual game, to <folder>/matchbox.png; then a batch
 // against the second machine watched at 0.1 s a move, in the middle of its third game and
 // with the second machine's last box in the matchbox view, to
-// <folder>/watched.png. The catalog files go to a temporary folder.
+// <folder>/watched.png. The trained window is also grabbed in a dark desktop theme with the
+// introduction shown, to <folder>/dark.png. The catalog files go to a temporary folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 
+#include "Theme.h"
 #include "UBeadsDlg.h"
 #include "U_Beadlore2.h"
 
@@ -75,6 +77,15 @@ int main(int argc, char* argv[]) {
     form.AutoPlayBtnClick();
     QCoreApplication::processEvents();
     ok = Save(*form.Client(), folder, "trained.png") && ok;
+    // As under GTK_THEME=Adwaita:dark on a desktop that Qt gives the GTK theme.
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(DarkDesktopPalette());
+    form.IntroBtnClick();
+    QCoreApplication::processEvents();
+    ok = Save(*form.Client(), folder, "dark.png") && ok;
+    form.IntroBtnClick();
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
 
     // The user answers in the first free cell; the view turns the box to the board.
     form.StartBtnClick();

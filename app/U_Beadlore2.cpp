@@ -125,6 +125,10 @@ const QColor Blue(Qt::blue);
 const QColor Maroon(0x80, 0x00, 0x00);
 const QColor Cream(0xFF, 0xFF, 0xDD);
 const QColor Lavender(0xAE, 0xAE, 0xFF);
+// The layout's text where it gives a background and no text colour, and the window face that
+// a text colour without a background was chosen for: the system's light button face.
+const QColor Black(Qt::black);
+const QColor ButtonFace(0xF0, 0xF0, 0xF0);
 
 enum class ControlKind {
     Label,
@@ -250,9 +254,12 @@ void SetBackground(QWidget* widget, const QColor& colour, QPalette::ColorRole ro
     if (role == QPalette::Window) widget->setAutoFillBackground(true);
 }
 
+// On a control's own face (WindowText) and in its text box (Text); a panel's controls take it
+// over.
 void SetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
 }
 
@@ -363,9 +370,15 @@ void SetUpControl(QWidget* widget, const WindowControl& control) {
     // Text boxes are coloured inside their frame, other controls all over.
     const bool textBox =
         control.kind == Memo || control.kind == ClickableMemo || control.kind == SpinBox;
-    if (control.background.isValid())
+    // A colour the layout fixes keeps the one it was chosen with, whatever the desktop's
+    // theme: light text from a dark theme on the layout's light backgrounds would not read.
+    if (control.background.isValid()) {
         SetBackground(widget, control.background, textBox ? QPalette::Base : QPalette::Window);
-    if (control.text.isValid()) SetTextColour(widget, control.text);
+        SetTextColour(widget, control.text.isValid() ? control.text : Black);
+    } else if (control.text.isValid()) {
+        SetBackground(widget, ButtonFace, QPalette::Window);
+        SetTextColour(widget, control.text);
+    }
     if (*control.spoken) widget->setAccessibleName(QLatin1String(control.spoken));
     if (*control.hint) widget->setToolTip(Text(control.hint));
     // Once its font is set, a label gets the width its caption needs; the board sets up its
