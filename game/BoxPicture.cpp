@@ -1,6 +1,8 @@
 // The matchbox view's content and texts, computed from a box and its bead record.
 #include "BoxPicture.h"
 
+#include <optional>
+
 #include "Board.h"
 #include "Game.h"
 #include "Transforms.h"
@@ -20,18 +22,11 @@ std::array<int, 9> ShownCells(int transform) {
 
 } // namespace
 
-BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int drawn,
-                      int transform, const std::vector<BeadPoint>& record, int32_t game,
-                      std::string machine) {
-    BoxPicture picture;
-    picture.Machine = std::move(machine);
-    picture.Box = box;
-    picture.Move = counts.BoxMove;
-    picture.Transform = transform;
-    picture.Key = EmptyKey();
-    picture.LastGame = game;
-    const std::array<int, 9> shown = ShownCells(transform);
+namespace {
 
+// The picture's cells: each free cell's beads and chance, shown under the transform.
+void PictureCells(BoxPicture& picture, std::string_view key, const MatchBox& counts, int drawn,
+                  const std::array<int, 9>& shown) {
     int64_t sum = 0;
     for (int c = 1; c <= 9; ++c)
         if (Cell(key, c) == EmptyMark) sum += counts.Beads[static_cast<size_t>(c - 1)];
@@ -50,25 +45,48 @@ BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int
             cell.Percent = static_cast<int>((int64_t{cell.Beads} * 200 + sum) / (2 * sum));
         }
     }
+}
+
+// The chart's line of shown cell s over the record's points; none when it never held a bead.
+std::optional<CellLine> PictureLine(int s, std::string_view key, const std::array<int, 9>& shown,
+                                    const std::vector<BeadPoint>& points) {
+    CellLine line;
+    line.Cell = s;
+    bool beads = false;
+    for (int c = 1; c <= 9; ++c) {
+        if (shown[static_cast<size_t>(c - 1)] != s || Cell(key, c) != EmptyMark) continue;
+        for (const BeadPoint& point : points) {
+            const int32_t count = point.Beads[static_cast<size_t>(c - 1)];
+            line.Points.emplace_back(point.Game, count);
+            beads = beads || count > 0;
+        }
+    }
+    if (!beads) return std::nullopt;
+    return line;
+}
+
+} // namespace
+
+BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int drawn,
+                      int transform, const std::vector<BeadPoint>& record, int32_t game,
+                      std::string machine) {
+    BoxPicture picture;
+    picture.Machine = std::move(machine);
+    picture.Box = box;
+    picture.Move = counts.BoxMove;
+    picture.Transform = transform;
+    picture.Key = EmptyKey();
+    picture.LastGame = game;
+    const std::array<int, 9> shown = ShownCells(transform);
+    PictureCells(picture, key, counts, drawn, shown);
 
     // The record, ended by the counts now: they hold from the box's latest update on.
     std::vector<BeadPoint> points(record.begin(), record.end());
     if (!points.empty() && points.back().Game == game) points.pop_back();
     points.push_back({game, counts.Beads});
-    for (int s = 1; s <= 9; ++s) {
-        CellLine line;
-        line.Cell = s;
-        bool beads = false;
-        for (int c = 1; c <= 9; ++c) {
-            if (shown[static_cast<size_t>(c - 1)] != s || Cell(key, c) != EmptyMark) continue;
-            for (const BeadPoint& point : points) {
-                const int32_t count = point.Beads[static_cast<size_t>(c - 1)];
-                line.Points.emplace_back(point.Game, count);
-                beads = beads || count > 0;
-            }
-        }
-        if (beads) picture.Lines.push_back(std::move(line));
-    }
+    for (int s = 1; s <= 9; ++s)
+        if (std::optional<CellLine> line = PictureLine(s, key, shown, points))
+            picture.Lines.push_back(std::move(*line));
     return picture;
 }
 
