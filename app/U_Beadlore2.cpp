@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -31,6 +30,7 @@
 #include <iterator>
 #include <ranges>
 
+#include "Application.h"
 #include "BoxPicture.h"
 #include "Controls.h"
 #include "History.h"
@@ -448,7 +448,7 @@ QString TForm1::InstallMark(const QString& executableFolder) {
 }
 
 QString TForm1::DefaultSessionFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return UserDataFolder();
 }
 
 void TForm1::SetSessionFolder(const QString& folder) {
@@ -463,7 +463,7 @@ QString TForm1::LastSessionFile() const {
 QString TForm1::CatalogFolderFor(const QString& executableFolder) {
     const bool installed = QFileInfo::exists(InstallMark(executableFolder));
     if (!installed && QFileInfo(executableFolder).isWritable()) return executableFolder;
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString dataFolder = UserDataFolder();
     QDir().mkpath(dataFolder);
     return dataFolder;
 }

@@ -206,6 +206,8 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
                  "opponent, without a window, and reports how they learn.",
                  "beadlore-train"};
     app.get_formatter()->column_width(26);
+    app.set_version_flag("--version", "beadlore-train " BEADLORE_VERSION,
+                         "Print the version and exit");
     AddRunOptions(app, options, given);
     AddBeadOptions(app, options.plan.beads, given);
     AddOutputOptions(app, options);
@@ -215,8 +217,11 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, 0, app.help()};
+    } catch (const CLI::CallForVersion& version) {
+        return {std::nullopt, 0, version.what()};
     } catch (const CLI::ParseError& e) {
-        return {std::nullopt, 2, std::string("beadlore-train: ") + e.what()};
+        return {std::nullopt, 2,
+                std::string("beadlore-train: ") + e.what() + "; see 'beadlore-train --help'"};
     }
     if (const std::string conflict = Conflict(app, options, given); !conflict.empty())
         return {std::nullopt, 2, "beadlore-train: " + conflict};

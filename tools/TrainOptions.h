@@ -20,8 +20,8 @@ struct TrainOptions {
 
 struct ParsedOptions {
     std::optional<TrainOptions> options; // set when training is to go ahead
-    int exitCode = 0;                    // otherwise: 0 after --help, 2 after an error
-    std::string text;                    // the help text, or the one error line
+    int exitCode = 0;                    // otherwise: 0 after --help or --version, 2 after an error
+    std::string text;                    // the help text, the version, or the one error line
 };
 
 // args are the command line's arguments without the program name. cores is the number of

@@ -34,11 +34,12 @@ void CatalogFolderTest::installedCopyKeepsThemInTheUsersDataFolder() {
     QVERIFY(QFileInfo(bin).isWritable()); // as ~/.local/bin is: writable, and still not used
 
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-    const QString expected = QDir(dataHome.path()).filePath(QCoreApplication::applicationName());
+    // The program's own folder name, whatever the running program is called.
+    const QString expected = QDir(dataHome.path()).filePath("beadlore2");
     QVERIFY(!QFileInfo::exists(expected));
     const QString folder = TForm1::CatalogFolderFor(bin);
-    QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QCOMPARE(folder, expected);
+    QCOMPARE(TForm1::DefaultSessionFolder(), expected);
     QVERIFY(QFileInfo(folder).isDir()); // created, so that start-up can write into it
 
     TestForm form(folder);

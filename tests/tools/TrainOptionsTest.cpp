@@ -204,6 +204,23 @@ TEST(TrainOptionsTest, HelpListsEveryOptionWithStatus0) {
         EXPECT_NE(parsed.text.find(name), std::string::npos) << name;
 }
 
+TEST(TrainOptionsTest, VersionIsTheProgramsNameAndVersionWithStatus0) {
+    const ParsedOptions parsed = ParseTrainOptions({"--games", "5", "--version"}, Cores);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 0);
+    EXPECT_EQ(parsed.text, "beadlore-train " BEADLORE_VERSION);
+    EXPECT_NE(ParseTrainOptions({"--help"}, Cores).text.find("--version"), std::string::npos);
+}
+
+// The one error line ends by pointing at the list of options.
+TEST(TrainOptionsTest, AMisreadCommandLineHintsAtHelp) {
+    for (const char* line : {"--bogus", "--games x", "stray"}) {
+        const ParsedOptions parsed = ParseTrainOptions(Words(line), Cores);
+        EXPECT_EQ(parsed.exitCode, 2) << line;
+        EXPECT_TRUE(parsed.text.ends_with("; see 'beadlore-train --help'")) << parsed.text;
+    }
+}
+
 TEST(TrainOptionsTest, SeedComesFromTheClockWhenNotGiven) {
     // Two clock seeds taken apart in time differ; a fixed default would not.
     const ParsedOptions first = ParseTrainOptions({}, Cores);

@@ -1,0 +1,108 @@
+// The window program's names, data folder and command line.
+#include "Application.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+namespace {
+
+const QString ProgramName = QStringLiteral("beadlore2");
+
+// The options QGuiApplication and QApplication take for themselves, with whether each takes a
+// value: known here, so that they are neither refused nor read as a file.
+const struct {
+    const char* name;
+    bool value;
+} QtOptions[] = {{"platform", true},        {"platformpluginpath", true},
+                 {"platformtheme", true},   {"plugin", true},
+                 {"qwindowgeometry", true}, {"qwindowicon", true},
+                 {"qwindowtitle", true},    {"reverse", false},
+                 {"session", true},         {"display", true},
+                 {"geometry", true},        {"name", true},
+                 {"style", true},           {"stylesheet", true},
+                 {"widgetcount", false},    {"qmljsdebugger", true},
+                 {"nograb", false},         {"dograb", false}};
+
+// The end of the program: what it prints on standard output, or its one error line, which
+// points at --help.
+WindowCommandLine Printed(const QString& out) {
+    WindowCommandLine line;
+    line.exit = true;
+    line.out = out;
+    return line;
+}
+
+WindowCommandLine Refused(const QString& reason) {
+    WindowCommandLine line;
+    line.exit = true;
+    line.status = 2;
+    line.error = QStringLiteral("%1: %2; see '%1 --help'").arg(ProgramName, reason);
+    return line;
+}
+
+} // namespace
+
+void SetApplicationIdentity() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Beadlore"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("beadlore.github.io"));
+    QCoreApplication::setApplicationName(QStringLiteral("Beadlore"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BEADLORE_VERSION));
+    QGuiApplication::setDesktopFileName(QLatin1String(DesktopEntryName));
+}
+
+QString UserDataFolder() {
+    // Named here, not by the application's name or organisation, which Qt would put in it.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QLatin1String(DataFolderName));
+}
+
+WindowCommandLine ReadWindowCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // -platform is one option, as Qt reads it, not -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Watch a matchbox machine learn tic-tac-toe by trial and error."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const auto& option : QtOptions) {
+        QCommandLineOption qt(QLatin1String(option.name));
+        if (option.value) qt.setValueName(QStringLiteral("value"));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A trained machine file (NAME.beadlore) to open at start-up."),
+        QStringLiteral("[file]"));
+
+    if (!parser.parse(arguments)) {
+        QString reason = parser.errorText();
+        if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+        return Refused(reason);
+    }
+    if (parser.isSet(help)) {
+        // Qt names the program by the path it was started with, or not at all before the
+        // application object exists: the usage line names it as a user types it.
+        QStringList lines = parser.helpText().split(QLatin1Char('\n'));
+        lines.front() = QStringLiteral("Usage: %1 [options] [file]").arg(ProgramName);
+        lines.insert(lines.size() - 1,
+                     QStringLiteral("The options of every Qt program are taken too, such as "
+                                    "-platform NAME and -style NAME."));
+        return Printed(lines.join(QLatin1Char('\n')));
+    }
+    if (parser.isSet(version))
+        return Printed(ProgramName + QStringLiteral(" " BEADLORE_VERSION "\n"));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return Refused(QStringLiteral("one machine file at most, not %1").arg(files.size()));
+    WindowCommandLine line;
+    if (!files.isEmpty()) line.machineFile = files.constFirst();
+    return line;
+}
