@@ -31,13 +31,15 @@ MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
     rows = new QVBoxLayout(this);
     rows->setContentsMargins(8, 6, 8, 6);
-    rows->setSpacing(6);
+    // Seven rows at their own heights fill the panel's 170 pixels with 3 between them.
+    rows->setSpacing(3);
     // What the batches play against and how they are shown at the top; the file buttons at
     // the foot, as a dialog's buttons are.
     AddOpponentRow();
     AddWatchRow();
     AddViewRow();
     AddSessionRow();
+    AddHelpRow();
     rows->addStretch();
     AddStatusLine();
     BuildFileRow();
@@ -147,6 +149,27 @@ void MachinePanel::AddSessionRow() {
     ReopenSessionBtn->setAccessibleDescription(description);
     QHBoxLayout* row = CaptionedRow(this, QStringLiteral("Session"), ReopenSessionBtn);
     row->addWidget(ReopenSessionBtn, 1);
+    AddRow(row);
+}
+
+void MachinePanel::AddHelpRow() {
+    auto* row = new QHBoxLayout();
+    const auto button = [this, row](const char* name, const QString& caption,
+                                    const QString& description) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(caption);
+        b->setAccessibleDescription(description);
+        b->setToolTip(description);
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    // F1 is the window's, not the button's: it opens the help wherever the focus is.
+    HelpBtn = button("HelpBtn", QStringLiteral("Help"),
+                     QStringLiteral("Open the guide to the window (F1)"));
+    AboutBtn = button("AboutBtn", QStringLiteral("About Beadlore"),
+                      QStringLiteral("The version, the credits and the licence"));
     AddRow(row);
 }
 

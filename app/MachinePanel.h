@@ -1,7 +1,7 @@
 // The machine panel at the foot of the window's right-hand column: the controls that act on
 // the machine as a whole (keeping it in a file, choosing whom it trains against, how fast a
-// batch is shown, the second machine's box in the matchbox view, the last session). Each kind
-// of control gets a row of its own in the panel's layout.
+// batch is shown, the second machine's box in the matchbox view, the last session), and the
+// way to the help. Each kind of control gets a row of its own in the panel's layout.
 #pragma once
 
 #include <QFrame>
@@ -26,6 +26,9 @@ public:
     QPushButton* SecondBoxBtn = nullptr;
     // "Reopen last session": the machine the window kept when it was last closed.
     QPushButton* ReopenSessionBtn = nullptr;
+    // The help row: "Help" (F1), the guide to the window, and "About Beadlore".
+    QPushButton* HelpBtn = nullptr;
+    QPushButton* AboutBtn = nullptr;
 
     // The line above the file row that says what the machine's files wait for; empty: nothing.
     void ShowFileStatus(const QString& text);
@@ -50,6 +53,7 @@ private:
     void AddWatchRow();
     void AddViewRow();
     void AddSessionRow();
+    void AddHelpRow();
     void AddStatusLine();
     void ShowWatchSpeed();
 

@@ -1,11 +1,11 @@
 // Grabs the main window right after start-up to <folder>/main.png, the settings dialog to
-// <folder>/beads.png, and the window after a batch of 10,000 games, its learning curve and the
-// matchbox view of the first box drawn, to <folder>/trained.png; then the matchbox view alone
-// after the machine's second move of a manual game, to <folder>/matchbox.png; then a batch
-// against the second machine watched at 0.1 s a move, in the middle of its third game and
-// with the second machine's last box in the matchbox view, to
-// <folder>/watched.png. The trained window is also grabbed in a dark desktop theme with the
-// introduction shown, to <folder>/dark.png. The catalog files go to a temporary folder.
+// <folder>/beads.png, the help window and the about box to <folder>/help.png and about.png, and the
+// window after a batch of 10,000 games, its learning curve and the matchbox view of the first box
+// drawn, to <folder>/trained.png; then the matchbox view alone after the machine's second move of a
+// manual game, to <folder>/matchbox.png; then a batch against the second machine watched at 0.1 s a
+// move, in the middle of its third game and with the second machine's last box in the matchbox
+// view, to <folder>/watched.png. The trained window is also grabbed in a dark desktop theme with
+// the introduction shown, to <folder>/dark.png. The catalog files go to a temporary folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -70,6 +70,15 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     ok = Save(dialog, folder, "beads.png") && ok;
     dialog.hide();
+    form.HelpBtnClick();
+    form.AboutBtnClick();
+    QCoreApplication::processEvents();
+    for (const auto& [name, file] :
+         {std::pair{"HelpWindow", "help.png"}, {"AboutDialog", "about.png"}})
+        if (auto* window = form.findChild<QWidget*>(QLatin1String(name))) {
+            ok = Save(*window, folder, file) && ok;
+            window->close();
+        }
 
     // A fixed seed, so that every run shows the same curve.
     form.game.Rng.Seed(1);

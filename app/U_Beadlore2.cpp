@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -30,9 +31,11 @@
 #include <iterator>
 #include <ranges>
 
+#include "AboutDialog.h"
 #include "Application.h"
 #include "BoxPicture.h"
 #include "Controls.h"
+#include "HelpWindow.h"
 #include "History.h"
 #include "Icon.h"
 #include "KarvUtils.h"
@@ -556,6 +559,16 @@ void TForm1::ConnectHandlers() {
     connect(ui.Machine->SecondBoxBtn, &QPushButton::clicked, this, &TForm1::SecondBoxBtnClick);
     connect(ui.Machine->ReopenSessionBtn, &QPushButton::clicked, this,
             &TForm1::ReopenSessionBtnClick);
+    connect(ui.Machine->HelpBtn, &QPushButton::clicked, this, &TForm1::HelpBtnClick);
+    connect(ui.Machine->AboutBtn, &QPushButton::clicked, this, &TForm1::AboutBtnClick);
+    // Window shortcuts, not the buttons': a gate that drops the window's input (start-up, a
+    // replay) lets them through, so that help opens and Ctrl+Q closes at once, as the close
+    // box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &TForm1::HelpBtnClick);
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::ApplicationShortcut); // from the help window too
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 // --- Window events ---
@@ -589,7 +602,24 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::HelpBtnClick() {
+    if (!helpWindow) helpWindow = new HelpWindow(this);
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
+}
+
+void TForm1::AboutBtnClick() {
+    if (!aboutDialog) aboutDialog = new AboutDialog(this);
+    aboutDialog->show();
+    aboutDialog->raise();
+    aboutDialog->activateWindow();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The windows of its own go with the main window.
+    for (QWidget* window : {static_cast<QWidget*>(helpWindow), static_cast<QWidget*>(aboutDialog)})
+        if (window) window->close();
     // A batch under way is between moves here: the boxes hold its games scored so far.
     if (!closing) KeepLastSession();
     closing = true;

@@ -18,6 +18,8 @@
 #include "Game.h"
 #include "GameView.h"
 
+class AboutDialog;
+class HelpWindow;
 class LearningChart;
 class MachinePanel;
 class MatchboxView;
@@ -89,6 +91,10 @@ public:
     void SaveMachineBtnClick();
     void OpenMachineBtnClick();
     void ReopenSessionBtnClick();
+    // F1 and "Help": the guide to the window; "About Beadlore". Each a window of its own,
+    // made when first asked for and raised when asked for again.
+    void HelpBtnClick();
+    void AboutBtnClick();
     // Replaces the machine by the one in the file; on a bad file shows its message and
     // changes nothing.
     bool OpenMachineFile(const QString& path);
@@ -197,6 +203,8 @@ private:
     QWidget* client = nullptr;
     QScrollArea* clientScroller = nullptr;
     TBeadsDlg* beadsDlg = nullptr;
+    HelpWindow* helpWindow = nullptr;
+    AboutDialog* aboutDialog = nullptr;
     QString catalogFolder;
     QString startupMachine;
     QString machineFile; // the file the machine in use came from or went to

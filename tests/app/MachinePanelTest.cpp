@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -112,14 +113,28 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     QCOMPARE(panel->geometry(), QRect(985, 630, 359, 170));
     const QList<QWidget*> children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     // The file buttons and their status line, four captions, the choice, the slider and its
-    // speed, the second machine's box button and the last session's.
-    QCOMPARE(children.size(), 12);
+    // speed, the second machine's box button and the last session's, Help and About.
+    QCOMPARE(children.size(), 14);
     for (const QWidget* a : children) {
         QVERIFY2(panel->contentsRect().contains(a->geometry()), qPrintable(a->objectName()));
+        // Each as tall as it asks to be: none squeezed to fit.
+        QVERIFY2(a->height() >= a->sizeHint().height(), qPrintable(a->objectName()));
         for (const QWidget* b : children)
             QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
                      qPrintable(a->objectName() + " " + b->objectName()));
     }
+    // The seven rows stand evenly, one spacing apart.
+    const QLayout* rows = panel->layout();
+    QList<QRect> places;
+    for (int i = 0; i < rows->count(); ++i)
+        if (const QLayout* row = rows->itemAt(i)->layout()) places << row->geometry();
+    QCOMPARE(places.size(), 7);
+    for (qsizetype i = 1; i < places.size(); ++i)
+        QVERIFY2(qAbs(places[i].top() - places[i - 1].bottom() - 1 - rows->spacing()) <= 1,
+                 qPrintable(QString("row %1 at %2, the one above ends at %3")
+                                .arg(i)
+                                .arg(places[i].top())
+                                .arg(places[i - 1].bottom())));
 }
 
 void MachinePanelTest::batchAgainstEachOpponent_data() {

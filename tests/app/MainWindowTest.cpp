@@ -678,11 +678,11 @@ void MainWindowTest::focusStartsOnResetBtnAndFollowsTheTabOrder() {
     QVERIFY(QTest::qWaitForWindowActive(form.form.get()));
     QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*form, "ResetBtn"));
 
-    const QStringList expected = {"ResetBtn",  "StartBtn",       "ResetWeightsBtn", "Memo3",
-                                  "Memo5",     "IntroBtn",       "Intro",           "AdvancedBtn",
-                                  "Memo2",     "StringGrid1",    "Memo1",           "AutoGrpItem0",
-                                  "GameCount", "AutoPlayBtn",    "Verbose",         "Opponent",
-                                  "Watch",     "SaveMachineBtn", "OpenMachineBtn",  "ResetBtn"};
+    const QStringList expected = {
+        "ResetBtn",  "StartBtn",       "ResetWeightsBtn", "Memo3",       "Memo5", "IntroBtn",
+        "Intro",     "AdvancedBtn",    "Memo2",           "StringGrid1", "Memo1", "AutoGrpItem0",
+        "GameCount", "AutoPlayBtn",    "Verbose",         "Opponent",    "Watch", "HelpBtn",
+        "AboutBtn",  "SaveMachineBtn", "OpenMachineBtn",  "ResetBtn"};
     QStringList order;
     for (int i = 0; i < 40 && order.size() < expected.size(); ++i) {
         const QString name = QApplication::focusWidget()->objectName();

@@ -234,6 +234,8 @@ void ThemeTest::everyTextReadsInTheLightAndTheDarkTheme() {
         QApplication::setPalette(theme.palette);
         StartedForm started;
         QVERIFY(started.ok());
+        started->HelpBtnClick(); // the help and the about box are the window's too
+        started->AboutBtnClick();
         const std::vector<TextOn> pairs = TextsOf(&*started);
         QVERIFY(pairs.size() > 40);
         for (const TextOn& pair : pairs)

@@ -1,0 +1,174 @@
+// Help at F1 and in the machine panel: the README's guide to the window, shipped inside the
+// program and rendered from its Markdown; "About Beadlore" with the version, the credits and
+// the licence; Ctrl+Q closing the window as its close box does.
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "AboutDialog.h"
+#include "HelpWindow.h"
+#include "TestForm.h"
+
+namespace {
+
+QString FileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The README's section "A short guide", heading and all, up to the next section.
+QString ReadmeGuide() {
+    const QString readme = FileText(BEADLORE_SOURCE "/README.md");
+    const qsizetype start = readme.indexOf("\n## A short guide\n");
+    const qsizetype end = readme.indexOf("\n## ", start + 1);
+    return start < 0 ? QString() : readme.mid(start + 1, end - start - 1);
+}
+
+// The first words of each of the guide's paragraphs, Markdown marks left out: what a reader
+// sees begin each paragraph.
+QStringList ParagraphOpenings(const QString& markdown) {
+    QStringList openings;
+    for (const QString& paragraph : markdown.split("\n\n", Qt::SkipEmptyParts)) {
+        QString text = paragraph.simplified();
+        if (text.startsWith('#') || text.startsWith("![")) continue;
+        text.remove("**");
+        text.remove('`');
+        openings << text.section(' ', 0, 3);
+    }
+    return openings;
+}
+
+HelpWindow* OpenHelp(const TForm1& form) {
+    return form.findChild<HelpWindow*>("HelpWindow");
+}
+
+} // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theGuideIsTheReadmes();
+    void f1OpensTheGuideRendered();
+    void theHelpButtonRaisesTheSameWindow();
+    void aboutTellsTheVersionTheCreditsAndTheLicence();
+    void ctrlQClosesTheWindowAsTheCloseBoxDoes();
+    void ctrlQClosesAtOnceDuringAReplay();
+};
+
+void HelpTest::theGuideIsTheReadmes() {
+    const QString readme = ReadmeGuide();
+    QVERIFY(readme.size() > 2000);
+    const QString shipped = HelpWindow::GuideMarkdown();
+    QVERIFY(shipped.startsWith("# A short guide to the window\n"));
+    // Word for word the README's, below its heading.
+    QCOMPARE(shipped.section('\n', 1).trimmed(), readme.section('\n', 1).trimmed());
+}
+
+void HelpTest::f1OpensTheGuideRendered() {
+    StartedForm form;
+    QVERIFY(form.ok());
+    QVERIFY(!OpenHelp(*form));
+    QTest::keyClick(Find<QWidget>(*form, "StartBtn"), Qt::Key_F1);
+    HelpWindow* help = OpenHelp(*form);
+    QVERIFY(help && help->isVisible() && help->isWindow());
+    QCOMPARE(help->windowTitle(), QString("Beadlore Help"));
+    QVERIFY(!help->accessibleName().isEmpty());
+    auto* text = help->findChild<QTextBrowser*>("HelpText");
+    QVERIFY(text && !text->accessibleName().isEmpty());
+    QVERIFY(!text->openExternalLinks() && !text->openLinks());
+
+    // Rendered, not shown as source: a heading, bold words, no Markdown marks left.
+    const QTextDocument* document = text->document();
+    const QString plain = document->toPlainText();
+    QVERIFY(plain.startsWith("A short guide to the window"));
+    QCOMPARE(document->begin().blockFormat().headingLevel(), 1);
+    QVERIFY(!plain.contains("**"));
+    QVERIFY(document->toHtml().contains("font-weight:700"));
+    for (const QString& opening : ParagraphOpenings(ReadmeGuide()))
+        QVERIFY2(plain.simplified().contains(opening), qPrintable(opening));
+    // The guide's picture comes with it.
+    const QVariant picture =
+        document->resource(QTextDocument::ImageResource, QUrl("docs/matchbox.png"));
+    QVERIFY(picture.isValid() && !picture.value<QImage>().isNull());
+}
+
+void HelpTest::theHelpButtonRaisesTheSameWindow() {
+    StartedForm form;
+    QVERIFY(form.ok());
+    auto* helpBtn = Find<QPushButton>(*form, "HelpBtn");
+    QCOMPARE(helpBtn->text(), QString("Help"));
+    QVERIFY(!helpBtn->accessibleName().isEmpty());
+    ClickButton(*form, "HelpBtn");
+    HelpWindow* help = OpenHelp(*form);
+    QVERIFY(help && help->isVisible());
+    help->close();
+    QVERIFY(!help->isVisible());
+    ClickButton(*form, "HelpBtn");
+    QCOMPARE(form->findChildren<HelpWindow*>().size(), 1);
+    QVERIFY(help->isVisible());
+    // Escape closes it again, as it does a dialog.
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->findChild<QTextBrowser*>("HelpText"), Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+}
+
+void HelpTest::aboutTellsTheVersionTheCreditsAndTheLicence() {
+    StartedForm form;
+    QVERIFY(form.ok());
+    QCOMPARE(Find<QPushButton>(*form, "AboutBtn")->text(), QString("About Beadlore"));
+    ClickButton(*form, "AboutBtn");
+    auto* about = form->findChild<AboutDialog*>("AboutDialog");
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(about->windowTitle(), QString("About Beadlore"));
+    const QString text = about->findChild<QTextBrowser*>("AboutText")->toPlainText();
+    QVERIFY(text.contains("Beadlore " BEADLORE_VERSION));
+    QVERIFY(text.contains("Donald Michie") && text.contains("1961") && text.contains("MENACE"));
+    QVERIFY(text.contains("MIT licence"));
+    // The licence whole, as the source tree has it.
+    const QString licence = FileText(BEADLORE_SOURCE "/LICENSE").trimmed();
+    QVERIFY(licence.contains("Permission is hereby granted"));
+    QCOMPARE(AboutDialog::LicenceText().trimmed(), licence);
+    QVERIFY(text.simplified().contains(licence.simplified()));
+    QTest::mouseClick(about->findChild<QPushButton*>("AboutCloseBtn"), Qt::LeftButton);
+    QVERIFY(!about->isVisible());
+}
+
+void HelpTest::ctrlQClosesTheWindowAsTheCloseBoxDoes() {
+    StartedForm form;
+    QVERIFY(form.ok());
+    PlayManualGame(*form); // something learned, to be kept as the close box keeps it
+    QTest::keyClick(Find<QWidget>(*form, "HelpBtn"), Qt::Key_F1);
+    QVERIFY(OpenHelp(*form)->isVisible());
+    QVERIFY(!QFile::exists(form->LastSessionFile()));
+    QTest::keyClick(Find<QWidget>(*form, "Memo3"), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!form->isVisible());
+    QVERIFY(QFile::exists(form->LastSessionFile()));
+    QVERIFY(!OpenHelp(*form)->isVisible()); // the help went with it
+}
+
+// The replay drops the window's input, but not Ctrl+Q: as with the close box, the replay
+// stops at its first mark.
+void HelpTest::ctrlQClosesAtOnceDuringAReplay() {
+    StartedForm started(27);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    PlayManualGame(form);
+    form.ReplayWait = 5000; // without the close, seconds more of marks
+    bool closedDuringReplay = false;
+    QTimer::singleShot(50, &form, [&] {
+        QTest::keyClick(Find<QWidget>(form, "StringGrid1"), Qt::Key_Q, Qt::ControlModifier);
+        closedDuringReplay = !form.isVisible();
+    });
+    form.gridWrites.clear();
+    QVERIFY(ClickDisplayedLine(Find<QPlainTextEdit>(form, "Memo3"), HistoryLine(form, "Game 1:")));
+    QVERIFY(closedDuringReplay);
+    QCOMPARE(form.gridWrites.size(), size_t(10)); // the blanks and the first mark
+    QVERIFY(!form.game.Replaying);
+}
+
+QTEST_MAIN(HelpTest)
+#include "HelpTest.moc"
