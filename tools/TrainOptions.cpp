@@ -139,8 +139,9 @@ void AddBeadOptions(CLI::App& app, BeadValues& beads, Given& given) {
         initDefaults +=
             (i > 0 ? "," : "") + std::to_string(BeadValues{}.*BeadSettingRanges[i].Field);
     app.add_option("--init", given.init,
-                   "Initial beads for the boxes of moves 1, 3, 5 and 7 (" + initRange +
-                       "), default " + initDefaults)
+                   "Initial beads for the boxes of moves 1, 3, 5 and 7 (the second machine's "
+                   "2, 4, 6 and 8) (" +
+                       initRange + "), default " + initDefaults)
         ->type_name("A,B,C,D")
         ->check(CLI::Validator(
             [initRange](std::string& text) -> std::string {

@@ -202,6 +202,10 @@ TEST(TrainOptionsTest, HelpListsEveryOptionWithStatus0) {
                              "--loss", "--draw", "--win-bonus", "--loss-bonus", "--report", "--csv",
                              "--catalog", "--load", "--save", "--quiet"})
         EXPECT_NE(parsed.text.find(name), std::string::npos) << name;
+    // What the rules do that a user would not guess: a draw's last move gets nothing, and the
+    // second machine's boxes take the same initial beads.
+    for (const char* rule : {"each move but the last, which gets none", "2, 4, 6 and 8"})
+        EXPECT_NE(parsed.text.find(rule), std::string::npos) << rule;
 }
 
 TEST(TrainOptionsTest, VersionIsTheProgramsNameAndVersionWithStatus0) {
