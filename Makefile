@@ -3,6 +3,7 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
 JOBS  ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
@@ -45,9 +46,11 @@ test-sanitizers: deps $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The Debian package, build/beadlore_VERSION_ARCH.deb: apt install ./build/beadlore_*.deb
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package, from a Release build of its own without tests or benchmarks:
+# $(PACKAGE_BUILD)/beadlore_VERSION_ARCH.deb, for sudo apt install ./build-package/beadlore_*.deb
+package:
+	@bash scripts/install-deps package
+	JOBS=$(JOBS) bash scripts/build-package $(PACKAGE_BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

@@ -1,5 +1,5 @@
-// The icon, drawn on a 64 x 64 grid and scaled: an open matchbox, its sleeve pushed back,
-// the drawer full of beads of nine colours, one colour per board cell.
+// The icon, drawn on a 64 x 64 grid (IconGrid) and scaled: an open matchbox, its sleeve pushed
+// back, the drawer full of beads of nine colours, one colour per board cell.
 #include "Icon.h"
 
 #include <QLinearGradient>
@@ -84,15 +84,19 @@ void DrawBeads(QPainter& p) {
 
 } // namespace
 
-QImage DrawBeadloreIcon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+void PaintBeadloreIcon(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
     DrawShadow(p);
     DrawSleeve(p);
     DrawDrawer(p);
     DrawBeads(p);
+}
+
+QImage DrawBeadloreIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / double(IconGrid), size / double(IconGrid));
+    PaintBeadloreIcon(p);
     return image;
 }

@@ -1,7 +1,14 @@
 // The program's icon: an open matchbox holding coloured beads, drawn in code so that the
-// window and the installed icon file are the same picture.
+// window and the installed icon files, the PNGs and the scalable SVG, are the same picture.
 #pragma once
 
 #include <QImage>
 
+class QPainter;
+
+// The picture's own grid: the icon is drawn on a square of this side, then scaled.
+constexpr int IconGrid = 64;
+
 QImage DrawBeadloreIcon(int size);
+// Paints the icon on painter's IconGrid x IconGrid square (an SVG generator's, say).
+void PaintBeadloreIcon(QPainter& painter);

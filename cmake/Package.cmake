@@ -5,7 +5,7 @@ set(BEADLORE_SCREENSHOT_URL "${BEADLORE_HOMEPAGE}/raw/main/docs/trained.png"
     CACHE STRING "Where the software centre fetches the screenshot")
 set(BEADLORE_MAINTAINER "The Beadlore developers <beadlore@example.org>"
     CACHE STRING "The package's maintainer: a name and an e-mail address")
-set(BEADLORE_APPSTREAM_ID io.github.beadlore.Beadlore)
+set(BEADLORE_APPSTREAM_ID io.github.beadlore.beadlore) # lower case, as AppStream asks
 set(BEADLORE_RELEASE_DATE 2026-12-22) # of this version: the manual pages, changelog, metadata
 
 set(CPACK_GENERATOR DEB)
@@ -28,7 +28,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${BEADLORE_HOMEPAGE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # beadlore_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries the programs link, as dpkg-shlibdeps finds them
+# And the fonts the window puts in for the layout's Windows families: without them a caption
+# such as "Start  a manual game" no longer fits its button.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue, fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)               # the build keeps its debug information; the package does not
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageGames.cmake)
+set(CPACK_BEADLORE_STRIP "${CMAKE_STRIP}")
+set(CPACK_BEADLORE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)
 include(CPack)

@@ -1,4 +1,16 @@
 # Run by CPack on the staged files before it packs them: Debian keeps the programs of a
-# package in section games in /usr/games, where a plain cmake --install keeps them in bin.
+# package in section games in /usr/games, where a plain cmake --install keeps them in bin; and
+# as dh_strip does, the programs lose the compiler's notes, which a package does not need. The
+# package's lintian overrides go in here too: a plain install has no use for them.
 set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 file(RENAME "${usr}/bin" "${usr}/games")
+file(GLOB programs "${usr}/games/*")
+foreach(program IN LISTS programs)
+  execute_process(COMMAND "${CPACK_BEADLORE_STRIP}" --remove-section=.comment
+                          --remove-section=.note "${program}"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+# Copied, not installed: an install would go below DESTDIR, which CPack sets meanwhile.
+file(MAKE_DIRECTORY "${usr}/share/lintian/overrides")
+file(COPY_FILE "${CPACK_BEADLORE_SOURCE_DIR}/data/lintian-overrides"
+     "${usr}/share/lintian/overrides/beadlore")

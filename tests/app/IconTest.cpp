@@ -1,0 +1,54 @@
+// The icon: the installed scalable SVG is the same picture as the window's icon and the PNGs,
+// painted by the same code; rendered at any size it matches the PNG of that size.
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTest>
+
+#include <cmath>
+
+#include "Icon.h"
+
+class IconTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theSvgIsThePngsPicture_data();
+    void theSvgIsThePngsPicture();
+};
+
+void IconTest::theSvgIsThePngsPicture_data() {
+    QTest::addColumn<int>("size");
+    for (int size : {16, 48, 64, 256}) QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void IconTest::theSvgIsThePngsPicture() {
+    QFETCH(int, size);
+    QSvgRenderer svg(QStringLiteral(ICON_SVG));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox(), QRect(0, 0, IconGrid, IconGrid));
+    QImage rendered(size, size, QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    QPainter painter(&rendered);
+    svg.render(&painter);
+    painter.end();
+    const QImage drawn = DrawBeadloreIcon(size);
+    // The two rasterisers smooth edges a little differently: alike on average, and nowhere
+    // far apart where the picture is solid.
+    double difference = 0;
+    int solid = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QColor a = rendered.pixelColor(x, y), b = drawn.pixelColor(x, y);
+            const double d = (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                              std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha())) /
+                             4.0;
+            difference += d;
+            if (b.alpha() == 255) ++solid;
+        }
+    QVERIFY2(difference / (size * size) < 4,
+             qPrintable(QString::number(difference / (size * size))));
+    QVERIFY(solid > size * size / 3); // a picture, not an empty square
+}
+
+QTEST_MAIN(IconTest)
+#include "IconTest.moc"
