@@ -270,20 +270,12 @@ void Game::UserMove(int cell, const std::string& shown) {
 }
 
 bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
-    return !GameMoves::PlaceOpponentCell(*this, *this, cell, checkPlayKey) || MachineMove();
+    return !GameMoves::PlaceOpponentCell(*this, *this, Weighted(cell), checkPlayKey) ||
+           MachineMove();
 }
 
 int Game::OpponentCell() {
-    const int level = view.OpponentLevel();
-    if (level == PerfectLevel) return PerfectMove(Board, Rng);
-    if (level == MachineLevel) {
-        OMachine.Played = true;
-        return GameMoves::DrawFromBox(*this, *this, GameMoves::SecondSide(*this));
-    }
-    const char* message = nullptr;
-    const int cell = ChooseOpponentMove(Board, MoveNbr, PlayKey, level, Rng, message);
-    if (message) view.ShowMessage(message);
-    return cell;
+    return GameMoves::OpponentMove(*this, *this, view.OpponentLevel()).cell;
 }
 
 void Game::AutoPlay() {
@@ -317,8 +309,10 @@ void Game::AutoPlay() {
 }
 
 bool Game::PlayFromQuietEnd(const QuietEnd& end, int n) {
-    // The machine's move failed in a quiet game: now it shows why.
+    // A machine's move failed in a quiet game: now it shows why (the second machine's in the
+    // batch's loop, which goes on with the opponent's move).
     if (end.then == QuietEnd::Then::MachineMove) return MachineMove();
+    if (end.then == QuietEnd::Then::OpponentMove) return true;
     if (AbortBatch) return false;
     AutoPlayEnd = TotalGames + (n - end.game + 1);
     return NewGame(true);

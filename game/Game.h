@@ -149,7 +149,8 @@ private:
     void ShowRunningStats();
 
     // The batch's first game that shows its moves: the one its quiet games stopped in, from
-    // the machine's move, or a new one (none after an abort). False when it could not go on.
+    // the machine's move or the opponent's, or a new one (none after an abort). False when it
+    // could not go on.
     bool PlayFromQuietEnd(const QuietEnd& end, int n);
     // Places "O" on cell, then ends the game or lets the machine reply; false when the
     // reply could not be made.

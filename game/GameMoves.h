@@ -18,6 +18,7 @@
 #include "History.h"
 #include "MachineFile.h"
 #include "MatchBox.h"
+#include "Opponent.h"
 #include "Outcome.h"
 #include "Random.h"
 #include "Transforms.h"
@@ -27,11 +28,12 @@
 // A board the moves play on: the game's BoardKey, or a quiet game's BoardCells.
 template <class B>
 concept PlayBoard = requires(B& board, const B& seen, const Catalog& positions, int n, char mark,
-                             int& t, int& i) {
+                             WeightedCell w, int& t, int& i) {
     { seen.EmptyCells() } -> std::same_as<CellSet>;
     { seen.IsEmpty(n) } -> std::same_as<bool>;
     { seen.IsWin(mark) } -> std::same_as<bool>;
     board.Set(n, mark);
+    board.Set(w, mark);
     { positions.FindBox(seen, t, i) } -> std::same_as<bool>;
 };
 
@@ -68,7 +70,14 @@ concept PlayState = PlayBoard<decltype(P::Board)> && PlayMoves<decltype(P::PlayK
 // The game shows its moves; a quiet game shows nothing and calls nothing out of line.
 template <class P> inline constexpr bool Quiet = !std::is_same_v<P, Game>;
 
-// A machine's boxes and its record of the current game (none for a quiet game).
+// A record the scripted opponent's uniform step can write its candidates into: the game's, or
+// a quiet game's RecordCells (a MoveCells only takes moves, for the other opponents).
+template <class P>
+concept ScriptedRecord = requires(P& p, int k, char c) {
+    p.PlayKey.Set(k, c);
+};
+
+// A machine's boxes and its record of the current game (none in a quiet game).
 struct Side {
     Catalog& positions;
     int32_t& foundBox;
@@ -83,7 +92,7 @@ struct Side {
 struct GameMoves {
     // --- Sides ---
     template <PlayState P> static Side MachineSide(Game& g, P& p);
-    static Side SecondSide(Game& g);
+    template <PlayState P> static Side SecondSide(Game& g, P& p);
 
     // --- A game's course ---
     // The state of a new game but its board and move record.
@@ -91,15 +100,20 @@ struct GameMoves {
     // The machine's move; false when it could not be made: its message has been shown, or, in
     // a quiet game, the batch is to play that move as before (see Game::AutoPlay).
     template <PlayState P> [[gnu::always_inline]] static inline bool PlayMachineMove(Game& g, P& p);
+    // The opponent's cell at level: the scripted opponent's, the perfect player's or the
+    // second machine's draw; none when the second machine could not move (its message has been
+    // shown, or, in a quiet game, the batch is to play that move as before).
+    template <PlayState P>
+    [[gnu::always_inline]] static inline WeightedCell OpponentMove(Game& g, P& p, int level);
     // The opponent's move on cell; true when the game goes on.
     template <PlayState P>
-    [[gnu::always_inline]] static inline bool PlaceOpponentCell(Game& g, P& p, int cell,
+    [[gnu::always_inline]] static inline bool PlaceOpponentCell(Game& g, P& p, WeightedCell cell,
                                                                 bool checkPlayKey);
     // Draws the side's move from the box of p's board and records it in the box and the side's
-    // boxes used; returns the board cell, or 0 after the message of a failure (none in a quiet
-    // game). Inlined into each machine's move.
+    // boxes used; returns the board cell, or none after the message of a failure (none in a
+    // quiet game). Inlined into each machine's move.
     template <PlayState P>
-    [[gnu::always_inline]] static inline int DrawFromBox(Game& g, P& p, Side side);
+    [[gnu::always_inline]] static inline WeightedCell DrawFromBox(Game& g, P& p, Side side);
 
     // --- A game's end ---
     // EndGame on p: a quiet game shows no result, statistics or entry, and its outcome goes
@@ -122,13 +136,23 @@ private:
     static int LastFreeCell(CellSet empty);
     // Every bead of the box lies on a free cell of the board, seen under transform t.
     template <class B> static bool BeadsOnFreeCells(const BeadCounts& beads, int t, const B& board);
+    // Row t, column j - 1: the board cell that cell j of a box seen under transform t stands
+    // for (Transforms[t][j - 1]), with its weight.
+    static constexpr auto BoxCells = [] {
+        std::array<std::array<WeightedCell, 9>, TransformCount> cells{};
+        for (size_t t = 0; t < TransformCount; ++t)
+            for (size_t j = 0; j < 9; ++j)
+                cells[t][j] = {Transforms[t][j],
+                               CellWeights[static_cast<size_t>(Transforms[t][j] - 1)]};
+        return cells;
+    }();
 
     // What the end of a game adds up, by Outcome: the caption and history text, the first
     // machine's result and the second's, and the counters it adds one to.
     struct Ending {
         const char* text;
         GameResult first, second;
-        int32_t Game::*wins; // none for a draw
+        int32_t Game::*wins;          // none for a draw
         int64_t GameCounts::*trained; // none for a draw: the games the others leave
     };
     static constexpr std::array<Ending, 3> Endings{{
@@ -152,9 +176,10 @@ template <PlayState P> inline Side GameMoves::MachineSide(Game& g, P& p) {
             MachineMark};
 }
 
-inline Side GameMoves::SecondSide(Game& g) {
+template <PlayState P> inline Side GameMoves::SecondSide(Game& g, P&) {
     SecondMachine& o = g.OMachine;
-    return {o.Positions, o.FoundBox, o.BoxesUsed, o.BoxCount, &o.BeadsOverTime, OpponentMark};
+    return {o.Positions, o.FoundBox, o.BoxesUsed, o.BoxCount, Quiet<P> ? nullptr : &o.BeadsOverTime,
+            OpponentMark};
 }
 
 // --- A game's course ---
@@ -168,24 +193,24 @@ template <PlayState P> inline void GameMoves::StartGame(Game& g, P& p, bool auto
 }
 
 template <PlayState P> inline bool GameMoves::PlayMachineMove(Game& g, P& p) {
-    int cell;
+    WeightedCell cell;
     if (p.MoveNbr == 9) {
-        cell = LastFreeCell(p.Board.EmptyCells());
-        if (cell == 0) return false; // a full board: nothing to place
+        cell = Weighted(LastFreeCell(p.Board.EmptyCells()));
+        if (cell.cell == 0) return false; // a full board: nothing to place
     } else {
         if constexpr (!Quiet<P>) {
             if (!g.quiet) g.view.ProcessMessages();
         }
         cell = DrawFromBox(g, p, MachineSide(g, p));
-        if (cell == 0) return false;
+        if (cell.cell == 0) return false;
     }
     p.Board.Set(cell, MachineMark);
-    p.PlayKey.Add(p.MoveNbr, cell);
+    p.PlayKey.Add(p.MoveNbr, cell.cell);
     CheckRecord(g, p);
     if constexpr (!Quiet<P>) {
         if (!g.AutoMode) {
             if (g.MoveNbr == 9)
-                g.view.SetGridCell(cell, "X");
+                g.view.SetGridCell(cell.cell, "X");
             else
                 g.RedrawGrid();
         }
@@ -200,10 +225,31 @@ template <PlayState P> inline bool GameMoves::PlayMachineMove(Game& g, P& p) {
     return true;
 }
 
+template <PlayState P> inline WeightedCell GameMoves::OpponentMove(Game& g, P& p, int level) {
+    if (level == PerfectLevel) return Weighted(PerfectMove(p.Board, p.Rng));
+    if (level == MachineLevel) {
+        g.OMachine.Played = true;
+        return DrawFromBox(g, p, SecondSide(g, p));
+    }
+    if constexpr (ScriptedRecord<P>) {
+        const char* message = nullptr;
+        const int cell = ChooseOpponentMove(p.Board, p.MoveNbr, p.PlayKey, level, p.Rng, message);
+        if constexpr (!Quiet<P>) {
+            if (message) g.view.ShowMessage(message);
+        } else {
+            assert(message == nullptr);
+        }
+        return Weighted(cell);
+    } else {
+        assert(!"a scripted level plays on a record it can read");
+        return {};
+    }
+}
+
 template <PlayState P>
-inline bool GameMoves::PlaceOpponentCell(Game& g, P& p, int cell, bool checkPlayKey) {
+inline bool GameMoves::PlaceOpponentCell(Game& g, P& p, WeightedCell cell, bool checkPlayKey) {
     p.Board.Set(cell, OpponentMark);
-    p.PlayKey.Add(p.MoveNbr, cell);
+    p.PlayKey.Add(p.MoveNbr, cell.cell);
     if (checkPlayKey) CheckRecord(g, p);
     if constexpr (!Quiet<P>) g.ShowWatchedMove();
     if (p.Board.IsWin(OpponentMark)) {
@@ -214,7 +260,7 @@ inline bool GameMoves::PlaceOpponentCell(Game& g, P& p, int cell, bool checkPlay
     return true;
 }
 
-template <PlayState P> inline int GameMoves::DrawFromBox(Game& g, P& p, Side side) {
+template <PlayState P> inline WeightedCell GameMoves::DrawFromBox(Game& g, P& p, Side side) {
     int t = 0;
     const bool found = side.positions.FindBox(p.Board, t, side.foundBox);
     if constexpr (!Quiet<P>) {
@@ -222,8 +268,8 @@ template <PlayState P> inline int GameMoves::DrawFromBox(Game& g, P& p, Side sid
             g.view.ProcessMessages(); // the lookup's end lets the window handle its events
     }
     if (!found || !side.positions[side.foundBox].Box) {
-        if constexpr (!Quiet<P>) return g.NotFound();
-        return 0;
+        if constexpr (!Quiet<P>) return Weighted(g.NotFound());
+        return {};
     }
     MatchBox& box = *side.positions[side.foundBox].Box;
     box.BoxTransform = t;
@@ -240,15 +286,15 @@ template <PlayState P> inline int GameMoves::DrawFromBox(Game& g, P& p, Side sid
         box.Beads = box.StartBeads;
         drawn = WeightedDraw(box.Beads, p.Rng);
         if (drawn == 0) {
-            if constexpr (!Quiet<P>) return g.Fail("Weights error");
-            return 0;
+            if constexpr (!Quiet<P>) return Weighted(g.Fail("Weights error"));
+            return {};
         }
     }
     // The draw looks at the beads alone: a quiet game, which checks no record, relies on them.
     if constexpr (Quiet<P>) assert(BeadsOnFreeCells(box.Beads, t, p.Board));
     box.Chosen = drawn;
     if (side.boxCount < 4) side.boxesUsed[static_cast<size_t>(++side.boxCount)] = side.foundBox;
-    return Transforms[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
+    return BoxCells[static_cast<size_t>(t)][static_cast<size_t>(drawn - 1)];
 }
 
 template <PlayState P>
@@ -260,9 +306,19 @@ inline void GameMoves::CheckRecord([[maybe_unused]] Game& g, [[maybe_unused]] P&
 }
 
 inline int GameMoves::LastFreeCell(CellSet empty) {
-    for (int c : {1, 4, 7, 2, 5, 8, 3, 6, 9})
-        if (empty & CellBit(c)) return c;
-    return 0;
+    // By the set of free cells: one look, where a search would branch on which cell is free at
+    // move 9 of nearly every game against the perfect player or the second machine.
+    static constexpr auto firstFree = [] {
+        std::array<uint8_t, 512> cells{};
+        for (unsigned set = 0; set < 512; ++set)
+            for (int c : {1, 4, 7, 2, 5, 8, 3, 6, 9})
+                if (set & CellBit(c)) {
+                    cells[set] = static_cast<uint8_t>(c);
+                    break;
+                }
+        return cells;
+    }();
+    return firstFree[empty & 511u];
 }
 
 template <class B>
@@ -296,9 +352,9 @@ template <PlayState P> inline void GameMoves::EndGameOn(Game& g, P& p, char mark
     ++g.TotalGames;
     g.Trained.games += counted;
     ScoreBoxes(g, MachineSide(g, p), ending.first);
+    // The second machine used boxes only if it played this game.
+    ScoreBoxes(g, SecondSide(g, p), ending.second);
     if constexpr (!Quiet<P>) {
-        // The second machine used boxes only if it played this game, never a quiet one.
-        ScoreBoxes(g, SecondSide(g), ending.second);
         if (!g.AutoMode) {
             g.ShowStats();
             g.ShowUsedBoxes();

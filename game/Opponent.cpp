@@ -2,6 +2,7 @@
 #include "Opponent.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <vector>
 
@@ -192,9 +193,9 @@ const std::vector<int8_t>& GameValues() {
     return values;
 }
 
-} // namespace
-
-int PerfectMove(const BoardKey& board, Random& random) {
+// The cells perfect play picks among on board (none on a full board), for a BoardKey or its
+// BoardCells.
+template <class Board> CellSet PerfectCells(const Board& board) {
     const auto& values = GameValues();
     const int xs = CellCount(board.Cells(MachineMark));
     const int os = CellCount(board.Cells(OpponentMark));
@@ -214,5 +215,44 @@ int PerfectMove(const BoardKey& board, Random& random) {
         }
         if (score == bestScore) best |= CellBit(cell);
     }
-    return best ? PickFrom(best, random) : 0; // 0: a full board has no move
+    return best;
+}
+
+// PerfectCells of every board of nine marks, by key code, with their count, worked out at the
+// perfect player's first move: a move then costs one look instead of nine children weighed
+// (some 650 instructions of a game against it), and its draw waits on that look alone.
+struct PerfectChoice {
+    CellSet cells = 0;
+    uint8_t count = 0;
+};
+const std::array<PerfectChoice, KeyCodeCount>& PerfectAnswers() {
+    static const std::array<PerfectChoice, KeyCodeCount> answers = [] {
+        std::array<PerfectChoice, KeyCodeCount> choices{};
+        for (int code = 0; code < KeyCodeCount; ++code) {
+            const CellSet cells = PerfectCells(BoardKey(KeyFromCode(code)).Numbers());
+            choices[static_cast<size_t>(code)] = {cells, static_cast<uint8_t>(CellCount(cells))};
+        }
+        return choices;
+    }();
+    return answers;
+}
+
+// PickFrom among the best cells: the same draw, from the table for a board of nine marks.
+template <class Board> int PerfectMoveOn(const Board& board, Random& random) {
+    if (board.Code() < 0) {
+        const CellSet cells = PerfectCells(board);
+        return cells ? PickFrom(cells, random) : 0;
+    }
+    const PerfectChoice choice = PerfectAnswers()[static_cast<size_t>(board.Code())];
+    return choice.count ? NthCell(choice.cells, random(choice.count)) : 0; // 0: a full board
+}
+
+} // namespace
+
+int PerfectMove(const BoardKey& board, Random& random) {
+    return PerfectMoveOn(board, random);
+}
+
+int PerfectMove(const BoardCells& board, Random& random) {
+    return PerfectMoveOn(board, random);
 }

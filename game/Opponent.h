@@ -44,5 +44,7 @@ inline int ChooseOpponentMove(const BoardKey& board, int moveNbr, PlayRecord& pl
 }
 
 // Perfect play for the side to move (minimax over the whole game tree): a uniform choice
-// among the best cells. Only on a board with an empty cell and no three in a row.
+// among the best cells. Only on a board with an empty cell and no three in a row. On the
+// game's board or on its numbers alone (a quiet game's): one rule, the same cell and draws.
 int PerfectMove(const BoardKey& board, Random& random);
+int PerfectMove(const BoardCells& board, Random& random);

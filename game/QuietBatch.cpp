@@ -2,36 +2,52 @@
 #include "QuietBatch.h"
 
 #include <cassert>
+#include <type_traits>
 
 #include "GameMoves.h"
 #include "History.h"
 #include "Opponent.h"
 
-static_assert(PlayState<QuietPlay>);
+static_assert(PlayState<QuietPlay> && PlayState<QuietPlayOf<MoveCells>>);
 
 namespace {
 
-// One quiet game on p, from its start; false when the machine's move failed in it.
-[[gnu::always_inline]] inline bool PlayQuietGame(Game& game, QuietPlay& p, int level) {
+// One quiet game on p, from its start, against the opponent at level: NewGame when it ended,
+// or the move that failed in it. Level is the level when it is known at compile time (the
+// perfect player, the second machine), or -1 for a scripted level.
+template <int Level, class Play>
+[[gnu::always_inline]] inline QuietEnd::Then PlayQuietGame(Game& game, Play& p, int level) {
+    if constexpr (Level < 0) {
+        if (!IsScriptedLevel(level)) __builtin_unreachable(); // the opponent's choice, inlined
+    } else {
+        level = Level;
+    }
     GameMoves::StartGame(game, p, true);
     p.Board = BoardCells{};
-    p.PlayKey = RecordCells{};
+    p.PlayKey = {};
     for (;;) { // the machine's move, then the opponent's while the game goes on
-        if (!GameMoves::PlayMachineMove(game, p)) return false;
-        if (p.GameOver) return true;
-        // The opponent's only message comes from its smart step, when no corner and no edge is
-        // free. Its turns are moves 2, 4, 6 and 8, with 10 - MoveNbr free cells (each move
-        // fills one): two at least, so a corner or an edge is free and no message can come.
+        if (!GameMoves::PlayMachineMove(game, p)) return QuietEnd::Then::MachineMove;
+        if (p.GameOver) return QuietEnd::Then::NewGame;
+        // The scripted opponent's only message comes from its smart step, when no corner and
+        // no edge is free. Its turns are moves 2, 4, 6 and 8, with 10 - MoveNbr free cells
+        // (each move fills one): two at least, so a corner or an edge is free and no message
+        // can come.
         assert(p.MoveNbr % 2 == 0 && p.MoveNbr <= 8);
         assert(CellCount(p.Board.EmptyCells()) == 10 - p.MoveNbr);
-        const char* message = nullptr;
-        const int cell = ChooseOpponentMove(p.Board, p.MoveNbr, p.PlayKey, level, p.Rng, message);
-        assert(message == nullptr);
-        if (!GameMoves::PlaceOpponentCell(game, p, cell, true)) return true;
+        const WeightedCell cell = GameMoves::OpponentMove(game, p, level);
+        if (cell.cell == 0) return QuietEnd::Then::OpponentMove;
+        if (!GameMoves::PlaceOpponentCell(game, p, cell, true)) return QuietEnd::Then::NewGame;
     }
 }
 
-// The game's fields from a QuietPlay's (by value, so that the play's address stays unknown to
+const RecordCells& RecordOf(const RecordCells& record) {
+    return record;
+}
+RecordCells RecordOf(const MoveCells& moves) {
+    return moves.Numbers();
+}
+
+// The game's fields from a quiet play's (by value, so that the play's address stays unknown to
 // the compiler).
 void TakeQuietState(Game& game, BoardCells board, RecordCells record, Random rng, int32_t moveNbr,
                     int32_t foundBox, int32_t boxCount, bool gameOver) {
@@ -45,14 +61,10 @@ void TakeQuietState(Game& game, BoardCells board, RecordCells record, Random rng
     game.GameOver = gameOver;
 }
 
-} // namespace
-
-QuietEnd PlayQuietGames(Game& game, int n) {
+// The quiet games of PlayQuietGames at level (Level as for PlayQuietGame).
+template <int Level> QuietEnd PlayQuietGamesAt(Game& game, int n, int level) {
     QuietEnd end;
-    const int level = game.view.OpponentLevel();
-    if (!IsScriptedLevel(level) || !game.Positions.HasTable() || game.BeadsOverTime.Enabled)
-        return end;
-    QuietPlay p(game);
+    QuietPlayOf<std::conditional_t<(Level < 0), RecordCells, MoveCells>> p(game);
     constexpr int OutcomeRoom = 4096; // games between two resizes of Outcomes
     bool stopped = game.AbortBatch;   // nothing in a quiet game can set it
     // The batch's last games show their history and trace: they are left to the caller.
@@ -63,15 +75,30 @@ QuietEnd PlayQuietGames(Game& game, int n) {
         for (int i = 0;
              i < OutcomeRoom && end.game <= n && !EntryDue(game.AutoPlayEnd, game.TotalGames + 1);
              ++i, ++end.game) {
-            if (!PlayQuietGame(game, p, level)) {
-                // Stopped in the game: the batch goes on from there as before.
-                end.then = QuietEnd::Then::MachineMove;
+            const QuietEnd::Then then = PlayQuietGame<Level>(game, p, level);
+            if (then != QuietEnd::Then::NewGame) {
+                // Stopped in the game: the batch goes on from that move as before.
+                end.then = then;
                 stopped = true;
                 break;
             }
         }
         game.Outcomes.resize(static_cast<size_t>(p.NextOutcome - game.Outcomes.data()));
     }
-    TakeQuietState(game, p.Board, p.PlayKey, p.Rng, p.MoveNbr, p.FoundBox, p.BoxCount, p.GameOver);
+    TakeQuietState(game, p.Board, RecordOf(p.PlayKey), p.Rng, p.MoveNbr, p.FoundBox, p.BoxCount,
+                   p.GameOver);
     return end;
+}
+
+} // namespace
+
+QuietEnd PlayQuietGames(Game& game, int n) {
+    const int level = game.view.OpponentLevel();
+    if (!game.Positions.HasTable() || game.BeadsOverTime.Enabled) return {};
+    if (IsScriptedLevel(level)) return PlayQuietGamesAt<-1>(game, n, level);
+    if (level == PerfectLevel) return PlayQuietGamesAt<PerfectLevel>(game, n, level);
+    const SecondMachine& o = game.OMachine;
+    if (level == MachineLevel && o.Positions.HasTable() && !o.BeadsOverTime.Enabled)
+        return PlayQuietGamesAt<MachineLevel>(game, n, level);
+    return {};
 }

@@ -45,6 +45,7 @@ struct ConceptCase {
 const ConceptCase conceptCases[] = {
     {"the game", PlayState<Game>, true},
     {"a quiet game", PlayState<QuietPlay>, true},
+    {"a quiet game whose opponent reads no record", PlayState<QuietPlayOf<MoveCells>>, true},
     {"numbers as a quiet game keeps them", PlayState<State<>>, true},
     {"the game's board and record types", PlayState<State<BoardKey, PlayRecord>>, true},
     {"a board as text alone", PlayState<State<std::string>>, false},

@@ -337,6 +337,25 @@ TEST(PerfectMoveTest, NeverLosesAsOAndTakesAWin) {
     }
 }
 
+// The perfect player on a board's numbers alone (a quiet game's) plays the cell it plays on the
+// board, with the same draws, for every board of nine marks with a cell free.
+TEST(PerfectMoveTest, TheBoardsNumbersGiveTheBoardsMove) {
+    int boards = 0;
+    for (int code = 0; code < KeyCodeCount; ++code) {
+        const BoardKey board(KeyFromCode(code));
+        if (board.EmptyCells() == 0) continue;
+        ++boards;
+        for (const uint64_t seed : {1u, 2u, 3u}) {
+            Random onBoard(seed), onNumbers(seed);
+            const int cell = PerfectMove(board, onBoard);
+            ASSERT_EQ(PerfectMove(board.Numbers(), onNumbers), cell) << board;
+            ASSERT_TRUE(cell >= 1 && cell <= 9 && board.IsEmpty(cell)) << board << " " << cell;
+            ASSERT_EQ(onNumbers(1000000007), onBoard(1000000007)) << board << ": the draws differ";
+        }
+    }
+    EXPECT_EQ(boards, KeyCodeCount - 512); // all but the boards without an empty cell
+}
+
 // The game's value for the side to move, worked out here from the rules alone: +1 it can
 // force a win, 0 a draw, -1 the other side can force a win.
 int ValueForMover(std::string& board, std::map<std::string, int>& memo) {

@@ -34,8 +34,12 @@ std::string Describe(Game& g) {
         << "\nBoard " << std::string(g.Board) << " PlayKey " << std::string(g.PlayKey) << " unique "
         << g.PlayKey.Unique() << " BoxCount " << g.BoxCount << " BoxesUsed";
     for (int i = 1; i <= g.BoxCount; ++i) out << ' ' << g.BoxesUsed[static_cast<size_t>(i)];
-    out << "\nTrained " << g.Trained.games << ' ' << g.Trained.machineWins << ' ' << g.Trained.Draws()
-        << ' ' << g.Trained.opponentWins << "\nOutcomes ";
+    const SecondMachine& o = g.OMachine;
+    out << "\nsecond machine: played " << o.Played << " FoundBox " << o.FoundBox << " BoxCount "
+        << o.BoxCount << " BoxesUsed";
+    for (int i = 1; i <= o.BoxCount; ++i) out << ' ' << o.BoxesUsed[static_cast<size_t>(i)];
+    out << "\nTrained " << g.Trained.games << ' ' << g.Trained.machineWins << ' '
+        << g.Trained.Draws() << ' ' << g.Trained.opponentWins << "\nOutcomes ";
     for (const Outcome o : g.Outcomes) out << "XDO"[static_cast<int>(o)];
     out << "\nnext draws";
     for (int i = 0; i < 4; ++i) out << ' ' << g.Rng(1000000007);
@@ -56,8 +60,9 @@ struct QuietCase {
     bool verbose = false;
     // Changes the game before its batches (both games alike).
     std::function<void(Game&)> prepare = [](Game&) {};
-    size_t messages = 0;     // the messages the batches show
-    bool beadRecord = false; // with it on, a batch plays no quiet game
+    size_t messages = 0;       // the messages the batches show
+    bool beadRecord = false;   // with it on, a batch plays no quiet game
+    bool secondRecord = false; // the second machine's: with it on, no quiet game against it
 };
 
 BeadValues Scarce() {
@@ -80,6 +85,22 @@ void EmptyFirstBoxForGood(Game& game) {
     MatchBox& box = *game.Positions[0].Box;
     box.StartBeads.fill(0);
     box.Beads.fill(0);
+}
+
+// The second machine's own failures: a box without beads even when refilled, and a position
+// of its catalog without a box (the first "X" in the centre, met a few games in).
+void EmptySecondBoxForGood(Game& game) {
+    const int i = game.OMachine.Positions.IndexOf(Marks({1}, {}));
+    ASSERT_GE(i, 0);
+    MatchBox& box = *game.OMachine.Positions[i].Box;
+    box.StartBeads.fill(0);
+    box.Beads.fill(0);
+}
+
+void NoSecondBoxForTheCentre(Game& game) {
+    const int i = game.OMachine.Positions.IndexOf(Marks({5}, {}));
+    ASSERT_GE(i, 0);
+    game.OMachine.Positions[i].Box.reset();
 }
 
 void OnlyTheEmptyBoard(Game& game) {
@@ -108,6 +129,60 @@ const QuietCase Cases[] = {
      13,
      {},
      {{PerfectLevel, 300}, {MachineLevel, 300}, {2, 300}}},
+    {"the perfect player", 31, {}, {{PerfectLevel, 3000}}},
+    {"the perfect player, scarce beads, a reset between batches",
+     32,
+     Scarce(),
+     {{PerfectLevel, 1200}, {PerfectLevel, 400, true}, {0, 300}, {PerfectLevel, 250}}},
+    {"the second machine", 33, {}, {{MachineLevel, 3000}}},
+    {"the second machine, scarce beads, a reset between batches",
+     34,
+     Scarce(),
+     {{MachineLevel, 1500}, {MachineLevel, 400, true}, {3, 300}, {MachineLevel, 250}}},
+    {"the second machine, beads gained on a loss", 35, GainOnLoss(), {{MachineLevel, 2000}}},
+    {"the trace of the last games against both",
+     36,
+     {},
+     {{PerfectLevel, 400}, {MachineLevel, 400}},
+     true},
+    {"a second machine's box without beads stops a game",
+     37,
+     {},
+     {{MachineLevel, 500}},
+     false,
+     EmptySecondBoxForGood,
+     1},
+    {"a second machine's position without a box stops a game",
+     38,
+     {},
+     {{MachineLevel, 500}},
+     false,
+     NoSecondBoxForTheCentre,
+     1},
+    {"a first machine's box without beads stops the first game against the second",
+     39,
+     {},
+     {{MachineLevel, 500}},
+     false,
+     EmptyFirstBoxForGood,
+     1},
+    {"the perfect player with the bead record",
+     40,
+     {},
+     {{PerfectLevel, 500}},
+     false,
+     [](Game&) {},
+     0,
+     true},
+    {"the second machine with its bead record",
+     41,
+     {},
+     {{MachineLevel, 500}},
+     false,
+     [](Game&) {},
+     0,
+     false,
+     true},
     {"a box without beads stops the first game",
      21,
      {},
@@ -127,8 +202,9 @@ const QuietCase Cases[] = {
 
 std::string Play(const QuietCase& c, FakeView& view, std::vector<std::string>& shown) {
     Game game(view, c.seed);
-    // As in the trainer: without the bead record, which a quiet game does not keep.
-    game.BeadsOverTime.Enabled = game.OMachine.BeadsOverTime.Enabled = c.beadRecord;
+    // As in the trainer: without the bead records, which a quiet game does not keep.
+    game.BeadsOverTime.Enabled = c.beadRecord;
+    game.OMachine.BeadsOverTime.Enabled = c.secondRecord;
     game.SetCatalog(GeneratedCatalog());
     game.BeadSettings = ReadBeadSettings(c.beads);
     game.BuildBoxes();
@@ -161,26 +237,32 @@ TEST(QuietBatchTest, LeavesWhatAShownBatchLeaves) {
 }
 
 // The quiet games read the level once, so a batch of many games reads it about as often as
-// its last 101 games have opponent moves: the quiet games did play.
+// its last 101 games have opponent moves: the quiet games did play, at a scripted level, against
+// the perfect player and against the second machine.
 TEST(QuietBatchTest, QuietGamesReadTheLevelOnce) {
-    for (const int games : {102, 5000}) {
-        FakeView quiet(true);
-        std::vector<std::string> shown;
-        const QuietCase c{"level 2", 5, {}, {{1, games}}};
-        Play(c, quiet, shown);
-        EXPECT_GE(quiet.levelReads, 101) << games << " games";
-        EXPECT_LE(quiet.levelReads, 1 + 101 * 4) << games << " games";
+    for (const int level : {1, PerfectLevel, MachineLevel}) {
+        for (const int games : {102, 5000}) {
+            FakeView quiet(true);
+            std::vector<std::string> shown;
+            const QuietCase c{"level", 5, {}, {{level, games}}};
+            Play(c, quiet, shown);
+            EXPECT_GE(quiet.levelReads, 101) << "level " << level << ", " << games << " games";
+            EXPECT_LE(quiet.levelReads, 1 + 101 * 4)
+                << "level " << level << ", " << games << " games";
+        }
     }
 }
 
 // The numbers of a board and of a record against their texts, over many random moves and
-// take-backs as the game and the opponent's uniform step write them.
+// take-backs as the game and the opponent's uniform step write them; a board set from cells
+// with their weights, and the record of moves alone, against the same numbers.
 TEST(QuietBatchTest, NumbersMatchTheirTexts) {
     Random random(3);
     for (int round = 0; round < 2000; ++round) {
-        BoardCells cells;
+        BoardCells cells, weighted;
         BoardKey board = EmptyKey();
         RecordCells numbers;
+        MoveCells moves;
         PlayRecord record = EmptyKey();
         for (int move = 1; move <= 9; ++move) {
             int cell;
@@ -189,8 +271,10 @@ TEST(QuietBatchTest, NumbersMatchTheirTexts) {
             const char mark = move % 2 ? MachineMark : OpponentMark;
             cells.Set(cell, mark);
             board.Set(cell, mark);
+            weighted.Set(Weighted(cell), mark);
             ASSERT_EQ(cells.Text(), std::string(board));
             ASSERT_EQ(cells.Code(), board.Code());
+            ASSERT_EQ(weighted, cells);
             // A candidate written and taken back (a duplicate now and then), then the move.
             const int candidate = static_cast<int>(random(9)) + 1;
             numbers.Set(move, CellDigit(candidate));
@@ -201,9 +285,12 @@ TEST(QuietBatchTest, NumbersMatchTheirTexts) {
             numbers.Add(move, cell);
             record.Add(move, cell);
             numbers.Add(move, cell); // written twice, as after the uniform step: no change
+            moves.Add(move, cell);
             ASSERT_EQ(numbers.Text(), std::string(record));
             ASSERT_EQ(numbers.Cells(), record.Cells());
             ASSERT_EQ(numbers.Unique(), record.Unique());
+            ASSERT_EQ(moves.Numbers(), numbers);
+            ASSERT_TRUE(moves.Unique());
         }
         if (round % 2 == 0) continue;
         // A digit written over another: a duplicate, then its removal.
