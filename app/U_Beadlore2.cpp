@@ -682,6 +682,7 @@ void TForm1::FormActivate() {
     ui.Intro->raise();
     ui.Intro->hide();
     IntroBtnClick();
+    BeginEventRounds({}); // the introduction is painted at the first round, at once
     for (const std::string& message : game.LoadCatalog(catalogFolder.toStdString()))
         ShowMessage(message);
     game.BeadSettings = ReadBeadSettings(beadsDlg->Values());
@@ -793,8 +794,7 @@ void TForm1::PlayBatch() {
     ui.Memo3->setPlainText(QLatin1String(HistoryStartLine));
     // The first round comes an interval after the start: a batch shorter than that paints
     // its end only.
-    asksToClockRead = AsksPerClockRead;
-    nextEvents = std::chrono::steady_clock::now() + EventInterval;
+    BeginEventRounds(EventInterval);
     const std::vector<BoxCounts> before = CaptureBoxes(game.Positions);
     game.AutoPlay();
     // The batch rewrote its last game's lines only: every box it changed shows its counts now.
@@ -992,8 +992,13 @@ void TForm1::StaticText1Click() {
 
 // --- GameView ---
 
+void TForm1::BeginEventRounds(std::chrono::steady_clock::duration firstRound) {
+    asksToClockRead = AsksPerClockRead;
+    nextEvents = std::chrono::steady_clock::now() + firstRound;
+}
+
 void TForm1::ProcessMessages() {
-    if (game.BatchRunning()) {
+    if (game.BatchRunning() || (startupBegun && !startupDone)) {
         if (--asksToClockRead > 0) return;
         asksToClockRead = AsksPerClockRead;
         const auto now = std::chrono::steady_clock::now();

@@ -174,6 +174,9 @@ private:
     // Runs the event loop for a while; a close of the window ends it at once.
     void Pause(int milliseconds);
     void FlushHistory();
+    // The rounds of event processing of a batch or a start-up begin: the first after
+    // firstRound, then one an interval after the last.
+    void BeginEventRounds(std::chrono::steady_clock::duration firstRound);
 
     // The controls the window's code reads or changes, by their names in the layout.
     struct Controls {
@@ -220,10 +223,11 @@ private:
     bool frameChecked = false;
     std::vector<Action> deferred;  // in the order clicked, each at most once
     QList<QPushButton*> pressedIn; // the file buttons ShowWaiting holds down
-    // During a batch the game asks for event processing at every move, but a round of it costs
-    // far more than a move: the clock is read every few asks, and events are handled when
-    // their interval has passed, so that a click, a close or a level change is answered
-    // within 20 ms.
+    // During a batch the game asks for event processing at every move, and during start-up at
+    // every catalog lookup (56,848 on a first start), but a round of it costs far more than a
+    // move or a lookup: the clock is read every few asks, and events are handled when their
+    // interval has passed, so that a click, a close or a level change is answered within
+    // 20 ms. A round at every lookup made a first start take about twice as long.
     static constexpr int AsksPerClockRead = 16;
     static constexpr std::chrono::milliseconds EventInterval{8};
     int asksToClockRead = 0;
