@@ -39,7 +39,7 @@ inline uint64_t InputHash(std::string_view bytes) {
 }
 
 // An opponent level, on a view like the window's or like the trainer's (quiet, no
-// bead record: the quiet games at the scripted levels).
+// bead records: what the quiet games of a batch ask, at every level).
 struct MachineOpponent {
     int level = 0;
     bool quiet = false;
