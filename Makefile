@@ -31,7 +31,17 @@ run: build
 	  $(BUILD)/app/beadlore2; \
 	fi
 
-test: test-main test-sanitizers
+# Both builds and their tests side by side: the sanitizer build fills the cores that the
+# main build's last links and the window tests leave idle. Its output goes to a log, shown
+# when both are done (whole when it failed), so that the two never mix.
+test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja
+	@$(MAKE) --no-print-directory test-sanitizers >$(ASAN_BUILD)/test.log 2>&1 & asan=$$!; \
+	$(MAKE) --no-print-directory test-main; main=$$?; \
+	wait $$asan; sanitizers=$$?; \
+	echo "Sanitizer build and tests ($(ASAN_BUILD)/test.log):"; \
+	if [ $$sanitizers -eq 0 ]; then tail -n 3 $(ASAN_BUILD)/test.log; \
+	else cat $(ASAN_BUILD)/test.log; fi; \
+	[ $$main -eq 0 ] && [ $$sanitizers -eq 0 ]
 
 test-main: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
