@@ -12,6 +12,7 @@
 
 #include "GeneratedCatalog.h"
 #include "Goals.h"
+#include "Opponent.h"
 #include "Trainer.h"
 
 namespace {
@@ -89,6 +90,41 @@ BENCHMARK(BM_TrainOneThread)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// Perfect play and the second machine play their games quietly too, at most 15 % slower than
+// level 1, though a game between two machines is eight draws where one at level 1 is about
+// four. Rounds of the opponent and of level 1 in turn, the first of the two changing each
+// round, the fastest of each counting: other work on the machine slows both alike.
+constexpr double OpponentGoal = 0.85;
+
+void BM_TrainOpponentOneThread(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const TrainPlan opponent = Runs(level, 1'000'000, 1, 1), levelOne = Runs(0, 1'000'000, 1, 1);
+    double best = 0, levelOneBest = 0;
+    bool opponentFirst = false;
+    for (auto _ : state) {
+        opponentFirst = !opponentFirst;
+        for (bool first : {opponentFirst, !opponentFirst}) {
+            double& fastest = first ? best : levelOneBest;
+            fastest = std::max(fastest, Measure(first ? opponent : levelOne).gamesPerSecond);
+        }
+    }
+    const double ratio = best / levelOneBest;
+    const char* name = level == PerfectLevel ? "perfect play" : "the second machine";
+    state.counters["games_per_second"] = best;
+    state.counters["level_1_ratio"] = ratio;
+    LabelGoal(state, Printed("one thread, %s", name),
+              Printed("%s: %.2f million games/s, %.2f x level 1's %.2f million", name, best / 1e6,
+                      ratio, levelOneBest / 1e6),
+              Printed(">= %.2f x level 1", OpponentGoal), ratio >= OpponentGoal);
+}
+BENCHMARK(BM_TrainOpponentOneThread)
+    ->ArgName("level")
+    ->Arg(PerfectLevel)
+    ->Arg(MachineLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(6);
 
 // One job per core on eight times as many runs as jobs, long enough that starting the threads
 // does not count and many enough that a core slowed by other work plays fewer of them, against

@@ -2,7 +2,8 @@
 // processing and history output, how long an event waits during it, what the bead record
 // adds to such a batch, the box listing
 // built with its widget update, the learning curve redrawn and painted after 10,000 and
-// after 1,000,000 games, and the matchbox view drawn after a move.
+// after 1,000,000 games, the matchbox view drawn after a move, and a first start with how
+// long an event waits during it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -179,6 +180,55 @@ void BM_WindowMatchboxView(benchmark::State& state) {
     Label(state, "matchbox view", round, 3, 1e-3, "ms");
 }
 BENCHMARK(BM_WindowMatchboxView)->Unit(benchmark::kMillisecond);
+
+// A first start, as every window test has one: a window in a fresh folder (no catalog file,
+// so it generates the catalog and writes both files), shown, until its start-up is over.
+void BM_WindowFirstStart(benchmark::State& state) {
+    FastestRound round;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        round.Begin();
+        BenchForm form(folder.path());
+        form.show();
+        while (!form.StartupDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        round.End();
+        if (form.messages > 0) state.SkipWithError("the start showed messages");
+    }
+    Label(state, "first start", round, 100, 1e-3, "ms");
+}
+BENCHMARK(BM_WindowFirstStart)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The longest a queued event waits during a first start, from the window's show to the end of
+// its start-up, measured as in BM_WindowBatchAnswer; the calmest start counts, as other work
+// on the machine only ever lengthens a wait, and the worst is shown beside it.
+void BM_WindowFirstStartAnswer(benchmark::State& state) {
+    std::chrono::duration<double> calmest = std::chrono::duration<double>::max(), worst{};
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        BenchForm form(folder.path());
+        std::chrono::duration<double> longest{};
+        Clock::time_point last = Clock::now();
+        QTimer ticks;
+        ticks.setInterval(0);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            longest = std::max<std::chrono::duration<double>>(longest, now - last);
+            last = now;
+        });
+        ticks.start();
+        form.show();
+        while (!form.StartupDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - last);
+        calmest = std::min(calmest, longest);
+        worst = std::max(worst, longest);
+    }
+    const double ms = calmest.count() * 1e3;
+    LabelGoal(state, "answer during a first start",
+              Printed("events wait %.1f ms at most (%.1f ms in the worst start)", ms,
+                      worst.count() * 1e3),
+              "<= 20 ms", ms <= 20);
+}
+BENCHMARK(BM_WindowFirstStartAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
