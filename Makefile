@@ -62,8 +62,11 @@ package:
 	@bash scripts/install-deps package
 	JOBS=$(JOBS) bash scripts/build-package $(PACKAGE_BUILD)
 
+# Every benchmark runs, so that a missed goal hides none of the others' figures.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
+	@missed=; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; \
+	  "$$b" || missed="$$missed $${b##*/}"; done; \
+	if [ -n "$$missed" ]; then echo "Goals missed in:$$missed"; exit 1; fi
 
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/app/beadlore2-screenshot $(BUILD)/screenshots

@@ -1,6 +1,7 @@
 // The goals of the benchmarks: each measurement carries its goal in its label, the program's
 // last line says whether every goal was met, and its exit status is non-zero when one was
-// missed, so that `make bench` stops there.
+// missed, so that `make bench` stops there. Speed goals are judged against a figure measured
+// in the same run (the yardstick, separate processes), never against a machine's absolute speed.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+
+#include "Yardstick.h"
 
 namespace goals {
 
@@ -61,13 +64,22 @@ template <typename... Args> std::string Printed(const char* format, Args... args
     return text;
 }
 
-// "0.004 ms each, goal < 20 ms: met": a time per item against its goal, both in units of
-// unit seconds.
+// A time goal as set on the build machine, for this machine as fast as it is in this run (as
+// the yardstick measures it): a busy machine allows longer, a quicker one less.
+inline double TimeGoalNow(double goal) {
+    return goal / yardstick::MachineSpeed();
+}
+
+// "0.004 ms each, goal < 22.2 ms (20 ms x 1/0.90 machine speed): met": a time per item
+// against its goal, both in units of unit seconds.
 inline void LabelTimeGoal(benchmark::State& state, const std::string& name, double secondsEach,
                           double goal, double unit, const char* unitName) {
     const double each = secondsEach / unit;
+    const double goalNow = TimeGoalNow(goal);
     LabelGoal(state, name, Printed("%.3f %s each", each, unitName),
-              Printed("< %g %s", goal, unitName), each < goal);
+              Printed("< %.3g %s (%g x 1/%.2f machine speed)", goalNow, unitName, goal,
+                      yardstick::MachineSpeed()),
+              each < goalNow);
 }
 
 // Runs the benchmarks of the command line; the last line names the missed goals.

@@ -1,7 +1,8 @@
 // Speed of the core without a window: the catalog, one lookup, one game at each level, and
 // the check of a machine file.
-// Each goal is a fifth above the fastest round measured when it was set, so that a real
-// slowdown of 20 % misses it; it is printed beside its measurement as the benchmark's label.
+// Each goal is a fifth above the fastest round measured on the idle build machine when it was
+// set, scaled by the machine's speed in the run (Goals.h), so that a real slowdown of 20 %
+// misses it; it is printed beside its measurement as the benchmark's label.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

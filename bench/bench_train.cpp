@@ -1,19 +1,31 @@
-// Training speed: games per second on one thread at each level, and the work of one job per
-// core: its speed-up and its CPU time per game against one thread.
+// Training speed: games per second on one thread at each level against the yardstick, and
+// the work of one job per core on threads against the same on separate processes.
 // Each goal is printed beside its measurement as the benchmark's label.
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <new>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "GeneratedCatalog.h"
 #include "Goals.h"
 #include "Opponent.h"
 #include "Trainer.h"
+#include "Yardstick.h"
 
 namespace {
 
@@ -60,36 +72,53 @@ double Load() {
     return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
-// The fastest speed on one thread, by level, of the compact independent learner the trainer
-// is measured against (the yardstick of compare-speed: its fastest of thirteen runs on the
-// 15-core machine where the goals were set). The trainer is to play 1.5 times as fast.
-constexpr std::array<double, 5> YardstickSpeeds{3.86e6, 5.92e6, 4.12e6, 3.82e6, 3.95e6};
+// The trainer is to play 1.5 times as fast as the yardstick (Yardstick.h), a compact
+// independent learner of the same games, each the fastest of its rounds in the same run.
 constexpr double YardstickGoal = 1.5;
-// Four fifths of the trainer's own fastest speed on that machine: a slowdown of 20 % misses
-// it, whatever the ratio to the yardstick. The best of the rounds counts, as other work on
-// the machine only ever slows a round down.
+// Four fifths of the trainer's own fastest speed on the idle build machine, where the
+// yardstick played at yardstick::SpeedsWhenSet: a slowdown of 20 % misses it. It is judged in
+// proportion to the yardstick's speed in the same run, as other work slows both alike.
 constexpr std::array<double, 5> OneThreadFloors{7.3e6, 8.1e6, 6.5e6, 7.4e6, 6.7e6};
 
+// Rounds of the trainer and of the yardstick in turn, each the games compare-speed plays, the
+// first of the two changing each round; the fastest of each counts.
 void BM_TrainOneThread(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const TrainPlan plan = Runs(level, 1'000'000, 1, 1);
-    double best = 0;
-    for (auto _ : state) best = std::max(best, Measure(plan).gamesPerSecond);
+    const TrainPlan plan = Runs(level, yardstick::Games, 1, 1);
     const auto at = static_cast<size_t>(level);
-    const double ratio = best / YardstickSpeeds[at];
+    double best = 0, yardstickBest = 0;
+    bool trainerFirst = false;
+    for (auto _ : state) {
+        trainerFirst = !trainerFirst;
+        for (bool trainer : {trainerFirst, !trainerFirst}) {
+            if (trainer)
+                best = std::max(best, Measure(plan).gamesPerSecond);
+            else if (const std::optional<double> speed = yardstick::Run(level, plan.seed))
+                yardstickBest = std::max(yardstickBest, *speed);
+        }
+    }
+    // Without the yardstick, its speed on the build machine stands in (said in the label).
+    const bool yardstickRan = yardstickBest > 0;
+    if (!yardstickRan) yardstickBest = yardstick::SpeedsWhenSet[at];
+    const double ratio = best / yardstickBest;
+    const double machine = yardstickBest / yardstick::SpeedsWhenSet[at];
+    const double floor = OneThreadFloors[at] * machine;
     state.counters["games_per_second"] = best;
+    state.counters["yardstick_games_per_second"] = yardstickBest;
     state.counters["yardstick_ratio"] = ratio;
     LabelGoal(state, Printed("one thread, level %d", level + 1),
-              Printed("level %d: %.2f million games/s, %.2f x the yardstick", level + 1, best / 1e6,
-                      ratio),
-              Printed(">= %.1f x and >= %.1f million", YardstickGoal, OneThreadFloors[at] / 1e6),
-              ratio >= YardstickGoal && best >= OneThreadFloors[at]);
+              Printed("level %d: %.2f million games/s, %.2f x the yardstick's %.2f million%s",
+                      level + 1, best / 1e6, ratio, yardstickBest / 1e6,
+                      yardstickRan ? "" : " (its speed on the build machine: it did not run)"),
+              Printed(">= %.1f x and >= %.2f million (%.1f x %.2f machine speed)", YardstickGoal,
+                      floor / 1e6, OneThreadFloors[at] / 1e6, machine),
+              ratio >= YardstickGoal && best >= floor);
 }
 BENCHMARK(BM_TrainOneThread)
     ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(4);
 
 // Perfect play and the second machine play their games quietly too, at most 15 % slower than
 // level 1, though a game between two machines is eight draws where one at level 1 is about
@@ -126,42 +155,115 @@ BENCHMARK(BM_TrainOpponentOneThread)
     ->UseRealTime()
     ->Iterations(6);
 
-// One job per core on eight times as many runs as jobs, long enough that starting the threads
-// does not count and many enough that a core slowed by other work plays fewer of them, against
-// eight of the same runs on one thread: the runs a job plays. The speed-up only shows on an
-// idle machine, so the load is printed beside it.
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
+// The plan's runs on as many processes of one thread as it has jobs, each process taking the
+// next run as a thread does: what the machine gives the same work without threads sharing a
+// process. Empty when a process could not be started or failed.
+std::optional<Measured> MeasureProcesses(const TrainPlan& plan) {
+    GeneratedCatalog(); // built once, before the processes share it
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return std::nullopt;
+    auto* nextRun = new (shared) std::atomic<int>(0);
+    const auto start = Clock::now();
+    std::vector<pid_t> children;
+    for (int j = 0; j < plan.jobs; ++j) {
+        const pid_t child = fork();
+        if (child == 0) {
+            bool played = true;
+            for (int run; (run = nextRun->fetch_add(1)) < plan.runs;) {
+                TrainPlan one = plan;
+                one.runs = one.jobs = 1;
+                one.seed = plan.seed + static_cast<uint64_t>(run); // as run `run` of the plan
+                played = played && Train(GeneratedCatalog(), one).totals.games == plan.games;
+            }
+            _exit(played ? 0 : 1);
+        }
+        if (child < 0) break;
+        children.push_back(child);
+    }
+    bool sound = static_cast<int>(children.size()) == plan.jobs;
+    double cpu = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        rusage usage{};
+        while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+        }
+        sound = sound && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        cpu += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    }
+    const std::chrono::duration<double> seconds = Clock::now() - start;
+    munmap(shared, sizeof(std::atomic<int>));
+    if (!sound) return std::nullopt;
+    const auto games = static_cast<double>(plan.games) * plan.runs;
+    return Measured{games / seconds.count(), cpu / games};
+}
+
+// The threads of one process against as many processes of one thread (the same runs, handed
+// out one by one in both), in turn, the fastest round of each counting: other work on the
+// machine slows both alike, so only threads that get in each other's way miss the goal. Eight
+// runs a job, long enough that starting the threads does not count and many enough that a
+// core slowed by other work plays fewer of them. The speed-up over one thread is shown beside
+// it; it reaches the number of jobs only on an idle machine.
 void BM_TrainJobs(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(0));
     constexpr int64_t games = 500'000;
     constexpr int runsPerJob = 8;
-    // The one-thread figure is the faster of two rounds, as other work only slows a round.
+    constexpr double SpeedGoal = 0.85, CpuGoal = 1.10;
+    const TrainPlan plan = Runs(0, games, runsPerJob * jobs, jobs);
+    // The speed-up over one thread, for the label: the faster of two rounds of a job's runs.
     Measured one;
     for (int round = 0; round < 2; ++round) {
         const Measured m = Measure(Runs(0, games, runsPerJob, 1));
         if (m.gamesPerSecond > one.gamesPerSecond) one = m;
     }
-    Measured all;
-    for (auto _ : state) all = Measure(Runs(0, games, runsPerJob * jobs, jobs));
-    const double speedUp = all.gamesPerSecond / one.gamesPerSecond;
-    const double cpuRatio = all.cpuPerGame / one.cpuPerGame;
-    state.counters["games_per_second"] = all.gamesPerSecond;
-    state.counters["speed_up"] = speedUp;
+    Measured threads, processes;
+    threads.cpuPerGame = processes.cpuPerGame = std::numeric_limits<double>::max();
+    bool threadsFirst = false;
+    for (auto _ : state) {
+        threadsFirst = !threadsFirst;
+        for (bool onThreads : {threadsFirst, !threadsFirst}) {
+            const std::optional<Measured> m =
+                onThreads ? std::optional<Measured>(Measure(plan)) : MeasureProcesses(plan);
+            if (!m) {
+                state.SkipWithError("a process of the baseline could not start or failed");
+                KeepGoal("jobs: speed", "the processes to compare with could not start or failed",
+                         false);
+                return;
+            }
+            Measured& best = onThreads ? threads : processes;
+            best.gamesPerSecond = std::max(best.gamesPerSecond, m->gamesPerSecond);
+            best.cpuPerGame = std::min(best.cpuPerGame, m->cpuPerGame);
+        }
+    }
+    const double speedRatio = threads.gamesPerSecond / processes.gamesPerSecond;
+    const double cpuRatio = threads.cpuPerGame / processes.cpuPerGame;
+    state.counters["games_per_second"] = threads.gamesPerSecond;
+    state.counters["processes_games_per_second"] = processes.gamesPerSecond;
+    state.counters["speed_ratio"] = speedRatio;
     state.counters["cpu_per_game_ratio"] = cpuRatio;
-    const bool cpuFlat = cpuRatio <= 1.10;
-    KeepGoal(
-        "jobs: CPU time per game",
-        Printed("%d jobs: CPU per game %.2f x one thread, goal <= 1.10: NOT met", jobs, cpuRatio),
-        cpuFlat);
-    LabelGoal(state, "jobs: speed-up",
-              Printed("%d jobs: %.1f x one thread, CPU per game %.2f x (load %.1f)", jobs, speedUp,
-                      cpuRatio, Load()),
-              Printed(">= %.1f x, CPU <= 1.10 x", 0.8 * jobs), speedUp >= 0.8 * jobs && cpuFlat);
+    state.counters["speed_up"] = threads.gamesPerSecond / one.gamesPerSecond;
+    const bool cpuFlat = cpuRatio <= CpuGoal;
+    KeepGoal("jobs: CPU time per game",
+             Printed("%d jobs: CPU per game %.2f x that of %d processes, goal <= %.2f: NOT met",
+                     jobs, cpuRatio, jobs, CpuGoal),
+             cpuFlat);
+    LabelGoal(state, "jobs: speed",
+              Printed("%d jobs: %.1f million games/s, %.2f x %d processes, CPU per game %.2f x; "
+                      "%.1f x one thread (load %.1f)",
+                      jobs, threads.gamesPerSecond / 1e6, speedRatio, jobs, cpuRatio,
+                      threads.gamesPerSecond / one.gamesPerSecond, Load()),
+              Printed(">= %.2f x, CPU <= %.2f x", SpeedGoal, CpuGoal),
+              speedRatio >= SpeedGoal && cpuFlat);
 }
 BENCHMARK(BM_TrainJobs)
     ->Arg(static_cast<int64_t>(Cores()))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(5);
 
 } // namespace
 

@@ -3,7 +3,8 @@
 // adds to such a batch, the box listing
 // built with its widget update, the learning curve redrawn and painted after 10,000 and
 // after 1,000,000 games, the matchbox view drawn after a move, and a first start with how
-// long an event waits during it.
+// long an event waits during it. The time goals are the idle build machine's, scaled by the
+// machine's speed in the run (Goals.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -71,11 +72,13 @@ BENCHMARK(BM_WindowBatch10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The longest a queued event waits during a batch: a timer due at once fires at every round
 // of event processing, and the waits run from the batch's start to the first round, between
-// rounds, and from the last round to the batch's end.
+// rounds, and from the last round to the batch's end. The calmest batch's longest wait counts,
+// as other work on the machine only ever lengthens a wait; the worst is shown beside it.
 void BM_WindowBatchAnswer(benchmark::State& state) {
     BenchForm& form = StartedForm();
-    std::chrono::duration<double> longest{};
+    std::chrono::duration<double> calmest = std::chrono::duration<double>::max(), worst{};
     for (auto _ : state) {
+        std::chrono::duration<double> longest{};
         Clock::time_point last = Clock::now();
         QTimer ticks;
         ticks.setInterval(0);
@@ -87,10 +90,15 @@ void BM_WindowBatchAnswer(benchmark::State& state) {
         ticks.start();
         form.AutoPlayBtnClick();
         longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - last);
+        calmest = std::min(calmest, longest);
+        worst = std::max(worst, longest);
     }
-    const double ms = longest.count() * 1e3;
-    LabelGoal(state, "answer during a batch", Printed("events wait %.1f ms at most", ms),
-              "<= 20 ms", ms <= 20);
+    const double ms = calmest.count() * 1e3, goal = TimeGoalNow(20);
+    LabelGoal(state, "answer during a batch",
+              Printed("events wait %.1f ms at most (%.1f ms in the worst batch)", ms,
+                      worst.count() * 1e3),
+              Printed("<= %.3g ms (20 ms x 1/%.2f machine speed)", goal, yardstick::MachineSpeed()),
+              ms <= goal);
 }
 BENCHMARK(BM_WindowBatchAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -222,11 +230,12 @@ void BM_WindowFirstStartAnswer(benchmark::State& state) {
         calmest = std::min(calmest, longest);
         worst = std::max(worst, longest);
     }
-    const double ms = calmest.count() * 1e3;
+    const double ms = calmest.count() * 1e3, goal = TimeGoalNow(20);
     LabelGoal(state, "answer during a first start",
               Printed("events wait %.1f ms at most (%.1f ms in the worst start)", ms,
                       worst.count() * 1e3),
-              "<= 20 ms", ms <= 20);
+              Printed("<= %.3g ms (20 ms x 1/%.2f machine speed)", goal, yardstick::MachineSpeed()),
+              ms <= goal);
 }
 BENCHMARK(BM_WindowFirstStartAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
