@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BoxPainter.h"
 #include "Controls.h"
 #include "Theme.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 const QString SansSerif = QStringLiteral("MS Sans Serif");
 const QColor Likely(0xff, 0x9f, 0x1c); // a free cell's shade at a chance of 100 %
-const QColor DrawnMark(0xc0, 0x10, 0x10);
 
 constexpr int Margin = 6;
 constexpr int CaptionHeight = 20;
@@ -128,7 +128,7 @@ void MatchboxView::PaintBoard(QPainter& painter, QRect board, const Colours& col
         painter.drawText(QRect(place.left(), place.top() + 29, CellSize, 13), Qt::AlignCenter,
                          QStringLiteral("%1%").arg(cell.Percent));
         if (cell.Drawn) {
-            painter.setPen(QPen(WithContrast(DrawnMark, shade, GraphicContrast), 3));
+            painter.setPen(QPen(WithContrast(DrawnCellColour, shade, GraphicContrast), 3));
             painter.drawRect(place.adjusted(2, 2, -2, -2));
         }
     }
@@ -140,7 +140,7 @@ void MatchboxView::PaintNote(QPainter& painter, QRect place, const Colours& colo
     const QRect text = painter.boundingRect(place, Qt::TextWordWrap, note);
     painter.drawText(place, Qt::TextWordWrap, note);
     const QRect key(place.left(), text.bottom() + 10, 14, 14);
-    painter.setPen(QPen(WithContrast(DrawnMark, colours.paper, GraphicContrast), 3));
+    painter.setPen(QPen(WithContrast(DrawnCellColour, colours.paper, GraphicContrast), 3));
     painter.drawRect(key);
     painter.setPen(colours.ink);
     painter.drawText(QRect(key.right() + 6, key.top() - 3, place.width() - 20, 40),

@@ -18,9 +18,13 @@ void BeadRecord::RecordAll(const Catalog& positions, int32_t game) {
         Restart(positions, game);
         return;
     }
+    // Refilled or rebuilt boxes no longer show what the last game did to them.
     for (int i = 0; i < positions.Count(); ++i)
-        if (const auto& box = positions[i].Box)
-            Add(tracks[static_cast<size_t>(i)], game, box->Beads);
+        if (const auto& box = positions[i].Box) {
+            Track& track = tracks[static_cast<size_t>(i)];
+            Add(track, game, box->Beads);
+            track.changeGame = -1;
+        }
 }
 
 void BeadRecord::Keep(Track& track, int64_t update, int32_t game, const BeadCounts& beads) {
@@ -53,6 +57,13 @@ std::vector<BeadPoint> BeadRecord::Points(int box) const {
 int BeadRecord::LastDrawn(int box) const {
     if (box < 0 || box >= BoxCount()) return 0;
     return tracks[static_cast<size_t>(box)].drawn;
+}
+
+std::optional<int32_t> BeadRecord::ChangeAt(int box, int32_t game) const {
+    if (box < 0 || box >= BoxCount()) return std::nullopt;
+    const Track& track = tracks[static_cast<size_t>(box)];
+    if (track.changeGame != game) return std::nullopt;
+    return track.change;
 }
 
 size_t BeadRecord::Bytes() const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "MatchBox.h"
@@ -33,14 +34,17 @@ public:
     void Restart(const Catalog& positions, int32_t game);
     // Every box's counts at game (the boxes were refilled or rebuilt).
     void RecordAll(const Catalog& positions, int32_t game);
-    // Box's counts after game, from which cell drawn (1..9 in the box's orientation) was drawn.
-    void Record(int box, int32_t game, const BeadCounts& beads, int drawn);
+    // Box's counts after game, from which cell drawn (1..9 in the box's orientation) was drawn
+    // and which that game's end changed by change beads.
+    void Record(int box, int32_t game, const BeadCounts& beads, int drawn, int32_t change = 0);
 
     int BoxCount() const { return static_cast<int>(tracks.size()); }
     // The points of a box, oldest first; the last is always its latest update.
     std::vector<BeadPoint> Points(int box) const;
     // The cell last drawn from box since the restart, 0 when none.
     int LastDrawn(int box) const;
+    // What the end of game did to the box's drawn cell; none when game did not score it.
+    std::optional<int32_t> ChangeAt(int box, int32_t game) const;
     // Points a box keeps at most with the current catalog.
     size_t Capacity() const { return capacity; }
     // Bytes the points hold now (their vectors' capacity).
@@ -52,10 +56,12 @@ private:
         // The latest update while it is not a kept one. It stays here, beside the counters,
         // so that most updates of a long batch touch this small array only.
         BeadPoint latest;
-        int64_t updates = 0; // points offered since the restart
-        int64_t stride = 1;  // updates kept: every stride-th, counting from 0; a power of two
-        bool loose = false;  // latest holds the latest update
-        int drawn = 0;       // the cell last drawn, 0 when none
+        int64_t updates = 0;     // points offered since the restart
+        int64_t stride = 1;      // updates kept: every stride-th, counting from 0; a power of two
+        bool loose = false;      // latest holds the latest update
+        int drawn = 0;           // the cell last drawn, 0 when none
+        int32_t changeGame = -1; // the game that last scored the box, and what it did
+        int32_t change = 0;
     };
     void Add(Track& track, int32_t game, const BeadCounts& beads);
     // Add's part for the update that may be kept, the update-th since the restart.
@@ -66,11 +72,14 @@ private:
 };
 
 // Inline: the window's batches record every box they score.
-inline void BeadRecord::Record(int box, int32_t game, const BeadCounts& beads, int drawn) {
+inline void BeadRecord::Record(int box, int32_t game, const BeadCounts& beads, int drawn,
+                               int32_t change) {
     if (!Enabled || box < 0 || box >= BoxCount()) return;
     Track& track = tracks[static_cast<size_t>(box)];
     Add(track, game, beads);
     track.drawn = drawn;
+    track.changeGame = game;
+    track.change = change;
 }
 
 inline void BeadRecord::Add(Track& track, int32_t game, const BeadCounts& beads) {

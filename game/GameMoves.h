@@ -386,7 +386,8 @@ inline void GameMoves::ScoreBoxes(Game& g, Side side, GameResult result) {
         if (drawn == 0) continue; // rebuilt during the game: nothing of it was drawn
         box.Chosen = 0;
         int32_t& count = box.Beads[static_cast<size_t>(drawn - 1)];
+        const int32_t before = count;
         count = AdjustBeads(count, i < used ? change.base : change.last);
-        if (recording) side.record->Record(index, g.TotalGames, box.Beads, drawn);
+        if (recording) side.record->Record(index, g.TotalGames, box.Beads, drawn, count - before);
     }
 }
