@@ -10,6 +10,8 @@
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "Goals.h"
+#include "QuietView.h"
+#include "Rules.h"
 #include "Trainer.h"
 
 namespace {
@@ -82,6 +84,106 @@ void BM_AgainstTheSecondMachine(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_AgainstTheSecondMachine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// --- The 1961 machine's rules beside the program's own ---
+//
+// Against perfect play, 50 seeds of 20,000 games each: the median run's draws in its first
+// 1,000 games and its losses in all 20,000, and the runs that died (their first box empty, so
+// that they resign every game). The goal for symmetric moves is the figure of an independent
+// MENACE with its own defaults: 957 draws of the first 1,000 and 46 losses.
+constexpr int RulesSeeds = 50;
+constexpr int64_t FirstGames = 1'000;
+
+struct RulesRun {
+    int64_t firstDraws = 0, losses = 0, lastDraws = 0;
+    bool died = false;
+};
+
+RulesRun PlayByRules(int level, uint64_t seed, const BeadValues& values,
+                     const MachineRules& rules) {
+    QuietView view;
+    Game game(view, seed);
+    game.BeadsOverTime.Enabled = game.OMachine.BeadsOverTime.Enabled = false;
+    game.SetCatalog(GeneratedCatalog());
+    game.BeadSettings = ReadBeadSettings(values);
+    game.Rules = rules;
+    game.BuildBoxes();
+    view.level = level;
+    view.count = static_cast<int>(Games);
+    game.AutoPlay();
+    RulesRun run;
+    for (size_t i = 0; i < game.Outcomes.size(); ++i) {
+        const bool draw = game.Outcomes[i] == Outcome::Draw;
+        run.firstDraws += draw && i < FirstGames;
+        run.lastDraws += draw && i >= game.Outcomes.size() - FirstGames;
+        run.losses += game.Outcomes[i] == Outcome::OpponentWin;
+    }
+    run.died = game.GiveUpShown;
+    return run;
+}
+
+int64_t Median(std::vector<int64_t> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// state.range(0): 0 the program's rules, 1 symmetric moves alone, 2 the 1961 preset;
+// state.range(1): the opponent's level.
+void BM_LearningByRules(benchmark::State& state) {
+    static const struct {
+        const char* name;
+        BeadValues values;
+        MachineRules rules;
+    } variants[] = {{"own rules", {}, {}},
+                    {"symmetric moves", {}, {.SymmetricMoves = true}},
+                    {"1961 machine", Preset1961Values, Rules1961}};
+    const auto& variant = variants[state.range(0)];
+    const int level = static_cast<int>(state.range(1));
+    std::vector<int64_t> firstDraws, losses, lastDraws;
+    int died = 0;
+    for (auto _ : state) {
+        firstDraws.clear(), losses.clear(), lastDraws.clear(), died = 0;
+        for (uint64_t seed = 1; seed <= RulesSeeds; ++seed) {
+            const RulesRun run = PlayByRules(level, seed, variant.values, variant.rules);
+            firstDraws.push_back(run.firstDraws);
+            losses.push_back(run.losses);
+            lastDraws.push_back(run.lastDraws);
+            died += run.died;
+        }
+    }
+    const int64_t draws = Median(firstDraws), lost = Median(losses), late = Median(lastDraws);
+    state.counters["median_first_draws"] = static_cast<double>(draws);
+    state.counters["median_losses"] = static_cast<double>(lost);
+    state.counters["median_last_draws"] = static_cast<double>(late);
+    state.counters["runs_died"] = died;
+    char label[260];
+    if (level == PerfectLevel) {
+        const bool goal = variant.rules.SymmetricMoves && !variant.rules.EmptyBoxResigns;
+        const bool met = draws >= 957 && lost <= 46 && died == 0;
+        std::snprintf(label, sizeof label,
+                      "%s vs perfect play, median of %d x %lld games: %lld draws of the first "
+                      "%lld, %lld losses, %d runs died%s%s",
+                      variant.name, RulesSeeds, static_cast<long long>(Games),
+                      static_cast<long long>(draws), static_cast<long long>(FirstGames),
+                      static_cast<long long>(lost), died,
+                      goal ? "; goal >= 957 draws, <= 46 losses, none died: " : "",
+                      goal ? (met ? "met" : "NOT met") : "");
+        if (goal) KeepGoal("symmetric moves against perfect play", label, met);
+    } else {
+        std::snprintf(label, sizeof label,
+                      "%s vs the second machine, median of %d x %lld games: %lld draws of the "
+                      "first %lld, %lld of the last %lld, %lld X losses, %d runs died",
+                      variant.name, RulesSeeds, static_cast<long long>(Games),
+                      static_cast<long long>(draws), static_cast<long long>(FirstGames),
+                      static_cast<long long>(late), static_cast<long long>(FirstGames),
+                      static_cast<long long>(lost), died);
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_LearningByRules)
+    ->ArgsProduct({{0, 1, 2}, {PerfectLevel, MachineLevel}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -24,14 +24,16 @@ std::string InFolder(const std::string& folder, const char* name) {
 
 // Sets every box of the catalog from the settings, for the machine playing mover; returns
 // the listing lines.
-std::vector<std::string> FillBoxes(Catalog& positions, char mover, const BeadParameters& settings) {
+std::vector<std::string> FillBoxes(Catalog& positions, char mover, const BeadParameters& settings,
+                                   const MachineRules& rules) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(positions.Count()));
     for (int i = 0; i < positions.Count(); ++i) {
         CatalogEntry& entry = positions[i];
         const int move = BoxMoveOf(entry.Key, mover);
         MatchBox& box = entry.Box ? *entry.Box : entry.Box.emplace();
-        box.Fill(entry.Key, settings[BeadSlot::Init1 + static_cast<size_t>(InitLevel(move))]);
+        box.Fill(entry.Key, settings[BeadSlot::Init1 + static_cast<size_t>(InitLevel(move))],
+                 rules);
         box.Chosen = 0;
         box.BoxMove = move;
         lines.push_back(ListingLine(i, entry.Key, box));
@@ -129,9 +131,10 @@ void Game::SetCatalog(const Catalog& catalog) {
 }
 
 void Game::BuildBoxes() {
-    FillBoxes(OMachine.Positions, OpponentMark, BeadSettings);
+    FillBoxes(OMachine.Positions, OpponentMark, BeadSettings, Rules);
     OMachine.Played = false;
-    std::vector<std::string> lines = FillBoxes(Positions, MachineMark, BeadSettings);
+    GiveUpShown = OMachine.GiveUpShown = false;
+    std::vector<std::string> lines = FillBoxes(Positions, MachineMark, BeadSettings, Rules);
     RecordAllBoxes();
     Trained = {};
     view.SetListing(lines);
@@ -141,24 +144,27 @@ void Game::ResetWeights() {
     ResetBoxes(OMachine.Positions, nullptr);
     std::vector<std::pair<int, std::string>> lines;
     ResetBoxes(Positions, &lines);
+    GiveUpShown = OMachine.GiveUpShown = false;
     RecordAllBoxes();
     Trained = {};
     view.ReplaceListingLines(lines);
 }
 
 Machine Game::TakeMachine() const {
-    Machine machine{ToBeadValues(BeadSettings), Trained, CaptureBoxes(Positions), {}};
+    Machine machine{ToBeadValues(BeadSettings), Trained, CaptureBoxes(Positions), {}, Rules};
     if (OMachine.Played) machine.OBoxes = CaptureBoxes(OMachine.Positions);
     return machine;
 }
 
 void Game::OpenMachine(const Machine& machine) {
     BeadSettings = ReadBeadSettings(machine.Settings);
+    Rules = machine.Rules;
+    GiveUpShown = OMachine.GiveUpShown = false;
     OMachine.Played = !machine.OBoxes.empty();
     if (OMachine.Played)
         SetBoxes(OMachine.Positions, OpponentMark, machine.OBoxes);
     else
-        FillBoxes(OMachine.Positions, OpponentMark, BeadSettings);
+        FillBoxes(OMachine.Positions, OpponentMark, BeadSettings, Rules);
     std::vector<std::string> lines = SetBoxes(Positions, MachineMark, machine.Boxes);
     Trained = machine.Games;
     // The boxes are the file's from now on: their charts start at its counts, not with a jump
@@ -228,6 +234,10 @@ void Game::EndGame(char mark) {
     GameMoves::EndGameOn(*this, *this, mark);
 }
 
+void Game::Resign(char mark) {
+    GameMoves::ResignOn(*this, *this, mark);
+}
+
 void Game::AppendEntry(const char* outcome) {
     const char* transform = nullptr;
     int lastBox = -1;
@@ -293,7 +303,8 @@ void Game::AutoPlay() {
     for (int i = end.game; i <= n && playing && !AbortBatch; ++i) {
         while (playing && !GameOver && !AbortBatch) {
             const int cell = OpponentCell();
-            playing = cell != 0 && PlayOpponentMove(cell, true);
+            // No cell: the second machine resigned (the game is over), or could not move.
+            playing = cell != 0 ? PlayOpponentMove(cell, true) : GameOver;
         }
         if (playing && i < n && !AbortBatch) {
             // The number the batch's last game will get, anew for each game: a statistics

@@ -23,6 +23,7 @@
 #include "Opponent.h"
 #include "Outcome.h"
 #include "Random.h"
+#include "Rules.h"
 
 struct QuietEnd;
 
@@ -34,6 +35,7 @@ struct SecondMachine {
     std::array<int32_t, 5> BoxesUsed{}; // indices 1..4 are used
     int32_t BoxCount = 0;
     BeadRecord BeadsOverTime; // as the first machine's
+    bool GiveUpShown = false; // as the first machine's
     // It has played since its boxes were fresh, or its boxes came from a file: a saved
     // machine then keeps them.
     bool Played = false;
@@ -67,12 +69,16 @@ public:
 
     SecondMachine OMachine;
     BeadParameters BeadSettings = DefaultBeadSettings();
+    MachineRules Rules; // both machines': BuildBoxes fills their boxes by them
     Random Rng;
     std::vector<Outcome> Outcomes;
     // Each box's bead counts over the games since the statistics reset.
     BeadRecord BeadsOverTime;
     GameCounts Trained;      // every game since the boxes were fresh, across statistics resets
     bool AbortBatch = false; // set when the window closes: a running batch stops
+    // The message that the machine's first box is empty and it resigns every game has been
+    // shown since its boxes were last filled.
+    bool GiveUpShown = false;
 
     // --- Board rules ---
     bool IsWin(char mark) const;
@@ -106,6 +112,8 @@ public:
     // Returns false when the move was abandoned (its message has been shown).
     bool MachineMove();
     void EndGame(char mark);
+    // The game's end when the machine playing mark resigns: the opponent wins.
+    void Resign(char mark);
     void ShowUsedBoxes();
     // A click on board cell 1..9 that shows `shown` on the grid. In a game the game's Board
     // decides, whatever the grid shows: a cell the game holds beeps. With no game in

@@ -84,6 +84,7 @@ struct Side {
     std::array<int32_t, 5>& boxesUsed;
     int32_t& boxCount;
     BeadRecord* record;
+    bool& giveUpShown;
     char mark;
 };
 
@@ -120,6 +121,9 @@ struct GameMoves {
     // into the room made for it.
     template <PlayState P>
     [[gnu::always_inline]] static inline void EndGameOn(Game& g, P& p, char mark);
+    // The same for the end of a resigned game: the machine playing mark gave up.
+    template <PlayState P>
+    [[gnu::always_inline]] static inline void ResignOn(Game& g, P& p, char mark);
     // EndGame: Game::EndGame, out of the moves' way, for the game itself; EndGameOn inline in a
     // quiet game.
     template <PlayState P>
@@ -147,23 +151,32 @@ private:
         return cells;
     }();
 
-    // What the end of a game adds up, by Outcome: the caption and history text, the first
-    // machine's result and the second's, and the counters it adds one to.
+    // What the end of a game adds up: its outcome, the caption and history text, the first
+    // machine's result and the second's, and the counters it adds one to. A resigned game is
+    // the other side's win under a text of its own.
     struct Ending {
+        Outcome outcome;
         const char* text;
         GameResult first, second;
         int32_t Game::*wins;          // none for a draw
         int64_t GameCounts::*trained; // none for a draw: the games the others leave
     };
-    static constexpr std::array<Ending, 3> Endings{{
-        {"X wins!", GameResult::Won, GameResult::Lost, &Game::MachineWins,
+    // By Outcome, then the two resignations.
+    static constexpr std::array<Ending, 5> Endings{{
+        {Outcome::MachineWin, "X wins!", GameResult::Won, GameResult::Lost, &Game::MachineWins,
          &GameCounts::machineWins},
-        {"A draw!", GameResult::Drew, GameResult::Drew, nullptr, nullptr},
-        {"O wins", GameResult::Lost, GameResult::Won, &Game::OpponentWins,
+        {Outcome::Draw, "A draw!", GameResult::Drew, GameResult::Drew, nullptr, nullptr},
+        {Outcome::OpponentWin, "O wins", GameResult::Lost, GameResult::Won, &Game::OpponentWins,
          &GameCounts::opponentWins},
+        {Outcome::OpponentWin, "X resigns", GameResult::Lost, GameResult::Won, &Game::OpponentWins,
+         &GameCounts::opponentWins},
+        {Outcome::MachineWin, "O resigns", GameResult::Won, GameResult::Lost, &Game::MachineWins,
+         &GameCounts::machineWins},
     }};
+    static constexpr size_t MachineResigns = 3, SecondResigns = 4;
     static_assert(size_t(Outcome::MachineWin) == 0 && size_t(Outcome::Draw) == 1 &&
                   size_t(Outcome::OpponentWin) == 2);
+    template <PlayState P> static inline void EndGameAs(Game& g, P& p, const Ending& ending);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -172,14 +185,16 @@ private:
 // --- Sides ---
 
 template <PlayState P> inline Side GameMoves::MachineSide(Game& g, P& p) {
-    return {g.Positions, p.FoundBox, p.BoxesUsed, p.BoxCount, Quiet<P> ? nullptr : &g.BeadsOverTime,
-            MachineMark};
+    return {
+        g.Positions,   p.FoundBox, p.BoxesUsed, p.BoxCount, Quiet<P> ? nullptr : &g.BeadsOverTime,
+        g.GiveUpShown, MachineMark};
 }
 
 template <PlayState P> inline Side GameMoves::SecondSide(Game& g, P&) {
     SecondMachine& o = g.OMachine;
-    return {o.Positions, o.FoundBox, o.BoxesUsed, o.BoxCount, Quiet<P> ? nullptr : &o.BeadsOverTime,
-            OpponentMark};
+    return {
+        o.Positions,   o.FoundBox,  o.BoxesUsed, o.BoxCount, Quiet<P> ? nullptr : &o.BeadsOverTime,
+        o.GiveUpShown, OpponentMark};
 }
 
 // --- A game's course ---
@@ -202,7 +217,7 @@ template <PlayState P> inline bool GameMoves::PlayMachineMove(Game& g, P& p) {
             if (!g.quiet) g.view.ProcessMessages();
         }
         cell = DrawFromBox(g, p, MachineSide(g, p));
-        if (cell.cell == 0) return false;
+        if (cell.cell == 0) return p.GameOver; // over when it resigned
     }
     p.Board.Set(cell, MachineMark);
     p.PlayKey.Add(p.MoveNbr, cell.cell);
@@ -282,6 +297,20 @@ template <PlayState P> inline WeightedCell GameMoves::DrawFromBox(Game& g, P& p,
 
     // The box sees the board turned by t: its cell j is board cell Transforms[t][j - 1].
     int drawn = WeightedDraw(box.Beads, p.Rng);
+    if (drawn == 0 && g.Rules.EmptyBoxResigns) {
+        // The machine gives up. Once its first box is empty it gives up every game: the window
+        // says so the first time, which a quiet game leaves to the shown one.
+        if (side.boxCount == 0 && !side.giveUpShown) {
+            if constexpr (Quiet<P>) return {};
+            side.giveUpShown = true;
+            g.view.ShowMessage(side.mark == MachineMark ? MachineGivesUp : SecondMachineGivesUp);
+        }
+        if constexpr (Quiet<P>)
+            ResignOn(g, p, side.mark);
+        else
+            g.Resign(side.mark);
+        return {};
+    }
     if (drawn == 0) { // no cell holds a bead: the box starts again from its counts
         box.Beads = box.StartBeads;
         drawn = WeightedDraw(box.Beads, p.Rng);
@@ -334,12 +363,19 @@ template <PlayState P> inline void GameMoves::EndGameOn(Game& g, P& p, char mark
     const Outcome outcome = mark == MachineMark    ? Outcome::MachineWin
                             : mark == OpponentMark ? Outcome::OpponentWin
                                                    : Outcome::Draw;
-    const Ending& ending = Endings[static_cast<size_t>(outcome)];
+    EndGameAs(g, p, Endings[static_cast<size_t>(outcome)]);
+}
+
+template <PlayState P> inline void GameMoves::ResignOn(Game& g, P& p, char mark) {
+    EndGameAs(g, p, Endings[mark == MachineMark ? MachineResigns : SecondResigns]);
+}
+
+template <PlayState P> inline void GameMoves::EndGameAs(Game& g, P& p, const Ending& ending) {
     if (ending.wins) ++(g.*ending.wins);
     if constexpr (!Quiet<P>)
-        g.Outcomes.push_back(outcome);
+        g.Outcomes.push_back(ending.outcome);
     else
-        *p.NextOutcome++ = outcome;
+        *p.NextOutcome++ = ending.outcome;
     // At the largest count the games stop being counted, wins alike, so that they still add up
     // and a file saved then opens again.
     const bool counted = g.Trained.games < MaxTrainedGames;

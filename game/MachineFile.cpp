@@ -61,6 +61,8 @@ std::string Describe(const Json& value) {
 // Collects the first problem of a file; every check after it still runs but says nothing.
 struct Check {
     std::string problem;
+    int version = 1;    // the file's, once read
+    MachineRules rules; // the file's, once read: its boxes are checked against them
 
     bool Fail(const std::string& path, const std::string& what) {
         if (problem.empty()) problem = path.empty() ? what : path + ": " + what;
@@ -210,10 +212,34 @@ bool ReadVersion(const Json& value, const Catalog&, Machine&, Check& check) {
         return check.Fail("version", Describe(value) + " is not a whole number");
     if (value < Json(1))
         return check.Fail("version", Describe(value) + " is not a version of this format");
-    if (value > Json(MachineVersion))
+    if (value > Json(MachineRulesVersion))
         return check.Fail("version", Describe(value) + " is newer than this program reads (" +
-                                         std::to_string(MachineVersion) + ")");
+                                         std::to_string(MachineRulesVersion) + ")");
+    check.version = value.get<int>();
     return true;
+}
+
+constexpr const char* EmptyBoxWords[] = {"refill", "resign"};
+
+bool ReadRules(const Json& value, const Catalog&, Machine& machine, Check& check) {
+    if (check.version < MachineRulesVersion)
+        return check.Fail("rules",
+                          "not a key of a version " + std::to_string(check.version) + " file");
+    if (!check.Object(value, "rules")) return false;
+    const auto symmetric = value.find("symmetricMoves");
+    if (symmetric == value.end()) return check.Fail("rules.symmetricMoves", "missing");
+    if (!symmetric->is_boolean())
+        return check.Fail("rules.symmetricMoves", Describe(*symmetric) + " is not true or false");
+    const auto emptyBox = value.find("emptyBox");
+    if (emptyBox == value.end()) return check.Fail("rules.emptyBox", "missing");
+    if (!emptyBox->is_string() || (*emptyBox != EmptyBoxWords[0] && *emptyBox != EmptyBoxWords[1]))
+        return check.Fail("rules.emptyBox",
+                          Describe(*emptyBox) + " is not \"refill\" or \"resign\"");
+    machine.Rules = {.SymmetricMoves = symmetric->get<bool>(),
+                     .EmptyBoxResigns = *emptyBox == EmptyBoxWords[1]};
+    check.rules = machine.Rules;
+    static const char* const known[] = {"symmetricMoves", "emptyBox"};
+    return check.OnlyKeys(value, known, "rules", "not a rule");
 }
 
 bool ReadSettings(const Json& value, const Catalog&, Machine& machine, Check& check) {
@@ -240,8 +266,7 @@ bool ReadGames(const Json& value, const Catalog&, Machine& machine, Check& check
         if (!check.Integer(*it, path, 0, MaxGames, count)) return false;
     }
     const GameCounts& g = machine.Games;
-    if (g.machineWins > g.games || g.opponentWins > g.games - g.machineWins ||
-        draws != g.Draws())
+    if (g.machineWins > g.games || g.opponentWins > g.games - g.machineWins || draws != g.Draws())
         return check.Fail("games", "machine wins, opponent wins and draws do not add up to " +
                                        std::to_string(g.games) + " games");
     return check.OnlyKeys(value, GameKeys, "games", "not a key of the games");
@@ -251,6 +276,7 @@ bool ReadCounts(const Json& value, const std::string& path, std::string_view pos
                 BeadCounts& counts, Check& check) {
     if (!value.is_array() || value.size() != 9)
         return check.Fail(path, Describe(value) + " is not a list of 9 counts");
+    const CellSet classCells = check.rules.SymmetricMoves ? MoveClassCells(position) : 511;
     for (int c = 1; c <= 9; ++c) {
         const std::string cellPath = path + "[" + std::to_string(c - 1) + "]";
         int64_t number = 0;
@@ -260,6 +286,10 @@ bool ReadCounts(const Json& value, const std::string& path, std::string_view pos
         if (number != 0 && mark != EmptyMark)
             return check.Fail(cellPath, std::to_string(number) + " beads on cell " +
                                             std::to_string(c) + ", which holds " + mark);
+        if (number != 0 && !(classCells & CellBit(c)))
+            return check.Fail(cellPath,
+                              std::to_string(number) + " beads on cell " + std::to_string(c) +
+                                  ", the same move as a lower cell under symmetric moves");
         counts[static_cast<size_t>(c - 1)] = static_cast<int32_t>(number);
     }
     return true;
@@ -339,12 +369,17 @@ bool ReadOBoxes(const Json& value, const Catalog&, Machine& machine, Check& chec
 // left out; any key not listed makes the file one this program cannot read whole.
 struct FileKey {
     const char* name;
-    bool required;
+    int requiredFrom; // the first version that requires it; 0: never required
     bool (*read)(const Json&, const Catalog&, Machine&, Check&);
 };
-constexpr FileKey FileKeys[] = {{"format", true, ReadFormat},     {"version", true, ReadVersion},
-                                {"settings", true, ReadSettings}, {"games", true, ReadGames},
-                                {"boxes", true, ReadBoxes},       {"oBoxes", false, ReadOBoxes}};
+constexpr FileKey FileKeys[] = {
+    {"format", 1, ReadFormat},
+    {"version", 1, ReadVersion},
+    {"rules", MachineRulesVersion, ReadRules}, // before the boxes, which are checked against them
+    {"settings", 1, ReadSettings},
+    {"games", 1, ReadGames},
+    {"boxes", 1, ReadBoxes},
+    {"oBoxes", 0, ReadOBoxes}};
 
 bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, Check& check) {
     if (!root.is_object())
@@ -353,7 +388,8 @@ bool ReadMachine(const Json& root, const Catalog& positions, Machine& machine, C
     for (const FileKey& key : FileKeys) {
         const auto it = root.find(key.name);
         if (it == root.end()) {
-            if (key.required) return check.Fail(key.name, "missing");
+            if (key.requiredFrom != 0 && check.version >= key.requiredFrom)
+                return check.Fail(key.name, "missing");
             continue;
         }
         if (!key.read(*it, positions, machine, check)) return false;
@@ -385,9 +421,17 @@ std::string MachineText(const Machine& machine, const Catalog& positions) {
         settings[range.Name] = machine.Settings.*range.Field;
     for (const GameKey& key : GameKeys)
         games[key.name] = key.field ? machine.Games.*key.field : machine.Games.Draws();
-    std::string text = "{\n  \"format\": " + OrderedJson(MachineFormat).dump() +
-                       ",\n  \"version\": " + std::to_string(MachineVersion) +
-                       ",\n  \"settings\": " + settings.dump() + ",\n  \"games\": " + games.dump();
+    std::string text = "{\n  \"format\": " + OrderedJson(MachineFormat).dump();
+    if (machine.Rules == MachineRules{}) {
+        text += ",\n  \"version\": " + std::to_string(MachineVersion);
+    } else {
+        OrderedJson rules = OrderedJson::object();
+        rules["symmetricMoves"] = machine.Rules.SymmetricMoves;
+        rules["emptyBox"] = EmptyBoxWords[machine.Rules.EmptyBoxResigns];
+        text += ",\n  \"version\": " + std::to_string(MachineRulesVersion) +
+                ",\n  \"rules\": " + rules.dump();
+    }
+    text += ",\n  \"settings\": " + settings.dump() + ",\n  \"games\": " + games.dump();
     // One box a line: a file of hundreds of boxes stays easy to read and to compare.
     const auto list = [&text](const char* key, const std::vector<BoxCounts>& boxes,
                               const Catalog& catalog) {

@@ -10,6 +10,11 @@
 // Boxes are keyed by their position, so a file does not depend on the catalog's order.
 // "oBoxes", the second machine's boxes (positions with "O" to move), may be left out: the
 // second machine then starts fresh from the settings.
+//
+// A machine that learns by either of the 1961 rules (Rules.h) is written as version 2, with
+// "rules": {"symmetricMoves": true, "emptyBox": "resign"} after the version: a reader of
+// version 1 refuses it as newer than it reads rather than play it by other rules. A machine
+// of the program's own rules is written as version 1, without "rules", as it always was.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +24,14 @@
 #include <vector>
 
 #include "MatchBox.h"
+#include "Rules.h"
 #include "Stats.h"
 
 class Catalog;
 
 inline constexpr const char* MachineFormat = "beadlore-machine";
 inline constexpr int MachineVersion = 1;
+inline constexpr int MachineRulesVersion = 2; // the file records rules other than the default
 // A file of both machines' 593 boxes takes about 50 KB, some 150 KB if every count had ten
 // digits; anything much larger is not a machine file.
 inline constexpr std::uintmax_t MachineFileLimit = 1 << 20;
@@ -46,6 +53,7 @@ struct Machine {
     std::vector<BoxCounts> Boxes; // one per catalog entry, in catalog order
     // The second machine's, one per entry of SecondMachineCatalog(); empty when not kept.
     std::vector<BoxCounts> OBoxes;
+    MachineRules Rules; // both machines'; the boxes hold beads as they allow
 
     bool operator==(const Machine&) const = default;
 };

@@ -6,13 +6,9 @@
 #include "Board.h"
 #include "Format.h"
 
-void MatchBox::Fill(std::string_view pattern, int32_t init) {
-    for (int c = 1; c <= 9; ++c) {
-        const char mark = Cell(pattern, c);
-        // Any character other than the two marks counts as an empty cell.
-        const bool occupied = mark == MachineMark || mark == OpponentMark;
-        StartBeads[c - 1] = Beads[c - 1] = occupied ? 0 : init;
-    }
+void MatchBox::Fill(std::string_view pattern, int32_t init, const MachineRules& rules) {
+    const CellSet cells = BeadCells(pattern, rules);
+    for (int c = 1; c <= 9; ++c) StartBeads[c - 1] = Beads[c - 1] = cells & CellBit(c) ? init : 0;
 }
 
 BeadChange Reinforcement(const BeadParameters& s, GameResult result) {

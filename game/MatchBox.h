@@ -12,6 +12,7 @@
 
 #include "BeadSettings.h"
 #include "Board.h"
+#include "Rules.h"
 
 // Cells 1..9 are indices 0..8, in the orientation of the box's catalog pattern.
 using BeadCounts = std::array<int32_t, 9>;
@@ -23,8 +24,9 @@ struct MatchBox {
     int32_t BoxTransform = 0; // symmetry of the box's latest use
     int32_t Chosen = 0;       // cell drawn in the current game, 0 = none
 
-    // Sets both counts from the pattern: init for every cell that holds neither "X" nor "O".
-    void Fill(std::string_view pattern, int32_t init);
+    // Sets both counts from the pattern: init for every cell that holds neither "X" nor "O",
+    // or under symmetric moves for the cells standing for their class alone.
+    void Fill(std::string_view pattern, int32_t init, const MachineRules& rules = {});
 };
 
 // The weighted draw from a box: the cells in ascending order, each as often as its beads, and

@@ -35,7 +35,8 @@ template <int Level, class Play>
         assert(p.MoveNbr % 2 == 0 && p.MoveNbr <= 8);
         assert(CellCount(p.Board.EmptyCells()) == 10 - p.MoveNbr);
         const WeightedCell cell = GameMoves::OpponentMove(game, p, level);
-        if (cell.cell == 0) return QuietEnd::Then::OpponentMove;
+        if (cell.cell == 0) // the second machine resigned, or its move is to show why it failed
+            return p.GameOver ? QuietEnd::Then::NewGame : QuietEnd::Then::OpponentMove;
         if (!GameMoves::PlaceOpponentCell(game, p, cell, true)) return QuietEnd::Then::NewGame;
     }
 }

@@ -34,7 +34,8 @@ QStringList ParagraphOpenings(const QString& markdown) {
     QStringList openings;
     for (const QString& paragraph : markdown.split("\n\n", Qt::SkipEmptyParts)) {
         QString text = paragraph.simplified();
-        if (text.startsWith('#') || text.startsWith("![")) continue;
+        // Headings, pictures and tables do not render as paragraphs.
+        if (text.startsWith('#') || text.startsWith("![") || text.startsWith('|')) continue;
         text.remove("**");
         text.remove('`');
         openings << text.section(' ', 0, 3);

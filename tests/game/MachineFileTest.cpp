@@ -72,8 +72,7 @@ int FirstCell(int entry, bool free) {
 TEST(MachineFileTest, RoundTripKeepsEveryCountAndTheListing) {
     TrainedGame trained(500);
     const Machine saved = trained.game.TakeMachine();
-    EXPECT_EQ(saved.Games,
-              (GameCounts{500, trained.game.MachineWins, trained.game.OpponentWins}));
+    EXPECT_EQ(saved.Games, (GameCounts{500, trained.game.MachineWins, trained.game.OpponentWins}));
     TempFolder folder;
     const std::string path = (folder.path / "trained.beadlore").string();
     ASSERT_EQ(WriteMachineFile(path, saved, trained.game.Positions), "");
@@ -203,6 +202,37 @@ TEST(MachineFileTest, FixtureIsTheFormatAsWritten) {
     EXPECT_GT(read.machine->Games.games, 0);
 }
 
+// A machine of the 1961 rules keeps them in a version 2 file and learns on by them when
+// opened; one of the program's own rules is written as version 1, as it always was.
+TEST(MachineFileTest, TheRulesAreKeptAndOnlyThenTheVersionIs2) {
+    for (const MachineRules rules :
+         {MachineRules{}, Rules1961, MachineRules{.EmptyBoxResigns = true}}) {
+        SCOPED_TRACE(RulesName(rules));
+        FakeView view;
+        Game game(view, 4);
+        game.SetCatalog(GeneratedCatalog());
+        game.Rules = rules;
+        game.BuildBoxes();
+        view.gameCount = 200;
+        game.AutoPlay();
+        const std::string text = MachineText(game.TakeMachine(), game.Positions);
+        const Json file = Json::parse(text);
+        EXPECT_EQ(file["version"], rules == MachineRules{} ? 1 : 2);
+        EXPECT_EQ(file.contains("rules"), rules != MachineRules{});
+        const MachineRead read = ReadMachineText(text, game.Positions, "m");
+        ASSERT_TRUE(read.machine) << read.error;
+        EXPECT_EQ(read.machine->Rules, rules);
+
+        FakeView otherView;
+        Game opened(otherView, 9);
+        opened.SetCatalog(GeneratedCatalog());
+        opened.BuildBoxes();
+        opened.OpenMachine(*read.machine);
+        EXPECT_EQ(opened.Rules, rules);
+        EXPECT_EQ(opened.TakeMachine(), game.TakeMachine());
+    }
+}
+
 TEST(MachineFileTest, BoxesMayComeInAnyOrder) {
     Json file = Json::parse(GoodText());
     std::reverse(file["boxes"].begin(), file["boxes"].end());
@@ -210,6 +240,9 @@ TEST(MachineFileTest, BoxesMayComeInAnyOrder) {
     ASSERT_TRUE(read.machine) << read.error;
     EXPECT_EQ(MachineText(*read.machine, GeneratedCatalog()), GoodText());
 }
+
+// The rules of a version 2 file, with symmetric moves off: any box is good by them.
+const char* const SymmetricRules = R"({"symmetricMoves": false, "emptyBox": "resign"})";
 
 struct BadFile {
     const char* name;
@@ -222,6 +255,15 @@ std::string Edited(const std::function<void(Json&)>& edit) {
     Json file = Json::parse(GoodText());
     edit(file);
     return file.dump(1);
+}
+
+// A good version 2 file with its rules, edited.
+std::string WithRules(const std::function<void(Json&)>& edit) {
+    return Edited([&](Json& f) {
+        f["version"] = 2;
+        f["rules"] = Json::parse(SymmetricRules);
+        edit(f);
+    });
 }
 
 std::string EditedSecond(const std::function<void(Json&)>& edit) {
@@ -280,8 +322,34 @@ std::vector<BadFile> BadFiles() {
         {"other format", [] { return Edited([](Json& f) { f["format"] = "chess"; }); },
          "format: \"chess\" is not \"beadlore-machine\""},
         {"no format", [] { return Edited([](Json& f) { f.erase("format"); }); }, "format: missing"},
-        {"newer version", [] { return Edited([](Json& f) { f["version"] = 2; }); },
-         "version: 2 is newer than this program reads (1)"},
+        {"newer version", [] { return Edited([](Json& f) { f["version"] = 3; }); },
+         "version: 3 is newer than this program reads (2)"},
+        {"rules in a version 1 file",
+         [] { return Edited([](Json& f) { f["rules"] = Json::parse(SymmetricRules); }); },
+         "rules: not a key of a version 1 file"},
+        {"version 2 without its rules", [] { return Edited([](Json& f) { f["version"] = 2; }); },
+         "rules: missing"},
+        {"a rule left out", [] { return WithRules([](Json& f) { f["rules"].erase("emptyBox"); }); },
+         "rules.emptyBox: missing"},
+        {"an unknown empty-box rule",
+         [] { return WithRules([](Json& f) { f["rules"]["emptyBox"] = "refil"; }); },
+         "rules.emptyBox: \"refil\" is not \"refill\" or \"resign\""},
+        {"a rule that is not true or false",
+         [] { return WithRules([](Json& f) { f["rules"]["symmetricMoves"] = 1; }); },
+         "rules.symmetricMoves: 1 is not true or false"},
+        {"an unknown rule",
+         [] { return WithRules([](Json& f) { f["rules"]["drawsCount"] = true; }); },
+         "rules.drawsCount: not a rule"},
+        {"beads on a cell that symmetric moves give to a lower one",
+         [] {
+             return WithRules([](Json& f) {
+                 f["rules"]["symmetricMoves"] = true;
+                 f["boxes"][0]["start"] = std::vector<int>{4, 4, 0, 0, 4, 0, 0, 0, 0};
+                 f["boxes"][0]["beads"] = std::vector<int>{4, 4, 0, 0, 4, 0, 0, 0, 1};
+             });
+         },
+         Box(0) + ".beads[8]: 1 beads on cell 9, the same move as a lower cell under symmetric "
+                  "moves"},
         {"version 0", [] { return Edited([](Json& f) { f["version"] = 0; }); },
          "version: 0 is not a version of this format"},
         {"version text", [] { return Edited([](Json& f) { f["version"] = "1"; }); },

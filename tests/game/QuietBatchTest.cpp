@@ -103,6 +103,30 @@ void NoSecondBoxForTheCentre(Game& game) {
     game.OMachine.Positions[i].Box.reset();
 }
 
+// By the 1961 machine's rules, its boxes filled by them; with beads so scarce that boxes run
+// out and resign, or with a first box empty, so that it resigns every game.
+void By1961Rules(Game& game) {
+    game.Rules = Rules1961;
+    game.BuildBoxes();
+}
+
+BeadValues Scarce1961() {
+    BeadValues v = Preset1961Values;
+    v.LossSub = 3;
+    return v;
+}
+
+void By1961RulesGivingUp(Game& game) {
+    By1961Rules(game);
+    game.Positions[0].Box->Beads.fill(0);
+}
+
+void By1961RulesSecondGivingUp(Game& game) {
+    By1961Rules(game);
+    for (int i = 0; i < game.OMachine.Positions.Count(); ++i)
+        if (MatchBox& box = *game.OMachine.Positions[i].Box; box.BoxMove == 2) box.Beads.fill(0);
+}
+
 void OnlyTheEmptyBoard(Game& game) {
     Catalog onlyEmpty;
     onlyEmpty.Add(EmptyKey());
@@ -198,6 +222,21 @@ const QuietCase Cases[] = {
      OnlyTheEmptyBoard,
      1},
     {"with the bead record", 23, {}, {{2, 500}}, false, [](Game&) {}, 0, true},
+    {"the 1961 rules at every level",
+     51,
+     Scarce1961(),
+     {{0, 1500}, {3, 500}, {PerfectLevel, 1500}, {MachineLevel, 1500}, {4, 300, true}},
+     true,
+     By1961Rules,
+     1}, // the machine gives up when a loss takes its first box's last bead
+    {"the 1961 rules, the first box empty", 52, {}, {{1, 800}}, false, By1961RulesGivingUp, 1},
+    {"the 1961 rules, the second machine's first boxes empty",
+     53,
+     {},
+     {{MachineLevel, 800}},
+     false,
+     By1961RulesSecondGivingUp,
+     1},
 };
 
 std::string Play(const QuietCase& c, FakeView& view, std::vector<std::string>& shown) {
