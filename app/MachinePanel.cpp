@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 // A row of the panel: a caption on the left, then the row's controls.
@@ -23,6 +25,18 @@ QHBoxLayout* CaptionedRow(QWidget* panel, const QString& caption, QWidget* buddy
     return row;
 }
 
+// A push button of the panel, with its description for the hover hint and screen readers.
+QPushButton* PanelButton(QWidget* panel, const char* name, const QString& caption,
+                         const QString& description) {
+    auto* b = new QPushButton(caption, panel);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(caption);
+    b->setAccessibleDescription(description);
+    b->setToolTip(description);
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace
 
 MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
@@ -31,18 +45,19 @@ MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
     rows = new QVBoxLayout(this);
     rows->setContentsMargins(8, 6, 8, 6);
-    // Seven rows at their own heights fill the panel's 170 pixels with 3 between them.
+    // The rows at their own heights fill the panel with 3 pixels between them.
     rows->setSpacing(3);
     // What the batches play against and how they are shown at the top; the file buttons at
     // the foot, as a dialog's buttons are.
     AddOpponentRow();
     AddWatchRow();
+    AddBatchRow();
+    AddBoxesRow();
     AddViewRow();
-    AddSessionRow();
     AddHelpRow();
-    rows->addStretch();
     AddStatusLine();
     BuildFileRow();
+    SetBatchState(BatchState::None);
 }
 
 std::vector<QWidget*> MachinePanel::FocusOrder() const {
@@ -65,13 +80,10 @@ void MachinePanel::BuildFileRow() {
     auto* row = new QHBoxLayout();
     const auto button = [this, row](const char* name, const QString& caption, QKeyCombination key,
                                     const QString& description) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        QPushButton* b = PanelButton(this, name, caption, description);
         b->setShortcut(QKeySequence(key));
         b->setToolTip(description + QStringLiteral(" (%1)").arg(
                                         b->shortcut().toString(QKeySequence::NativeText)));
-        b->setAccessibleDescription(description);
         row->addWidget(b);
         return b;
     };
@@ -103,7 +115,7 @@ void MachinePanel::AddWatchRow() {
     watch = new QSlider(Qt::Horizontal, this);
     watch->setObjectName(QStringLiteral("Watch"));
     watch->setAccessibleName(QStringLiteral("Watch speed"));
-    watch->setRange(0, WatchSteps);
+    watch->setRange(0, static_cast<int>(std::size(WatchDelays)) - 1);
     watch->setPageStep(1);
     watch->setTickPosition(QSlider::TicksBelow);
     watch->setToolTip(QStringLiteral(
@@ -120,56 +132,66 @@ void MachinePanel::AddWatchRow() {
     ShowWatchSpeed();
 }
 
-void MachinePanel::AddViewRow() {
-    SecondBoxBtn = new QPushButton(QStringLiteral("Second machine's box"), this);
-    SecondBoxBtn->setObjectName(QStringLiteral("SecondBoxBtn"));
-    SecondBoxBtn->setAutoDefault(false);
-    const QString description =
-        QStringLiteral("Show the second machine's box for its last O move in the matchbox view");
-    SecondBoxBtn->setToolTip(description +
-                             QStringLiteral("; a click on the box listing or a game of yours "
-                                            "shows the first machine's boxes again."));
-    SecondBoxBtn->setAccessibleDescription(description);
-    QHBoxLayout* row = CaptionedRow(this, QStringLiteral("View"), SecondBoxBtn);
-    row->addWidget(SecondBoxBtn, 1);
+void MachinePanel::AddBatchRow() {
+    StopBtn = PanelButton(this, "StopBtn", QStringLiteral("Stop"),
+                          QStringLiteral("End the watched batch after the move on the board; "
+                                         "the game under way is left unscored (Esc)"));
+    PauseBtn = PanelButton(this, "PauseBtn", QStringLiteral("Pause"),
+                           QStringLiteral("Hold the watched batch at the move on the board, or "
+                                          "let it go on"));
+    StepBtn = PanelButton(this, "StepBtn", QStringLiteral("Step"),
+                          QStringLiteral("Play one move of the paused batch, then pause again"));
+    AddButtonRow(QStringLiteral("Batch"), {StopBtn, PauseBtn, StepBtn});
+}
+
+void MachinePanel::AddBoxesRow() {
+    AllBoxesBtn = PanelButton(this, "AllBoxesBtn", QStringLiteral("All boxes..."),
+                              QStringLiteral("Show every box of both machines in a window"));
+    PrintBoxesBtn = PanelButton(this, "PrintBoxesBtn", QStringLiteral("Print boxes..."),
+                                QStringLiteral("Print the machine's boxes"));
+    ExportBtn = PanelButton(this, "ExportBtn", QStringLiteral("Export..."),
+                            QStringLiteral("Keep the boxes' pictures or figures in a file"));
+    AddButtonRow(QStringLiteral("Boxes"), {AllBoxesBtn, PrintBoxesBtn, ExportBtn});
+}
+
+void MachinePanel::AddButtonRow(const QString& caption,
+                                std::initializer_list<QPushButton*> buttons) {
+    QHBoxLayout* row = CaptionedRow(this, caption, *buttons.begin());
+    for (QPushButton* b : buttons) row->addWidget(b, 1);
     AddRow(row);
 }
 
-void MachinePanel::AddSessionRow() {
-    ReopenSessionBtn = new QPushButton(QStringLiteral("Reopen last session"), this);
-    ReopenSessionBtn->setObjectName(QStringLiteral("ReopenSessionBtn"));
-    ReopenSessionBtn->setAccessibleName(QStringLiteral("Reopen last session"));
-    ReopenSessionBtn->setAutoDefault(false);
-    const QString description =
+void MachinePanel::AddViewRow() {
+    const QString second =
+        QStringLiteral("Show the second machine's box for its last O move in the matchbox view");
+    SecondBoxBtn =
+        PanelButton(this, "SecondBoxBtn", QStringLiteral("Second machine's box"), second);
+    SecondBoxBtn->setToolTip(second +
+                             QStringLiteral("; a click on the box listing or a game of yours "
+                                            "shows the first machine's boxes again."));
+    const QString session =
         QStringLiteral("Open the machine as it was when the window was last closed");
-    ReopenSessionBtn->setToolTip(description +
+    ReopenSessionBtn =
+        PanelButton(this, "ReopenSessionBtn", QStringLiteral("Reopen last session"), session);
+    ReopenSessionBtn->setToolTip(session +
                                  QStringLiteral("; the window keeps it on closing whenever the "
                                                 "machine has learned since it was opened, saved "
                                                 "or made fresh."));
-    ReopenSessionBtn->setAccessibleDescription(description);
-    QHBoxLayout* row = CaptionedRow(this, QStringLiteral("Session"), ReopenSessionBtn);
+    auto* row = new QHBoxLayout();
+    row->addWidget(SecondBoxBtn, 1);
     row->addWidget(ReopenSessionBtn, 1);
     AddRow(row);
 }
 
 void MachinePanel::AddHelpRow() {
-    auto* row = new QHBoxLayout();
-    const auto button = [this, row](const char* name, const QString& caption,
-                                    const QString& description) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAccessibleName(caption);
-        b->setAccessibleDescription(description);
-        b->setToolTip(description);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
     // F1 is the window's, not the button's: it opens the help wherever the focus is.
-    HelpBtn = button("HelpBtn", QStringLiteral("Help"),
-                     QStringLiteral("Open the guide to the window (F1)"));
-    AboutBtn = button("AboutBtn", QStringLiteral("About Beadlore"),
-                      QStringLiteral("The version, the credits and the licence"));
+    HelpBtn = PanelButton(this, "HelpBtn", QStringLiteral("Help"),
+                          QStringLiteral("Open the guide to the window (F1)"));
+    AboutBtn = PanelButton(this, "AboutBtn", QStringLiteral("About Beadlore"),
+                           QStringLiteral("The version, the credits and the licence"));
+    auto* row = new QHBoxLayout();
+    row->addWidget(HelpBtn);
+    row->addWidget(AboutBtn);
     AddRow(row);
 }
 
@@ -179,19 +201,45 @@ void MachinePanel::AddStatusLine() {
     fileStatus->setAccessibleName(QStringLiteral("Machine file status"));
     // Its room is kept while it is empty, so that the rows stay where they are when it speaks.
     fileStatus->setMinimumHeight(fontMetrics().height());
+    gamesPlayed = new QLabel(this);
+    gamesPlayed->setObjectName(QStringLiteral("GamesPlayed"));
+    gamesPlayed->setAccessibleName(QStringLiteral("Games played"));
+    gamesPlayed->setToolTip(QStringLiteral(
+        "The games the machine in use has learned from since it was made fresh, its file's "
+        "games included"));
+    gamesPlayed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* row = new QHBoxLayout();
     row->addWidget(fileStatus, 1);
+    row->addWidget(gamesPlayed);
     AddRow(row);
+    ShowGamesPlayed(0);
 }
 
 void MachinePanel::ShowFileStatus(const QString& text) {
     fileStatus->setText(text);
 }
 
+void MachinePanel::ShowGamesPlayed(int games) {
+    gamesPlayed->setText(games == 1 ? QStringLiteral("1 game played")
+                                    : QStringLiteral("%L1 games played").arg(games));
+}
+
+void MachinePanel::SetBatchState(BatchState state) {
+    StopBtn->setEnabled(state != BatchState::None);
+    PauseBtn->setEnabled(state != BatchState::None);
+    PauseBtn->setText(state == BatchState::Paused ? QStringLiteral("Resume")
+                                                  : QStringLiteral("Pause"));
+    PauseBtn->setAccessibleName(PauseBtn->text());
+    StepBtn->setEnabled(state == BatchState::Paused);
+}
+
+QString MachinePanel::SpeedText(int delay) {
+    return delay == 0 ? QStringLiteral("flat out")
+                      : QStringLiteral("%1 s a move").arg(QString::number(delay / 1000.0));
+}
+
 void MachinePanel::ShowWatchSpeed() {
-    const int delay = WatchDelay();
-    watchSpeed->setText(delay == 0 ? QStringLiteral("flat out")
-                                   : QStringLiteral("%1 s a move").arg(delay / 1000.0, 0, 'f', 1));
+    watchSpeed->setText(SpeedText(WatchDelay()));
 }
 
 MachinePanel::Opponent MachinePanel::OpponentChoice() const {
@@ -199,5 +247,5 @@ MachinePanel::Opponent MachinePanel::OpponentChoice() const {
 }
 
 int MachinePanel::WatchDelay() const {
-    return watch->value() * WatchStep;
+    return WatchDelays[watch->value()];
 }

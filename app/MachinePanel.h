@@ -1,10 +1,12 @@
 // The machine panel at the foot of the window's right-hand column: the controls that act on
 // the machine as a whole (keeping it in a file, choosing whom it trains against, how fast a
-// batch is shown, the second machine's box in the matchbox view, the last session), and the
-// way to the help. Each kind of control gets a row of its own in the panel's layout.
+// batch is shown and its stop, pause and step, the pictures of all its boxes, the second
+// machine's box in the matchbox view, the last session), and the way to the help. Each kind
+// of control gets a row of its own in the panel's layout.
 #pragma once
 
 #include <QFrame>
+#include <initializer_list>
 #include <vector>
 
 class QComboBox;
@@ -22,6 +24,14 @@ public:
     // The machine file row: "Save machine..." (Ctrl+S) and "Open machine..." (Ctrl+O).
     QPushButton* SaveMachineBtn = nullptr;
     QPushButton* OpenMachineBtn = nullptr;
+    // A watched batch's "Stop" (Esc), "Pause"/"Resume" and "Step": see SetBatchState.
+    QPushButton* StopBtn = nullptr;
+    QPushButton* PauseBtn = nullptr;
+    QPushButton* StepBtn = nullptr;
+    // The boxes row: "All boxes..." (a window of every box), "Print boxes..." and "Export...".
+    QPushButton* AllBoxesBtn = nullptr;
+    QPushButton* PrintBoxesBtn = nullptr;
+    QPushButton* ExportBtn = nullptr;
     // "Second machine's box": the matchbox view shows its box of the last "O" move.
     QPushButton* SecondBoxBtn = nullptr;
     // "Reopen last session": the machine the window kept when it was last closed.
@@ -32,6 +42,13 @@ public:
 
     // The line above the file row that says what the machine's files wait for; empty: nothing.
     void ShowFileStatus(const QString& text);
+    // Beside it, how many games the machine in use has played since it was made.
+    void ShowGamesPlayed(int games);
+
+    // The batch buttons work only while a watched batch runs; "Pause" reads "Resume" while
+    // it is paused, and "Step" works only then.
+    enum class BatchState { None, Running, Paused };
+    void SetBatchState(BatchState state);
 
     // The panel's controls that take the keyboard's focus, row by row.
     std::vector<QWidget*> FocusOrder() const;
@@ -42,17 +59,23 @@ public:
 
     // Milliseconds a watched batch shows each move; 0 is flat out.
     int WatchDelay() const;
-    static constexpr int WatchStep = 100; // milliseconds per step of the "Watch" slider
-    static constexpr int WatchSteps = 10;
+    // The speeds of the "Watch" slider's steps, flat out first: finer where the moves flash
+    // by, up to 3 s a move, slow enough to talk a class through each one.
+    static constexpr int WatchDelays[] = {0, 100, 200, 300, 500, 750, 1000, 1500, 2000, 3000};
+    // How a delay reads beside the slider: "flat out", "0.5 s a move".
+    static QString SpeedText(int delay);
 
 private:
-    // Rows stack from the top; a stretch keeps the file row at the foot.
+    // Rows stack from the top, evenly; the file row stands at the foot.
     void AddRow(QLayout* row);
     void BuildFileRow();
     void AddOpponentRow();
     void AddWatchRow();
+    void AddBatchRow();
+    void AddBoxesRow();
+    // A captioned row of buttons of equal width.
+    void AddButtonRow(const QString& caption, std::initializer_list<QPushButton*> buttons);
     void AddViewRow();
-    void AddSessionRow();
     void AddHelpRow();
     void AddStatusLine();
     void ShowWatchSpeed();
@@ -62,4 +85,5 @@ private:
     QSlider* watch = nullptr;
     QLabel* watchSpeed = nullptr;
     QLabel* fileStatus = nullptr;
+    QLabel* gamesPlayed = nullptr;
 };

@@ -227,9 +227,9 @@ const WindowControl Layout[] = {
     {ClickableMemo, "Memo3", "DebugPanel", {1, 119, 375, 305}, HistoryIntro, {Arial, 13}, {}, {},
         &TForm1::Memo3Click, "Game history", ScrollBars::Vertical},
     // The right-hand column, x 985 to 1344, above the credits line, top to bottom.
-    {Chart, "LearningChart", "", {985, 8, 359, 250}},
-    {BoxView, "MatchboxView", "", {985, 266, 359, 356}},
-    {MachineBox, "MachinePanel", "", {985, 630, 359, 170}},
+    {Chart, "LearningChart", "", {985, 8, 359, 200}},
+    {BoxView, "MatchboxView", "", {985, 216, 359, 332}},
+    {MachineBox, "MachinePanel", "", {985, 556, 359, 244}},
 };
 // clang-format on
 
@@ -559,6 +559,9 @@ void TForm1::ConnectHandlers() {
     connect(ui.Machine->SecondBoxBtn, &QPushButton::clicked, this, &TForm1::SecondBoxBtnClick);
     connect(ui.Machine->ReopenSessionBtn, &QPushButton::clicked, this,
             &TForm1::ReopenSessionBtnClick);
+    connect(ui.Machine->StopBtn, &QPushButton::clicked, this, &TForm1::StopBtnClick);
+    connect(ui.Machine->PauseBtn, &QPushButton::clicked, this, &TForm1::PauseBtnClick);
+    connect(ui.Machine->StepBtn, &QPushButton::clicked, this, &TForm1::StepBtnClick);
     connect(ui.Machine->HelpBtn, &QPushButton::clicked, this, &TForm1::HelpBtnClick);
     connect(ui.Machine->AboutBtn, &QPushButton::clicked, this, &TForm1::AboutBtnClick);
     // Window shortcuts, not the buttons': a gate that drops the window's input (start-up, a
@@ -637,6 +640,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     auto* button = qobject_cast<QPushButton*>(focusWidget());
     if (enter && button && button->window() == this && button->isEnabled()) {
         if (!event->isAutoRepeat()) button->click();
+        event->accept();
+        return;
+    }
+    // Esc stops a watched batch wherever the focus is in the window; the controls pass it on.
+    if (event->key() == Qt::Key_Escape && ui.Machine->StopBtn->isEnabled()) {
+        ui.Machine->StopBtn->click();
         event->accept();
         return;
     }
@@ -797,6 +806,10 @@ void TForm1::PlayBatch() {
     BeginEventRounds(EventInterval);
     const std::vector<BoxCounts> before = CaptureBoxes(game.Positions);
     game.AutoPlay();
+    // A stopped batch leaves the game under way unscored, as a statistics reset does.
+    if (batchStopped) game.GameOver = true;
+    batchWatched = batchStopped = batchPaused = stepTaken = false;
+    ShowBatchState();
     // The batch rewrote its last game's lines only: every box it changed shows its counts now.
     ReplaceListingLines(ChangedListingLines(before, game.Positions));
     FlushHistory();
@@ -865,18 +878,77 @@ void TForm1::Pause(int milliseconds) {
     pauses.erase(std::find(pauses.begin(), pauses.end(), &loop));
 }
 
+void TForm1::StopBtnClick() {
+    if (!batchWatched) return;
+    game.AbortBatch = true;
+    batchStopped = true;
+    batchPaused = false;
+    EndHold();
+    for (QEventLoop* pause : pauses) pause->quit(); // the move's wait ends at once too
+}
+
+void TForm1::PauseBtnClick() {
+    if (!batchWatched) return;
+    batchPaused = !batchPaused;
+    if (!batchPaused) EndHold();
+    ShowBatchState();
+}
+
+void TForm1::StepBtnClick() {
+    if (!batchWatched || !batchPaused) return;
+    stepTaken = true;
+    EndHold();
+}
+
+void TForm1::HoldBatch() {
+    if (!batchPaused) return;
+    // Paused, the window is the user's: no busy cursor.
+    QGuiApplication::restoreOverrideCursor();
+    while (batchPaused && !stepTaken && !closing && game.BatchRunning() && !game.AbortBatch) {
+        QEventLoop loop;
+        holding = &loop;
+        pauses.push_back(&loop);
+        loop.exec();
+        pauses.erase(std::find(pauses.begin(), pauses.end(), &loop));
+        holding = nullptr;
+    }
+    stepTaken = false;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TForm1::EndHold() {
+    if (holding) holding->quit();
+}
+
+void TForm1::ShowBatchState() {
+    using State = MachinePanel::BatchState;
+    ui.Machine->SetBatchState(!batchWatched ? State::None
+                              : batchPaused ? State::Paused
+                                            : State::Running);
+}
+
 // Saving and opening wait, like Start, until a running move or batch is over: the machine
 // is then whole, its last game scored.
+// A paused batch stands between moves with its finished games scored: the machine can be
+// saved then, and another one opened once the batch has stopped.
 void TForm1::SaveMachineBtnClick() {
-    if (startupDone) RunWhenNoMoveRuns(&TForm1::SaveMachine);
+    if (!startupDone) return;
+    if (batchPaused)
+        SaveMachine();
+    else
+        RunWhenNoMoveRuns(&TForm1::SaveMachine);
 }
 
 void TForm1::OpenMachineBtnClick() {
-    if (startupDone) RunWhenNoMoveRuns(&TForm1::OpenMachine);
+    if (!startupDone) return;
+    RunWhenNoMoveRuns(&TForm1::OpenMachine);
+    if (batchPaused) StopBtnClick();
 }
 
 void TForm1::ReopenSessionBtnClick() {
-    if (startupDone) RunWhenNoMoveRuns(&TForm1::ReopenSession);
+    if (!startupDone) return;
+    RunWhenNoMoveRuns(&TForm1::ReopenSession);
+    if (batchPaused) StopBtnClick();
 }
 
 void TForm1::ShowWaiting() {
@@ -1126,5 +1198,11 @@ int TForm1::WatchDelay() {
 void TForm1::Wait(int milliseconds) {
     // A watched batch is slow enough to show its history as the games end.
     FlushHistory();
-    Pause(milliseconds);
+    if (!batchWatched) {
+        batchWatched = true;
+        ShowBatchState();
+    }
+    // Paused, the move on the board stays there until the user lets the batch go on.
+    if (!batchPaused) Pause(milliseconds);
+    HoldBatch();
 }

@@ -95,6 +95,10 @@ public:
     // made when first asked for and raised when asked for again.
     void HelpBtnClick();
     void AboutBtnClick();
+    // A watched batch's Stop (also Esc), Pause/Resume and Step.
+    void StopBtnClick();
+    void PauseBtnClick();
+    void StepBtnClick();
     // Replaces the machine by the one in the file; on a bad file shows its message and
     // changes nothing.
     bool OpenMachineFile(const QString& path);
@@ -173,6 +177,10 @@ private:
     void ReplayPause();
     // Runs the event loop for a while; a close of the window ends it at once.
     void Pause(int milliseconds);
+    // A paused batch holds here between its moves until Resume, Step, Stop or a close.
+    void HoldBatch();
+    void EndHold();
+    void ShowBatchState();
     void FlushHistory();
     // The rounds of event processing of a batch or a start-up begin: the first after
     // firstRound, then one an interval after the last.
@@ -233,6 +241,11 @@ private:
     int asksToClockRead = 0;
     std::chrono::steady_clock::time_point nextEvents;
     bool closing = false;
+    bool batchWatched = false;     // the running batch has shown a move: its buttons work
+    bool batchStopped = false;
+    bool batchPaused = false;
+    bool stepTaken = false;        // Step: the paused batch makes one move
+    QEventLoop* holding = nullptr; // the paused batch's wait
     QStringList historyBuffer;       // history lines of the running batch
     std::vector<QEventLoop*> pauses; // the running pauses, innermost last
 };

@@ -79,7 +79,7 @@ void LearningChartTest::placeAndLooks() {
     QCOMPARE(view->parentWidget(), form.Client());
     QVERIFY(qobject_cast<const LearningChart*>(view));
     // At the top of the right-hand column, above the matchbox view.
-    QCOMPARE(view->geometry(), QRect(985, 8, 359, 250));
+    QCOMPARE(view->geometry(), QRect(985, 8, 359, 200));
     QCOMPARE(view->accessibleName(), QString("Learning curve"));
     QCOMPARE(view->focusPolicy(), Qt::NoFocus);
     // It lies in the free part of the window: it covers no other control.

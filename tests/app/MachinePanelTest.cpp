@@ -22,27 +22,6 @@
 
 namespace {
 
-// A form that records the levels the game reads and what the board shows at every pause of
-// a watched batch.
-class WatchForm : public TestForm {
-public:
-    using TestForm::TestForm;
-    std::vector<int> levels;
-    std::vector<std::string> shown; // the grid at each pause
-    std::vector<int> waits;
-    std::function<void()> duringWait; // runs at the start of each pause
-    int OpponentLevel() override {
-        levels.push_back(TestForm::OpponentLevel());
-        return levels.back();
-    }
-    void Wait(int milliseconds) override {
-        waits.push_back(milliseconds);
-        shown.push_back(GridBoard(*this));
-        if (duringWait) duringWait();
-        TestForm::Wait(milliseconds);
-    }
-};
-
 QComboBox* Opponent(const TForm1& form) {
     return Find<QComboBox>(form, "Opponent");
 }
@@ -100,9 +79,21 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     QCOMPARE(Watch(form)->value(), 0);
     QCOMPARE(speed->text(), QString("flat out"));
     QCOMPARE(form.WatchDelay(), 0);
-    Watch(form)->setValue(Watch(form)->maximum());
-    QCOMPARE(form.WatchDelay(), 1000);
-    QCOMPARE(speed->text(), QString("1.0 s a move"));
+    // The slowest speed leaves time to talk about each move; the speed reads as words.
+    const struct {
+        int step, delay;
+        const char* text;
+    } speeds[] = {{1, 100, "0.1 s a move"}, {4, 500, "0.5 s a move"}, {6, 1000, "1 s a move"},
+                  {7, 1500, "1.5 s a move"}, {Watch(form)->maximum(), 3000, "3 s a move"}};
+    for (const auto& s : speeds) {
+        Watch(form)->setValue(s.step);
+        QCOMPARE(form.WatchDelay(), s.delay);
+        QCOMPARE(speed->text(), QString(s.text));
+    }
+    QCOMPARE(Watch(form)->maximum(), 9);
+    // The batch buttons wait for a watched batch.
+    for (const char* name : {"StopBtn", "PauseBtn", "StepBtn"})
+        QVERIFY2(!Find<QWidget>(form, name)->isEnabled(), name);
 
     QWidget* second = Find<QWidget>(form, "SecondBoxBtn");
     QVERIFY(!second->isEnabled()); // the second machine has not moved yet
@@ -110,11 +101,12 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     // Inside the right-hand column; every control and caption inside the panel, none over
     // another.
     const auto* panel = Find<QWidget>(form, "MachinePanel");
-    QCOMPARE(panel->geometry(), QRect(985, 630, 359, 170));
+    QCOMPARE(panel->geometry(), QRect(985, 556, 359, 244));
     const QList<QWidget*> children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    // The file buttons and their status line, four captions, the choice, the slider and its
-    // speed, the second machine's box button and the last session's, Help and About.
-    QCOMPARE(children.size(), 14);
+    // The file buttons, their status line and the games played, four captions, the choice,
+    // the slider and its speed, Stop, Pause and Step, the three boxes buttons, the second
+    // machine's box button and the last session's, Help and About.
+    QCOMPARE(children.size(), 21);
     for (const QWidget* a : children) {
         QVERIFY2(panel->contentsRect().contains(a->geometry()), qPrintable(a->objectName()));
         // Each as tall as it asks to be: none squeezed to fit.
@@ -123,12 +115,12 @@ void MachinePanelTest::controlsAndTheirDefaults() {
             QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
                      qPrintable(a->objectName() + " " + b->objectName()));
     }
-    // The seven rows stand evenly, one spacing apart.
+    // The rows stand evenly, one spacing apart.
     const QLayout* rows = panel->layout();
     QList<QRect> places;
     for (int i = 0; i < rows->count(); ++i)
         if (const QLayout* row = rows->itemAt(i)->layout()) places << row->geometry();
-    QCOMPARE(places.size(), 7);
+    QCOMPARE(places.size(), 8);
     for (qsizetype i = 1; i < places.size(); ++i)
         QVERIFY2(qAbs(places[i].top() - places[i - 1].bottom() - 1 - rows->spacing()) <= 1,
                  qPrintable(QString("row %1 at %2, the one above ends at %3")

@@ -681,8 +681,10 @@ void MainWindowTest::focusStartsOnResetBtnAndFollowsTheTabOrder() {
     const QStringList expected = {
         "ResetBtn",  "StartBtn",       "ResetWeightsBtn", "Memo3",       "Memo5", "IntroBtn",
         "Intro",     "AdvancedBtn",    "Memo2",           "StringGrid1", "Memo1", "AutoGrpItem0",
-        "GameCount", "AutoPlayBtn",    "Verbose",         "Opponent",    "Watch", "HelpBtn",
-        "AboutBtn",  "SaveMachineBtn", "OpenMachineBtn",  "ResetBtn"};
+        "GameCount", "AutoPlayBtn",    "Verbose",         "Opponent",    "Watch",
+        // Stop, Pause and Step wait for a watched batch.
+        "AllBoxesBtn", "PrintBoxesBtn", "ExportBtn", "HelpBtn", "AboutBtn", "SaveMachineBtn",
+        "OpenMachineBtn", "ResetBtn"};
     QStringList order;
     for (int i = 0; i < 40 && order.size() < expected.size(); ++i) {
         const QString name = QApplication::focusWidget()->objectName();

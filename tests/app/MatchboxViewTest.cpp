@@ -82,7 +82,7 @@ void MatchboxViewTest::placeInTheColumn() {
     // Learning curve, matchbox view and machine panel stack down the column, apart, in order.
     const QWidget* chart = Find<QWidget>(form, "LearningChart");
     const QWidget* panel = Find<MachinePanel>(form, "MachinePanel");
-    QCOMPARE(panel->geometry(), QRect(985, 630, 359, 170));
+    QCOMPARE(panel->geometry(), QRect(985, 556, 359, 244));
     QVERIFY(chart->geometry().bottom() < view->geometry().top());
     QVERIFY(view->geometry().bottom() < panel->geometry().top());
     QVERIFY(view->geometry().left() >= 985);

@@ -114,6 +114,27 @@ inline std::string GridBoard(const TForm1& form) {
     return board;
 }
 
+// A form that records the levels the game reads and, at every pause of a watched batch, its
+// length and what the board shows, and runs a test's step there.
+class WatchForm : public TestForm {
+public:
+    using TestForm::TestForm;
+    std::vector<int> levels;
+    std::vector<std::string> shown; // the grid at each pause
+    std::vector<int> waits;
+    std::function<void()> duringWait; // runs at the start of each pause
+    int OpponentLevel() override {
+        levels.push_back(TestForm::OpponentLevel());
+        return levels.back();
+    }
+    void Wait(int milliseconds) override {
+        waits.push_back(milliseconds);
+        shown.push_back(GridBoard(*this));
+        if (duringWait) duringWait();
+        TestForm::Wait(milliseconds);
+    }
+};
+
 // The centre of board cell 1..9 on the grid's viewport.
 inline QPoint CellCentre(const QTableWidget* grid, int cell) {
     return grid->visualRect(grid->model()->index((cell - 1) / 3, (cell - 1) % 3)).center();

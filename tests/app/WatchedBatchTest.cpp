@@ -1,0 +1,183 @@
+// A watched batch under the user's hand: Stop (the button or Esc) ends it after the move on
+// the board, the finished games counted and the one under way left unscored; Pause holds it
+// between moves with Save at hand, Step plays one move, Resume lets it go on.
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "MachineFile.h"
+#include "TestForm.h"
+
+namespace {
+
+int MarkCount(const std::string& board) {
+    return 9 - CountOf(board, EmptyMark);
+}
+
+QPushButton* Button(const TForm1& form, const char* name) {
+    return Find<QPushButton>(form, name);
+}
+
+bool BatchButtonsEnabled(const TForm1& form) {
+    return Button(form, "StopBtn")->isEnabled() && Button(form, "PauseBtn")->isEnabled();
+}
+
+} // namespace
+
+class WatchedBatchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stopEndsAfterTheMoveOnTheBoard_data();
+    void stopEndsAfterTheMoveOnTheBoard();
+    void pauseHoldsStepPlaysOneMoveResumeGoesOn();
+    void openWhilePausedStopsTheBatchFirst();
+    void closingWhilePausedEndsAtOnce();
+};
+
+void WatchedBatchTest::stopEndsAfterTheMoveOnTheBoard_data() {
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("Stop button") << false;
+    QTest::newRow("Esc key") << true;
+}
+
+void WatchedBatchTest::stopEndsAfterTheMoveOnTheBoard() {
+    QFETCH(bool, byEsc);
+    StartedForm<WatchForm> started(71);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    Find<QSlider>(form, "Watch")->setValue(1);
+    std::string boardAtStop;
+    bool enabledDuring = false;
+    form.duringWait = [&] {
+        // In the third game, after its third move: two games finished, one under way.
+        if (!boardAtStop.empty() || form.game.TotalGames < 2 || MarkCount(form.game.Board) < 3)
+            return;
+        enabledDuring = BatchButtonsEnabled(form) && !Button(form, "StepBtn")->isEnabled();
+        boardAtStop = form.game.Board.Text();
+        if (byEsc)
+            QTest::keyClick(&form, Qt::Key_Escape);
+        else
+            ClickButton(form, "StopBtn");
+    };
+    RunBatch(form, 10);
+    QVERIFY(enabledDuring);
+    QVERIFY(!boardAtStop.empty());
+    const Game& game = form.game;
+    // No move after the stop; the two games finished count and trained the machine.
+    QCOMPARE(form.shown.back(), boardAtStop);
+    QCOMPARE(GridBoard(form), boardAtStop);
+    QCOMPARE(game.TotalGames, 2);
+    QCOMPARE(game.Outcomes.size(), size_t(2));
+    QCOMPARE(game.Trained.games, int64_t(2));
+    QVERIFY(Lines(form, "Memo2").front().startsWith("Total games: 2 ______________This run: 2 "));
+    // The game under way is abandoned: no box of it keeps a drawn cell to be scored.
+    QVERIFY(game.GameOver);
+    QVERIFY(!BatchButtonsEnabled(form));
+    QVERIFY(Button(form, "AutoPlayBtn")->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // The next manual game starts afresh.
+    ClickButton(form, "StartBtn");
+    QCOMPARE(MarkCount(game.Board), 1);
+    QCOMPARE(game.TotalGames, 2);
+}
+
+void WatchedBatchTest::pauseHoldsStepPlaysOneMoveResumeGoesOn() {
+    StartedForm<WatchForm> started(72);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    const QString path = started.folder.filePath("paused.beadlore");
+    form.fileAnswer = path;
+    Find<QSlider>(form, "Watch")->setValue(1);
+    size_t pausedAt = 0, afterHold = 0, afterStep = 0;
+    std::string heldBoard, steppedBoard;
+    QString pausedText;
+    bool stepEnabled = false, savedWhilePaused = false;
+    form.duringWait = [&] {
+        if (pausedAt != 0 || form.game.TotalGames < 1 || MarkCount(form.game.Board) != 2) return;
+        pausedAt = form.shown.size();
+        heldBoard = form.game.Board.Text();
+        ClickButton(form, "PauseBtn");
+        pausedText = Button(form, "PauseBtn")->text();
+        stepEnabled = Button(form, "StepBtn")->isEnabled();
+        // Held well past the move's 0.1 s: no move, and Save runs at once.
+        QTimer::singleShot(400, &form, [&] {
+            afterHold = form.shown.size();
+            ClickButton(form, "SaveMachineBtn");
+            savedWhilePaused = QFile::exists(path);
+            ClickButton(form, "StepBtn");
+            QTimer::singleShot(400, &form, [&] {
+                afterStep = form.shown.size();
+                steppedBoard = GridBoard(form);
+                ClickButton(form, "PauseBtn"); // Resume
+            });
+        });
+    };
+    RunBatch(form, 4);
+    QVERIFY(pausedAt != 0);
+    QCOMPARE(pausedText, QString("Resume"));
+    QVERIFY(stepEnabled);
+    QCOMPARE(afterHold, pausedAt);
+    QCOMPARE(afterStep, pausedAt + 1);
+    QCOMPARE(MarkCount(steppedBoard), 3);
+    for (int c = 1; c <= 9; ++c)
+        if (Cell(heldBoard, c) != EmptyMark) QCOMPARE(Cell(steppedBoard, c), Cell(heldBoard, c));
+    // The saved machine holds the game finished before the pause.
+    QVERIFY(savedWhilePaused);
+    const MachineRead read = ReadMachineFile(path.toStdString(), form.game.Positions);
+    QVERIFY(read.machine);
+    QCOMPARE(read.machine->Games.games, int64_t(1));
+    // Resumed, the batch played all its games.
+    QCOMPARE(form.game.TotalGames, 4);
+    QCOMPARE(Button(form, "PauseBtn")->text(), QString("Pause"));
+    QVERIFY(!BatchButtonsEnabled(form));
+}
+
+void WatchedBatchTest::openWhilePausedStopsTheBatchFirst() {
+    StartedForm<WatchForm> started(73);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    const QString path = started.folder.filePath("fresh.beadlore");
+    QVERIFY(WriteMachineFile(path.toStdString(), form.game.TakeMachine(), form.game.Positions)
+                .empty());
+    form.fileAnswer = path;
+    Find<QSlider>(form, "Watch")->setValue(1);
+    bool clicked = false;
+    form.duringWait = [&] {
+        if (clicked || form.game.TotalGames < 1) return;
+        clicked = true;
+        ClickButton(form, "PauseBtn");
+        QTimer::singleShot(0, &form, [&] { ClickButton(form, "OpenMachineBtn"); });
+    };
+    RunBatch(form, 20);
+    QVERIFY(clicked);
+    QCOMPARE(form.fileQuestions, std::vector<bool>{false});
+    QVERIFY(form.messages.empty());
+    // The opened machine is the fresh one, its statistics reset: the batch went no further.
+    QCOMPARE(form.game.TotalGames, 0);
+    QCOMPARE(form.game.Trained.games, int64_t(0));
+    QVERIFY(form.windowTitle().endsWith("fresh.beadlore"));
+}
+
+void WatchedBatchTest::closingWhilePausedEndsAtOnce() {
+    StartedForm<WatchForm> started(74);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    Find<QSlider>(form, "Watch")->setValue(1);
+    form.duringWait = [&] {
+        if (form.shown.size() != 3) return; // after the machine's second move
+        ClickButton(form, "PauseBtn");
+        QTimer::singleShot(50, &form, &QWidget::close);
+    };
+    RunBatch(form, 5);
+    QCOMPARE(form.shown.size(), size_t(3));
+    QVERIFY(!form.isVisible());
+    QVERIFY(form.game.AbortBatch);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QTEST_MAIN(WatchedBatchTest)
+#include "WatchedBatchTest.moc"
