@@ -219,7 +219,7 @@ void MachinePanel::ShowFileStatus(const QString& text) {
     fileStatus->setText(text);
 }
 
-void MachinePanel::ShowGamesPlayed(int games) {
+void MachinePanel::ShowGamesPlayed(qint64 games) {
     gamesPlayed->setText(games == 1 ? QStringLiteral("1 game played")
                                     : QStringLiteral("%L1 games played").arg(games));
 }

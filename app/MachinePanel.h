@@ -43,7 +43,7 @@ public:
     // The line above the file row that says what the machine's files wait for; empty: nothing.
     void ShowFileStatus(const QString& text);
     // Beside it, how many games the machine in use has played since it was made.
-    void ShowGamesPlayed(int games);
+    void ShowGamesPlayed(qint64 games);
 
     // The batch buttons work only while a watched batch runs; "Pause" reads "Resume" while
     // it is paused, and "Step" works only then.

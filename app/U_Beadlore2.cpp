@@ -1053,6 +1053,7 @@ bool TForm1::OpenMachineFile(const QString& path) {
 void TForm1::ShowMachineFile(const QString& path) {
     machineFile = path;
     keptTrained = game.Trained;
+    ui.Machine->ShowGamesPlayed(game.Trained.games);
     setWindowTitle(path.isEmpty()
                        ? WindowTitle
                        : WindowTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
@@ -1100,6 +1101,7 @@ void TForm1::SetResult(const std::string& text) {
 
 void TForm1::SetStats(const std::vector<std::string>& lines) {
     ui.Memo2->setPlainText(JoinLines(lines));
+    ui.Machine->ShowGamesPlayed(game.Trained.games);
     ShowLearningCurve();                     // the curve changes with the statistics, and only then
     if (game.BatchRunning()) ShowMatchbox(); // a watched batch: after each game
 }

@@ -54,6 +54,7 @@ private slots:
     void aManualGameIsAlwaysTheUsers();
     void resetWeightsAndTheDialogsOkResetBothMachines();
     void secondMachinesBoxInTheMatchboxView();
+    void gamesPlayedSinceTheMachineWasMade();
     void watchedBatchShowsEveryMoveAndEachGame();
     void saveAndOpenDuringAWatchedBatchWaitForItsEnd();
     void fileActionsShowThatTheyWait_data();
@@ -228,6 +229,33 @@ void MachinePanelTest::secondMachinesBoxInTheMatchboxView() {
     QVERIFY(View(form).Picture().Machine.empty());
     QVERIFY(View(form).Caption().startsWith("Box "));
     QVERIFY(!second->isEnabled());
+}
+
+// The machine's own count: statistics resets leave it, a file brings its own, a fresh machine
+// starts from 0.
+void MachinePanelTest::gamesPlayedSinceTheMachineWasMade() {
+    StartedForm started(60);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    const auto played = [&] { return Find<QLabel>(form, "GamesPlayed")->text(); };
+    QCOMPARE(played(), QString("0 games played"));
+    RunBatch(form, 1200);
+    QCOMPARE(played(), QString("1,200 games played"));
+    ClickButton(form, "ResetBtn");
+    PlayManualGame(form);
+    QCOMPARE(played(), QString("1,201 games played"));
+    const QString path = started.folder.filePath("played.beadlore");
+    form.fileAnswer = path;
+    ClickButton(form, "SaveMachineBtn");
+    ClickButton(form, "ResetWeightsBtn");
+    QCOMPARE(played(), QString("0 games played"));
+    ClickButton(form, "OpenMachineBtn");
+    QCOMPARE(played(), QString("1,201 games played"));
+    form.answerDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    ClickButton(form, "AdvancedBtn");
+    QCOMPARE(played(), QString("0 games played"));
+    PlayManualGame(form);
+    QCOMPARE(played(), QString("1 game played"));
 }
 
 void MachinePanelTest::watchedBatchShowsEveryMoveAndEachGame() {
