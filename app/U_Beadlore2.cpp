@@ -806,9 +806,7 @@ void TForm1::PlayBatch() {
     BeginEventRounds(EventInterval);
     const std::vector<BoxCounts> before = CaptureBoxes(game.Positions);
     game.AutoPlay();
-    // A stopped batch leaves the game under way unscored, as a statistics reset does.
-    if (batchStopped) game.GameOver = true;
-    batchWatched = batchStopped = batchPaused = stepTaken = false;
+    batchWatched = batchPaused = stepTaken = false;
     ShowBatchState();
     // The batch rewrote its last game's lines only: every box it changed shows its counts now.
     ReplaceListingLines(ChangedListingLines(before, game.Positions));
@@ -880,8 +878,7 @@ void TForm1::Pause(int milliseconds) {
 
 void TForm1::StopBtnClick() {
     if (!batchWatched) return;
-    game.AbortBatch = true;
-    batchStopped = true;
+    game.StopBatch();
     batchPaused = false;
     EndHold();
     for (QEventLoop* pause : pauses) pause->quit(); // the move's wait ends at once too

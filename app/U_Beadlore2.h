@@ -242,7 +242,6 @@ private:
     std::chrono::steady_clock::time_point nextEvents;
     bool closing = false;
     bool batchWatched = false;     // the running batch has shown a move: its buttons work
-    bool batchStopped = false;
     bool batchPaused = false;
     bool stepTaken = false;        // Step: the paused batch makes one move
     QEventLoop* holding = nullptr; // the paused batch's wait

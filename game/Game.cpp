@@ -280,8 +280,13 @@ void Game::UserMove(int cell, const std::string& shown) {
 }
 
 bool Game::PlayOpponentMove(int cell, bool checkPlayKey) {
+    // A batch stopped while the opponent's move was shown ends with that move on the board.
     return !GameMoves::PlaceOpponentCell(*this, *this, Weighted(cell), checkPlayKey) ||
-           MachineMove();
+           (batchRunning && AbortBatch) || MachineMove();
+}
+
+void Game::StopBatch() {
+    if (batchRunning) AbortBatch = stopped = true;
 }
 
 int Game::OpponentCell() {
@@ -314,6 +319,9 @@ void Game::AutoPlay() {
         }
     }
     batchRunning = false;
+    // A stopped batch leaves the game under way unscored, as a statistics reset does.
+    if (stopped) GameOver = true;
+    stopped = false;
     ShowStats();
     ShowUsedBoxes();
     Replaying = false;

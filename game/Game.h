@@ -132,6 +132,9 @@ public:
     bool GameInProgress() const { return !AutoMode && !GameOver && !PlayKey.empty(); }
     // Ends a manual game unscored, as though none had started: the next game is a new one.
     void AbandonGame();
+    // Ends a running batch after the move in progress: the games finished count, the one
+    // under way is left unscored. Nothing when no batch runs.
+    void StopBatch();
     // True while an autoplay batch is under way.
     bool BatchRunning() const { return batchRunning; }
     // The box of the machine's last move in the current or latest game; -1 when it made none.
@@ -176,4 +179,5 @@ private:
     const bool quiet; // view.Quiet(): the game skips its event processing and watching
     int moveDepth = 0;
     bool batchRunning = false;
+    bool stopped = false; // StopBatch during the running batch
 };

@@ -35,17 +35,20 @@ private slots:
     void stopEndsAfterTheMoveOnTheBoard();
     void pauseHoldsStepPlaysOneMoveResumeGoesOn();
     void openWhilePausedStopsTheBatchFirst();
+    void closingWhilePausedEndsAtOnce_data();
     void closingWhilePausedEndsAtOnce();
 };
 
 void WatchedBatchTest::stopEndsAfterTheMoveOnTheBoard_data() {
     QTest::addColumn<bool>("byEsc");
-    QTest::newRow("Stop button") << false;
-    QTest::newRow("Esc key") << true;
+    QTest::addColumn<int>("marks"); // on the board at the stop
+    QTest::newRow("Stop after the machine's move") << false << 3;
+    QTest::newRow("Esc after the opponent's move") << true << 4;
 }
 
 void WatchedBatchTest::stopEndsAfterTheMoveOnTheBoard() {
     QFETCH(bool, byEsc);
+    QFETCH(int, marks);
     StartedForm<WatchForm> started(71);
     QVERIFY(started.ok());
     WatchForm& form = *started.form;
@@ -53,8 +56,9 @@ void WatchedBatchTest::stopEndsAfterTheMoveOnTheBoard() {
     std::string boardAtStop;
     bool enabledDuring = false;
     form.duringWait = [&] {
-        // In the third game, after its third move: two games finished, one under way.
-        if (!boardAtStop.empty() || form.game.TotalGames < 2 || MarkCount(form.game.Board) < 3)
+        // In the third game: two games finished, one under way.
+        if (!boardAtStop.empty() || form.game.TotalGames < 2 ||
+            MarkCount(form.game.Board) != marks)
             return;
         enabledDuring = BatchButtonsEnabled(form) && !Button(form, "StepBtn")->isEnabled();
         boardAtStop = form.game.Board.Text();
@@ -162,18 +166,25 @@ void WatchedBatchTest::openWhilePausedStopsTheBatchFirst() {
     QVERIFY(form.windowTitle().endsWith("fresh.beadlore"));
 }
 
+void WatchedBatchTest::closingWhilePausedEndsAtOnce_data() {
+    QTest::addColumn<int>("pause"); // the pause of the batch at which it is closed
+    QTest::newRow("after the opponent's first move") << 2;
+    QTest::newRow("after the machine's second move") << 3;
+}
+
 void WatchedBatchTest::closingWhilePausedEndsAtOnce() {
+    QFETCH(int, pause);
     StartedForm<WatchForm> started(74);
     QVERIFY(started.ok());
     WatchForm& form = *started.form;
     Find<QSlider>(form, "Watch")->setValue(1);
     form.duringWait = [&] {
-        if (form.shown.size() != 3) return; // after the machine's second move
+        if (form.shown.size() != size_t(pause)) return;
         ClickButton(form, "PauseBtn");
         QTimer::singleShot(50, &form, &QWidget::close);
     };
     RunBatch(form, 5);
-    QCOMPARE(form.shown.size(), size_t(3));
+    QCOMPARE(form.shown.size(), size_t(pause));
     QVERIFY(!form.isVisible());
     QVERIFY(form.game.AbortBatch);
     QVERIFY(!QGuiApplication::overrideCursor());

@@ -202,6 +202,39 @@ TEST(AutoPlayTest, AbortStopsTheBatch) {
     EXPECT_LE(p.game.TotalGames, 4);
 }
 
+// Stopped while a move of either side is shown, a watched batch makes no move more: the
+// games finished count, the one under way is left unscored, and the next game starts afresh.
+TEST(AutoPlayTest, StopEndsAfterTheMoveShown) {
+    for (const int stopAtMarks : {3, 4}) { // after the machine's move 3, after the opponent's
+        PlayGame p;
+        p.view.gameCount = 10;
+        p.view.watchDelay = 100;
+        std::string boardAtStop;
+        p.view.onWait = [&] {
+            if (boardAtStop.empty() && p.game.TotalGames == 2 &&
+                9 - CountOf(p.game.Board.Text(), EmptyMark) == stopAtMarks) {
+                boardAtStop = p.game.Board.Text();
+                p.game.StopBatch();
+            }
+        };
+        p.game.AutoPlay();
+        ASSERT_FALSE(boardAtStop.empty()) << stopAtMarks;
+        EXPECT_EQ(p.game.Board.Text(), boardAtStop) << stopAtMarks;
+        EXPECT_EQ(p.game.TotalGames, 2) << stopAtMarks;
+        EXPECT_EQ(p.game.Trained.games, 2) << stopAtMarks;
+        EXPECT_TRUE(p.game.GameOver) << stopAtMarks;
+        // No box of the abandoned game is scored later: the next game, a manual one, plays
+        // and scores its own boxes only.
+        const std::vector<BoxCounts> before = CaptureBoxes(p.game.Positions);
+        p.game.StopBatch(); // no batch runs: nothing to stop
+        ASSERT_TRUE(p.game.NewGame(false));
+        EXPECT_EQ(9 - CountOf(p.game.Board.Text(), EmptyMark), 1) << stopAtMarks;
+        EXPECT_EQ(CaptureBoxes(p.game.Positions), before) << stopAtMarks;
+        p.game.UserMove(LowestFreeCell(p.game.Board.Text()));
+        EXPECT_EQ(9 - CountOf(p.game.Board.Text(), EmptyMark), 3) << "the machine replies";
+    }
+}
+
 TEST(AutoPlayTest, FailedLookupEndsTheBatchWithOneMessage) {
     FakeView view;
     Game game(view, 33);
