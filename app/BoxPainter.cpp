@@ -41,14 +41,36 @@ double BoxPainter::HeightFor(double width) const {
     return caption ? width * (1 + CaptionShare) : width;
 }
 
-const BoxPainter::Fonts& BoxPainter::FontsFor(double cell) const {
+BoxPainter::Fonts& BoxPainter::FontsFor(double cell) const {
     if (fonts.cell != cell) {
         fonts.cell = cell;
         fonts.mark = PixelFont(QStringLiteral("Comic Sans MS"), Pixels(cell * 0.62), true);
         fonts.count = PixelFont(SansSerif, Pixels(cell * (look.dots ? 0.36 : 0.42)), true);
         fonts.caption = PixelFont(SansSerif, Pixels(cell * 3 * CaptionShare * 0.7), true);
+        fonts.marks.clear();
+        fonts.counts.clear();
     }
     return fonts;
+}
+
+const QStaticText& BoxPainter::LaidOut(const QPainter& painter, const QString& text,
+                                       const QFont& font, std::map<QString, QStaticText>& cache) {
+    auto found = cache.find(text);
+    if (found == cache.end()) {
+        if (cache.size() > 4096) cache.clear(); // the counts of a long run: kept bounded
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(painter.transform(), font);
+        found = cache.emplace(text, laid).first;
+    }
+    return found->second;
+}
+
+void BoxPainter::DrawCentred(QPainter& painter, const QRectF& place, const QStaticText& text,
+                             const QFont& font) {
+    painter.setFont(font);
+    const QSizeF size = text.size();
+    painter.drawStaticText(place.center() - QPointF(size.width(), size.height()) / 2, text);
 }
 
 void BoxPainter::Paint(QPainter& painter, const QRectF& place, const SheetBox& box) const {
@@ -58,7 +80,7 @@ void BoxPainter::Paint(QPainter& painter, const QRectF& place, const SheetBox& b
     const QRectF board(place.left() + (place.width() - width) / 2, place.top() + captionHeight,
                        width, width);
     const double cell = width / 3;
-    const Fonts& shown = FontsFor(cell);
+    Fonts& shown = FontsFor(cell);
     painter.save();
     if (captionHeight > 0)
         PaintCaption(painter, QRectF(board.left(), place.top(), width, captionHeight), box, shown);
@@ -86,7 +108,7 @@ void BoxPainter::Paint(QPainter& painter, const QRectF& place, const SheetBox& b
 }
 
 void BoxPainter::PaintCaption(QPainter& painter, const QRectF& line, const SheetBox& box,
-                              const Fonts& shown) const {
+                              Fonts& shown) const {
     painter.setFont(shown.caption);
     painter.setPen(colours.ink);
     QString text = look.number ? QStringLiteral("#%1").arg(box.Box) : QString();
@@ -100,7 +122,10 @@ void BoxPainter::PaintCaption(QPainter& painter, const QRectF& line, const Sheet
     const QRectF badge(line.right() - side, line.top() + (line.height() - side) / 2, side, side);
     painter.setPen(Qt::NoPen);
     painter.setBrush(used);
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing); // round, where the rest is square
     painter.drawEllipse(badge);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setPen(InkOn(used));
     painter.drawText(badge, Qt::AlignCenter, QString::number(box.Used));
     if (box.Change) {
@@ -111,12 +136,12 @@ void BoxPainter::PaintCaption(QPainter& painter, const QRectF& line, const Sheet
 }
 
 void BoxPainter::PaintCell(QPainter& painter, const QRectF& place, int cell, const SheetCell& shown,
-                           const Fonts& fonts) const {
+                           Fonts& fonts) const {
     if (!shown.Free) {
         painter.fillRect(place, colours.taken);
         painter.setPen(colours.ink);
-        painter.setFont(fonts.mark);
-        painter.drawText(place, Qt::AlignCenter, QString(QLatin1Char(shown.Mark)));
+        const QString mark(QLatin1Char(shown.Mark));
+        DrawCentred(painter, place, LaidOut(painter, mark, fonts.mark, fonts.marks), fonts.mark);
         return;
     }
     const QColor shade =
@@ -129,18 +154,25 @@ void BoxPainter::PaintCell(QPainter& painter, const QRectF& place, int cell, con
         const QPointF centre(place.center().x(), place.top() + place.height() * 0.3);
         painter.setPen(QPen(colours.ink, std::max(0.5, radius / 5)));
         painter.setBrush(MatchboxView::LineColour(cell));
+        const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.drawEllipse(centre, radius, radius);
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
         countPlace.setTop(place.top() + place.height() * 0.45);
     }
     // A count of many digits shrinks to the cell's width rather than losing its ends.
     const QString beads = QString::number(shown.Beads);
-    QFont countFont = fonts.count;
-    const double wide = QFontMetricsF(countFont).horizontalAdvance(beads);
-    if (wide > place.width() * 0.9)
-        countFont.setPixelSize(Pixels(countFont.pixelSize() * place.width() * 0.9 / wide));
-    painter.setFont(countFont);
     painter.setPen(MatchboxView::CellInk(colours, shade));
-    painter.drawText(countPlace, Qt::AlignCenter, beads);
+    const QStaticText& count = LaidOut(painter, beads, fonts.count, fonts.counts);
+    const double wide = count.size().width();
+    if (wide <= place.width() * 0.9) {
+        DrawCentred(painter, countPlace, count, fonts.count);
+    } else {
+        QFont narrower = fonts.count;
+        narrower.setPixelSize(Pixels(narrower.pixelSize() * place.width() * 0.9 / wide));
+        painter.setFont(narrower);
+        painter.drawText(countPlace, Qt::AlignCenter, beads);
+    }
     if (shown.Drawn && look.game) {
         const double pen = std::max(1.5, place.width() * 0.08);
         painter.setPen(QPen(WithContrast(DrawnCellColour, shade, GraphicContrast), pen));

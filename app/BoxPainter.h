@@ -9,6 +9,9 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QStaticText>
+
+#include <map>
 
 #include "BoxSheet.h"
 #include "MatchboxView.h"
@@ -44,12 +47,19 @@ private:
     struct Fonts {
         double cell = -1;
         QFont mark, count, caption;
+        // The marks' and counts' texts laid out once: a sheet draws thousands of them, and
+        // laying each out anew took most of its time.
+        std::map<QString, QStaticText> marks, counts;
     };
-    const Fonts& FontsFor(double cell) const;
+    static const QStaticText& LaidOut(const QPainter& painter, const QString& text,
+                                      const QFont& font, std::map<QString, QStaticText>& cache);
+    static void DrawCentred(QPainter& painter, const QRectF& place, const QStaticText& text,
+                            const QFont& font);
+    Fonts& FontsFor(double cell) const;
     void PaintCaption(QPainter& painter, const QRectF& line, const SheetBox& box,
-                      const Fonts& fonts) const;
+                      Fonts& fonts) const;
     void PaintCell(QPainter& painter, const QRectF& place, int cell, const SheetCell& shown,
-                   const Fonts& fonts) const;
+                   Fonts& fonts) const;
 
     MatchboxView::Colours colours;
     BoxLook look;

@@ -2,7 +2,8 @@
 // <folder>/beads.png, the help window and the about box to <folder>/help.png and about.png, and the
 // window after a batch of 10,000 games, its learning curve and the matchbox view of the first box
 // drawn, to <folder>/trained.png; then the matchbox view alone after the machine's second move of a
-// manual game, to <folder>/matchbox.png; then a batch against the second machine watched at 0.1 s a
+// manual game, to <folder>/matchbox.png, and that game played out in the all-boxes window, to
+// <folder>/allboxes.png; then a batch against the second machine watched at 0.1 s a
 // move, in the middle of its third game and with the second machine's last box in the matchbox
 // view, to <folder>/watched.png. The trained window is also grabbed in a dark desktop theme with
 // the introduction shown, to <folder>/dark.png. The catalog files go to a temporary folder.
@@ -103,6 +104,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     if (auto* view = form.findChild<QWidget*>(QStringLiteral("MatchboxView")))
         ok = Save(*view, folder, "matchbox.png") && ok;
+
+    // The user plays on in the first free cell; every box at a glance frames the game's boxes.
+    for (size_t cell = form.game.Board.find('~'); !form.game.GameOver && cell != std::string::npos;
+         cell = form.game.Board.find('~'))
+        form.StringGrid1Click(static_cast<int>(cell) / 3, static_cast<int>(cell) % 3);
+    form.AllBoxesBtnClick();
+    if (auto* allBoxes = form.findChild<QWidget*>(QStringLiteral("AllBoxesWindow"))) {
+        allBoxes->resize(1000, 760);
+        QCoreApplication::processEvents();
+        ok = Save(*allBoxes, folder, "allboxes.png") && ok;
+        allBoxes->close();
+    }
 
     form.findChild<QComboBox*>(QStringLiteral("Opponent"))->setCurrentIndex(2);
     form.findChild<QSlider*>(QStringLiteral("Watch"))->setValue(1);

@@ -32,6 +32,7 @@
 #include <ranges>
 
 #include "AboutDialog.h"
+#include "AllBoxesWindow.h"
 #include "Application.h"
 #include "BoxPicture.h"
 #include "Controls.h"
@@ -854,7 +855,20 @@ void TForm1::ShowMatchbox(int box, bool asLastMove, char mark) {
 
 void TForm1::ShowMatchbox() {
     ui.Matchbox->Show(PictureBox(game, shownBox, shownAsLastMove, shownMachine));
+    // The boxes change when the box shown does: after a move, a game, a batch, a reset.
+    if (allBoxes && allBoxes->isVisible()) allBoxes->Refresh();
     ui.Machine->SecondBoxBtn->setEnabled(game.OMachine.LastBox() >= 0);
+}
+
+void TForm1::AllBoxesBtnClick() {
+    if (!allBoxes) {
+        allBoxes = new AllBoxesWindow(game, this);
+        connect(allBoxes, &AllBoxesWindow::BoxClicked, this,
+                [this](int box, char mark) { ShowMatchbox(box, false, mark); });
+    }
+    allBoxes->show();
+    allBoxes->raise();
+    allBoxes->activateWindow();
 }
 
 void TForm1::SecondBoxBtnClick() {

@@ -19,6 +19,7 @@
 #include "GameView.h"
 
 class AboutDialog;
+class AllBoxesWindow;
 class HelpWindow;
 class LearningChart;
 class MachinePanel;
@@ -99,6 +100,9 @@ public:
     void StopBtnClick();
     void PauseBtnClick();
     void StepBtnClick();
+    // "All boxes...": every box of both machines in a window of its own, made when first
+    // asked for and kept, with its place and size, for the run.
+    void AllBoxesBtnClick();
     // Replaces the machine by the one in the file; on a bad file shows its message and
     // changes nothing.
     bool OpenMachineFile(const QString& path);
@@ -216,6 +220,7 @@ private:
     TBeadsDlg* beadsDlg = nullptr;
     HelpWindow* helpWindow = nullptr;
     AboutDialog* aboutDialog = nullptr;
+    AllBoxesWindow* allBoxes = nullptr;
     QString catalogFolder;
     QString startupMachine;
     QString machineFile; // the file the machine in use came from or went to

@@ -2,12 +2,16 @@
 // processing and history output, how long an event waits during it, what the bead record
 // adds to such a batch, the box listing
 // built with its widget update, the learning curve redrawn and painted after 10,000 and
-// after 1,000,000 games, the matchbox view drawn after a move, and a first start with how
+// after 1,000,000 games, the matchbox view drawn after a move, every box at a glance redrawn
+// and how long an event waits during a watched batch with it open, and a first start with how
 // long an event waits during it. The time goals are the idle build machine's, scaled by the
 // machine's speed in the run (Goals.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -23,6 +27,7 @@
 #include "Goals.h"
 #include "Random.h"
 
+#include "AllBoxesWindow.h"
 #include "U_Beadlore2.h"
 
 namespace {
@@ -50,6 +55,35 @@ BenchForm& StartedForm() {
     return form;
 }
 
+// The longest a queued event waits while work runs: a timer due at once fires at every round
+// of event processing, and the waits run from the work's start to the first round, between
+// rounds, and from the last round to the work's end.
+template <typename Work> std::chrono::duration<double> LongestWait(Work work) {
+    std::chrono::duration<double> longest{};
+    Clock::time_point last = Clock::now();
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max<std::chrono::duration<double>>(longest, now - last);
+        last = now;
+    });
+    ticks.start();
+    work();
+    return std::max<std::chrono::duration<double>>(longest, Clock::now() - last);
+}
+
+// Labels the calmest round's longest wait against the 20 ms goal, the worst round's beside it.
+void LabelAnswer(benchmark::State& state, const char* name, std::chrono::duration<double> calmest,
+                 std::chrono::duration<double> worst, const char* round) {
+    const double ms = calmest.count() * 1e3, goal = TimeGoalNow(20);
+    LabelGoal(state, name,
+              Printed("events wait %.1f ms at most (%.1f ms in the worst %s)", ms,
+                      worst.count() * 1e3, round),
+              Printed("<= %.3g ms (20 ms x 1/%.2f machine speed)", goal, yardstick::MachineSpeed()),
+              ms <= goal);
+}
+
 // Labels the fastest round against its goal.
 void Label(benchmark::State& state, const char* name, const FastestRound& round, double goal,
            double unit, const char* unitName) {
@@ -70,35 +104,18 @@ void BM_WindowBatch10000(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowBatch10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The longest a queued event waits during a batch: a timer due at once fires at every round
-// of event processing, and the waits run from the batch's start to the first round, between
-// rounds, and from the last round to the batch's end. The calmest batch's longest wait counts,
-// as other work on the machine only ever lengthens a wait; the worst is shown beside it.
+// The longest a queued event waits during a batch (LongestWait). The calmest batch's longest
+// wait counts, as other work on the machine only ever lengthens a wait; the worst is shown
+// beside it.
 void BM_WindowBatchAnswer(benchmark::State& state) {
     BenchForm& form = StartedForm();
     std::chrono::duration<double> calmest = std::chrono::duration<double>::max(), worst{};
     for (auto _ : state) {
-        std::chrono::duration<double> longest{};
-        Clock::time_point last = Clock::now();
-        QTimer ticks;
-        ticks.setInterval(0);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            const Clock::time_point now = Clock::now();
-            longest = std::max<std::chrono::duration<double>>(longest, now - last);
-            last = now;
-        });
-        ticks.start();
-        form.AutoPlayBtnClick();
-        longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - last);
+        const auto longest = LongestWait([&] { form.AutoPlayBtnClick(); });
         calmest = std::min(calmest, longest);
         worst = std::max(worst, longest);
     }
-    const double ms = calmest.count() * 1e3, goal = TimeGoalNow(20);
-    LabelGoal(state, "answer during a batch",
-              Printed("events wait %.1f ms at most (%.1f ms in the worst batch)", ms,
-                      worst.count() * 1e3),
-              Printed("<= %.3g ms (20 ms x 1/%.2f machine speed)", goal, yardstick::MachineSpeed()),
-              ms <= goal);
+    LabelAnswer(state, "answer during a batch", calmest, worst, "batch");
 }
 BENCHMARK(BM_WindowBatchAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -189,6 +206,54 @@ void BM_WindowMatchboxView(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowMatchboxView)->Unit(benchmark::kMillisecond);
 
+// Every box at a glance after a move: both machines' sheets worked out from the game, as
+// after every move and game the window shows, and all 304 of X's boxes painted, as a
+// scroll through the whole sheet would paint them.
+void BM_WindowAllBoxes(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    if (form.game.TotalGames < 10000) form.AutoPlayBtnClick();
+    form.AllBoxesBtnClick();
+    auto* window = form.findChild<AllBoxesWindow*>("AllBoxesWindow");
+    BoxSheetView* sheet = window->Sheet(MachineMark);
+    QImage image(sheet->size(), QImage::Format_ARGB32_Premultiplied);
+    FastestRound round;
+    for (auto _ : state) {
+        round.Begin();
+        form.ShowMatchbox();
+        QPainter painter(&image);
+        sheet->PaintSheet(painter, sheet->rect(), false);
+        painter.end();
+        round.End();
+    }
+    if (sheet->BoxCount() != 304) state.SkipWithError("the sheet does not hold X's 304 boxes");
+    Label(state, "all boxes redrawn", round, 16, 1e-3, "ms");
+    window->close();
+}
+BENCHMARK(BM_WindowAllBoxes)->Unit(benchmark::kMillisecond);
+
+// The longest a queued event waits during a batch watched at the fastest watch speed with the
+// all-boxes window open, which redraws after every game (LongestWait; the calmest batch counts).
+void BM_WindowWatchedAnswerAllBoxes(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    auto* count = form.findChild<QObject*>("GameCount");
+    auto* watch = form.findChild<QSlider*>("Watch");
+    count->setProperty("value", 4);
+    watch->setValue(watch->minimum() + 1); // the fastest speed that shows the moves
+    form.AllBoxesBtnClick();
+    auto* window = form.findChild<AllBoxesWindow*>("AllBoxesWindow");
+    std::chrono::duration<double> calmest = std::chrono::duration<double>::max(), worst{};
+    for (auto _ : state) {
+        const auto longest = LongestWait([&] { form.AutoPlayBtnClick(); });
+        calmest = std::min(calmest, longest);
+        worst = std::max(worst, longest);
+    }
+    window->close();
+    watch->setValue(watch->minimum());
+    count->setProperty("value", 10000);
+    LabelAnswer(state, "answer during a watched batch, all boxes open", calmest, worst, "batch");
+}
+BENCHMARK(BM_WindowWatchedAnswerAllBoxes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A first start, as every window test has one: a window in a fresh folder (no catalog file,
 // so it generates the catalog and writes both files), shown, until its start-up is over.
 void BM_WindowFirstStart(benchmark::State& state) {
@@ -214,28 +279,14 @@ void BM_WindowFirstStartAnswer(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir folder;
         BenchForm form(folder.path());
-        std::chrono::duration<double> longest{};
-        Clock::time_point last = Clock::now();
-        QTimer ticks;
-        ticks.setInterval(0);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            const Clock::time_point now = Clock::now();
-            longest = std::max<std::chrono::duration<double>>(longest, now - last);
-            last = now;
+        const auto longest = LongestWait([&] {
+            form.show();
+            while (!form.StartupDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         });
-        ticks.start();
-        form.show();
-        while (!form.StartupDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - last);
         calmest = std::min(calmest, longest);
         worst = std::max(worst, longest);
     }
-    const double ms = calmest.count() * 1e3, goal = TimeGoalNow(20);
-    LabelGoal(state, "answer during a first start",
-              Printed("events wait %.1f ms at most (%.1f ms in the worst start)", ms,
-                      worst.count() * 1e3),
-              Printed("<= %.3g ms (20 ms x 1/%.2f machine speed)", goal, yardstick::MachineSpeed()),
-              ms <= goal);
+    LabelAnswer(state, "answer during a first start", calmest, worst, "start");
 }
 BENCHMARK(BM_WindowFirstStartAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,0 +1,215 @@
+// The all-boxes window: after a manual game its framed boxes are the game's in order and
+// their changes are the listing's new counts; after a batch every box shows the counts now;
+// the filter; a click shows the box in the matchbox view; each box's accessible line is the
+// matchbox view's; the window keeps its size for the run.
+#include <QAccessible>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+
+#include "AllBoxesWindow.h"
+#include "BoxPainter.h"
+#include "MatchboxView.h"
+#include "TestForm.h"
+#include "Theme.h"
+
+namespace {
+
+AllBoxesWindow* OpenAllBoxes(TForm1& form) {
+    form.AllBoxesBtnClick();
+    auto* window = form.findChild<AllBoxesWindow*>(QStringLiteral("AllBoxesWindow"));
+    if (!window) qFatal("no all-boxes window");
+    return window;
+}
+
+// The current counts of a listing line: "# 17: ~X~~OXXO~ (...) (5,0,0,0,0,0,0,0,2)".
+std::vector<int> ListedCounts(const QString& line) {
+    static const QRegularExpression counts(QStringLiteral(R"(\(([-\d,]+)\)$)"));
+    std::vector<int> values;
+    for (const QString& value : counts.match(line).captured(1).split(QLatin1Char(',')))
+        values.push_back(value.toInt());
+    return values;
+}
+
+std::vector<int> SheetCounts(const SheetBox& box) {
+    std::vector<int> values;
+    for (const SheetCell& cell : box.Cells) values.push_back(cell.Beads);
+    return values;
+}
+
+// The sheet's boxes that the game used, by their place in its order.
+std::vector<const SheetBox*> Framed(const BoxSheetView* sheet) {
+    std::vector<const SheetBox*> used;
+    for (int i = 0; i < sheet->BoxCount(); ++i)
+        if (sheet->BoxAt(i).Used > 0) used.push_back(&sheet->BoxAt(i));
+    std::sort(used.begin(), used.end(),
+              [](const SheetBox* a, const SheetBox* b) { return a->Used < b->Used; });
+    return used;
+}
+
+int IndexOf(const BoxSheetView* sheet, int box) {
+    for (int i = 0; i < sheet->BoxCount(); ++i)
+        if (sheet->BoxAt(i).Box == box) return i;
+    return -1;
+}
+
+} // namespace
+
+class AllBoxesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void afterAManualGame();
+    void afterABatch();
+    void filter();
+    void clickShowsTheBoxInTheView();
+    void keptForTheRun();
+};
+
+void AllBoxesTest::afterAManualGame() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    AllBoxesWindow* window = OpenAllBoxes(form);
+    QCOMPARE(window->accessibleName(), QString("All boxes"));
+    const BoxSheetView* sheet = window->Sheet(MachineMark);
+    QCOMPARE(sheet->BoxCount(), 304);
+    QCOMPARE(window->Sheet(OpponentMark)->BoxCount(), 289);
+    QVERIFY(Framed(sheet).empty());
+
+    const QStringList before = Lines(form, "Memo1");
+    ClickButton(form, "StartBtn");
+    // During the game: its first box framed as soon as it is drawn, no change yet.
+    QCOMPARE(Framed(sheet).size(), size_t{1});
+    QCOMPARE(Framed(sheet)[0]->Box, 0);
+    QVERIFY(!Framed(sheet)[0]->Change);
+    FinishGame(form);
+    QVERIFY(form.game.GameOver);
+
+    const QStringList after = Lines(form, "Memo1");
+    const std::vector<const SheetBox*> framed = Framed(sheet);
+    QCOMPARE(static_cast<int>(framed.size()), form.game.BoxCount);
+    for (size_t i = 0; i < framed.size(); ++i) {
+        const SheetBox& box = *framed[i];
+        QCOMPARE(box.Box, form.game.BoxesUsed[i + 1]);
+        QVERIFY2(box.Change, "a scored box shows its change");
+        // The change is what the game did to the listing's counts, on the drawn cell only.
+        std::vector<int> old = ListedCounts(before[box.Box]);
+        const std::vector<int> now = ListedCounts(after[box.Box]);
+        int drawn = 0;
+        for (int c = 1; c <= 9; ++c)
+            if (box.Cells[static_cast<size_t>(c - 1)].Drawn) drawn = c;
+        QVERIFY2(drawn > 0, "the drawn cell is marked");
+        old[static_cast<size_t>(drawn - 1)] += *box.Change;
+        QCOMPARE(now, old);
+        QCOMPARE(SheetCounts(box), now);
+    }
+
+    // The window paints the frame of a used box in the mark's colour.
+    const QImage image = window->Sheet(MachineMark)->grab().toImage();
+    const QRect place = sheet->BoxPlace(IndexOf(sheet, framed[0]->Box));
+    const QColor mark = WithContrast(
+        DrawnCellColour, MatchboxView::ColoursOf(sheet->palette()).paper, GraphicContrast);
+    const QColor edge = image.pixelColor(place.center().x() + 5, place.bottom() - 1);
+    QVERIFY2(std::abs(edge.red() - mark.red()) + std::abs(edge.green() - mark.green()) < 60,
+             qPrintable(edge.name()));
+
+    // The next game's start takes the changes away.
+    ClickButton(form, "StartBtn");
+    QCOMPARE(Framed(sheet).size(), size_t{1});
+    QVERIFY(!Framed(sheet)[0]->Change);
+}
+
+void AllBoxesTest::afterABatch() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    AllBoxesWindow* window = OpenAllBoxes(form);
+    RunBatch(form, 60);
+    const QStringList listing = Lines(form, "Memo1");
+    const BoxSheetView* sheet = window->Sheet(MachineMark);
+    QCOMPARE(sheet->BoxCount(), 304);
+    for (int i = 0; i < sheet->BoxCount(); ++i) {
+        const SheetBox& box = sheet->BoxAt(i);
+        QCOMPARE(SheetCounts(box), ListedCounts(listing[box.Box]));
+    }
+    const std::vector<const SheetBox*> framed = Framed(sheet);
+    QCOMPARE(static_cast<int>(framed.size()), form.game.BoxCount);
+    for (size_t i = 0; i < framed.size(); ++i) QCOMPARE(framed[i]->Box, form.game.BoxesUsed[i + 1]);
+}
+
+void AllBoxesTest::filter() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    AllBoxesWindow* window = OpenAllBoxes(form);
+    auto* text = Find<QLineEdit>(*window, "BoxFilter");
+    const struct {
+        const char* typed;
+        std::vector<int> xBoxes;
+    } cases[] = {
+        {"17", {17}},
+        {"#0", {0}},
+        {"~~~~~~~~~", {0}},
+        {"no such box", {}},
+    };
+    for (const auto& c : cases) {
+        text->clear();
+        QTest::keyClicks(text, QLatin1String(c.typed));
+        std::vector<int> shown;
+        const BoxSheetView* sheet = window->Sheet(MachineMark);
+        for (int i = 0; i < sheet->BoxCount(); ++i) shown.push_back(sheet->BoxAt(i).Box);
+        QVERIFY2(shown == c.xBoxes, c.typed);
+    }
+    // A position as the board shows it, any way round, finds its box.
+    text->clear();
+    QTest::keyClicks(text, QStringLiteral("o~~~~~~~x"));
+    const BoxSheetView* sheet = window->Sheet(MachineMark);
+    QCOMPARE(sheet->BoxCount(), 1);
+    const QString key = QString::fromStdString(sheet->BoxAt(0).Key);
+    QVERIFY2(key == "O~~~~~~~X" || key == "X~~~~~~~O", qPrintable(key));
+    text->clear();
+    QCOMPARE(window->Sheet(MachineMark)->BoxCount(), 304);
+    QCOMPARE(window->Sheet(OpponentMark)->BoxCount(), 289);
+}
+
+void AllBoxesTest::clickShowsTheBoxInTheView() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    AllBoxesWindow* window = OpenAllBoxes(form);
+    auto* view = Find<MatchboxView>(form, "MatchboxView");
+    for (const char mark : {MachineMark, OpponentMark}) {
+        Find<QTabWidget>(*window, "BoxTabs")->setCurrentIndex(mark == MachineMark ? 0 : 1);
+        BoxSheetView* sheet = window->Sheet(mark);
+        const int index = 40;
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, sheet->BoxPlace(index).center());
+        QCOMPARE(view->Picture().Box, sheet->BoxAt(index).Box);
+        QCOMPARE(view->Picture().Machine, mark == MachineMark ? std::string() : std::string("O"));
+        // Each box tells assistive tools its number and the matchbox view's line.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sheet);
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), sheet->BoxCount());
+        QAccessibleInterface* box = list->child(index);
+        QVERIFY(box);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("#%1").arg(sheet->BoxAt(index).Box));
+        QCOMPARE(box->text(QAccessible::Description), view->accessibleDescription());
+        QCOMPARE(list->indexOfChild(box), index);
+    }
+}
+
+void AllBoxesTest::keptForTheRun() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    AllBoxesWindow* window = OpenAllBoxes(form);
+    window->resize(700, 500);
+    window->close();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(OpenAllBoxes(form), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->size(), QSize(700, 500));
+}
+
+QTEST_MAIN(AllBoxesTest)
+#include "AllBoxesTest.moc"
