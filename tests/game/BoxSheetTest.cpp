@@ -9,6 +9,7 @@
 #include "ExportData.h"
 #include "FakeView.h"
 #include "LearningCurve.h"
+#include "Rules.h"
 
 namespace {
 
@@ -134,6 +135,22 @@ TEST(BoxSheetTest, CellsThatHoldBeads) {
     EXPECT_EQ(box.Cells[5].Percent, 71);
     EXPECT_EQ(SheetBoxDescription(box),
               "Box 4, move 3, position X~~~O~~~~: cell 6 5 beads 71%, cell 9 2 beads 29%");
+}
+
+// With the 1961 machine's symmetric moves every box shows a count on its classes' cells only.
+TEST(BoxSheetTest, SymmetricMovesShowTheClassesCells) {
+    PlayGame play;
+    play.game.Rules = Rules1961;
+    play.game.BuildBoxes();
+    for (const char mark : {MachineMark, OpponentMark})
+        for (const SheetGroup& group : BoxSheet(play.game, mark))
+            for (const SheetBox& box : group.Boxes) {
+                CellSet holds = 0;
+                for (int c = 1; c <= 9; ++c)
+                    if (box.Cells[static_cast<size_t>(c - 1)].Holds) holds |= CellBit(c);
+                ASSERT_EQ(holds, MoveClassCells(box.Key)) << box.Machine << " box " << box.Box;
+            }
+    EXPECT_EQ(MoveClassCells(EmptyKey()), CellBit(1) | CellBit(2) | CellBit(5));
 }
 
 TEST(BoxSheetTest, Filter) {
