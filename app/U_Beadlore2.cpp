@@ -563,6 +563,7 @@ void TForm1::ConnectHandlers() {
     connect(ui.Machine->StopBtn, &QPushButton::clicked, this, &TForm1::StopBtnClick);
     connect(ui.Machine->PauseBtn, &QPushButton::clicked, this, &TForm1::PauseBtnClick);
     connect(ui.Machine->StepBtn, &QPushButton::clicked, this, &TForm1::StepBtnClick);
+    connect(ui.Machine->AllBoxesBtn, &QPushButton::clicked, this, &TForm1::AllBoxesBtnClick);
     connect(ui.Machine->HelpBtn, &QPushButton::clicked, this, &TForm1::HelpBtnClick);
     connect(ui.Machine->AboutBtn, &QPushButton::clicked, this, &TForm1::AboutBtnClick);
     // Window shortcuts, not the buttons': a gate that drops the window's input (start-up, a

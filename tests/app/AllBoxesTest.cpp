@@ -17,7 +17,7 @@
 namespace {
 
 AllBoxesWindow* OpenAllBoxes(TForm1& form) {
-    form.AllBoxesBtnClick();
+    ClickButton(form, "AllBoxesBtn");
     auto* window = form.findChild<AllBoxesWindow*>(QStringLiteral("AllBoxesWindow"));
     if (!window) qFatal("no all-boxes window");
     return window;
