@@ -1,0 +1,80 @@
+// The label sheet of a matchbox machine to build by hand: which boxes get a label and in
+// which order, each label's cells with their bead counts, how the labels fill a page, the
+// beads of each colour to buy, and the few lines on playing and reinforcing by hand with the
+// settings in force. The print path only paints what this computes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BeadSettings.h"
+#include "Board.h"
+#include "MatchBox.h"
+
+class Game;
+
+// Which machine's boxes the sheet labels.
+enum class LabelMachines { X, O, Both };
+enum class PaperSize { A4, Letter };
+// The label sizes a page is cut into: so many labels a page.
+inline constexpr std::array<int, 3> LabelsPerPageChoices{6, 12, 24};
+
+struct LabelChoice {
+    LabelMachines machines = LabelMachines::X;
+    bool current = false;        // the boxes' counts now; otherwise the starting counts
+    bool symmetricAsOne = false; // starting counts only on one cell of each class of moves
+    int perPage = 12;            // one of LabelsPerPageChoices
+    PaperSize paper = PaperSize::A4;
+};
+
+// One box's label, its cells in the box's own orientation (the catalog's pattern): cell c's
+// beads have cell c's colour.
+struct BoxLabel {
+    char Machine = MachineMark; // the mark the box's machine plays
+    int Box = 0;                // its number in the listing: the catalog index
+    int Move = 0;               // 1, 3, 5, 7 for "X"; 2, 4, 6, 8 for "O"
+    std::string Key;
+    BeadCounts Beads{}; // 0 on taken cells and on free cells that hold none
+
+    bool operator==(const BoxLabel&) const = default;
+};
+
+// Where the labels lie on a page, in millimetres from its top left corner.
+struct LabelGrid {
+    double PageWidth = 0, PageHeight = 0;
+    int Columns = 0, Rows = 0;
+    double Left = 0, Top = 0;          // the first label's corner
+    double LabelWidth = 0, LabelHeight = 0;
+};
+LabelGrid LayOutLabels(PaperSize paper, int perPage);
+
+struct LabelSheet {
+    LabelChoice Choice;
+    std::vector<BoxLabel> Labels; // by machine ("X" first), then move, then number
+    LabelGrid Grid;
+    std::array<int64_t, 9> BeadsToBuy{}; // per cell's colour, over all labels
+    int64_t TotalBeads = 0;
+    std::string Title;                  // the first page's heading
+    std::vector<std::string> HandLines; // playing and reinforcing by hand
+
+    // The explanation page, then the labels' pages.
+    int Pages() const;
+    // The labels of page 1.. (page 0 is the explanation).
+    std::vector<const BoxLabel*> LabelsOn(int page) const;
+};
+
+// The sheet of the game's machines as they are (their settings, rules and counts).
+LabelSheet MakeLabelSheet(const Game& game, const LabelChoice& choice);
+
+// "#17", as the listing and the history name the box.
+std::string LabelNumber(const BoxLabel& label);
+// "Move 5"; "Move 4 (O)" for the second machine.
+std::string LabelMove(const BoxLabel& label);
+// What a game's change of a count means for a drawn bead that lies outside its box: "put the
+// drawn bead back with 2 more of its colour", "keep the drawn bead out".
+std::string BeadChangeWords(int64_t change);
+// The lines on playing and reinforcing by hand with these settings.
+std::vector<std::string> HandLines(const BeadParameters& settings, bool emptyBoxResigns,
+                                   bool secondMachine);
