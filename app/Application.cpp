@@ -7,6 +7,10 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <algorithm>
+
+#include "PrintBoxes.h"
+
 namespace {
 
 const QString ProgramName = QStringLiteral("beadlore2");
@@ -43,6 +47,71 @@ WindowCommandLine Refused(const QString& reason) {
     return line;
 }
 
+// The options of --print-boxes, with the values each takes.
+struct PrintOptions {
+    QCommandLineOption out{QStringLiteral("print-boxes"),
+                           QStringLiteral("Write the labels of a matchbox machine to build by "
+                                          "hand to OUT.pdf (of the file's machine, or a fresh "
+                                          "one) and exit; no display is needed."),
+                           QStringLiteral("OUT.pdf")};
+    QCommandLineOption machine{QStringLiteral("machine"),
+                               QStringLiteral("With --print-boxes: the boxes of x (the "
+                                              "default), o (the second machine) or both."),
+                               QStringLiteral("x|o|both")};
+    QCommandLineOption current{QStringLiteral("current"),
+                               QStringLiteral("With --print-boxes: the counts the boxes hold "
+                                              "now, not their starting beads.")};
+    QCommandLineOption labels{QStringLiteral("labels"),
+                              QStringLiteral("With --print-boxes: 6, 12 (the default) or 24 "
+                                             "labels a page."),
+                              QStringLiteral("6|12|24")};
+    QCommandLineOption paper{QStringLiteral("paper"),
+                             QStringLiteral("With --print-boxes: a4 or letter (the default "
+                                            "is the locale's)."),
+                             QStringLiteral("a4|letter")};
+
+    void AddTo(QCommandLineParser& parser) const {
+        for (const QCommandLineOption* option : {&out, &machine, &current, &labels, &paper})
+            parser.addOption(*option);
+    }
+    // The choice the options give; an empty text, or the reason they are refused.
+    QString Read(const QCommandLineParser& parser, WindowCommandLine& line) const {
+        if (!parser.isSet(out)) {
+            for (const QCommandLineOption* option : {&machine, &current, &labels, &paper})
+                if (parser.isSet(*option))
+                    return QStringLiteral("--%1 goes with --print-boxes")
+                        .arg(option->names().constFirst());
+            return {};
+        }
+        line.printBoxes = parser.value(out);
+        LabelChoice& choice = line.printChoice;
+        choice.paper = LocalePaper();
+        choice.current = parser.isSet(current);
+        const QString which = parser.value(machine).toLower();
+        if (which == QLatin1String("o"))
+            choice.machines = LabelMachines::O;
+        else if (which == QLatin1String("both"))
+            choice.machines = LabelMachines::Both;
+        else if (parser.isSet(machine) && which != QLatin1String("x"))
+            return QStringLiteral("--machine takes x, o or both, not '%1'").arg(parser.value(machine));
+        if (parser.isSet(labels)) {
+            const int perPage = parser.value(labels).toInt();
+            if (std::find(LabelsPerPageChoices.begin(), LabelsPerPageChoices.end(), perPage) ==
+                LabelsPerPageChoices.end())
+                return QStringLiteral("--labels takes 6, 12 or 24, not '%1'").arg(parser.value(labels));
+            choice.perPage = perPage;
+        }
+        const QString size = parser.value(paper).toLower();
+        if (size == QLatin1String("letter"))
+            choice.paper = PaperSize::Letter;
+        else if (size == QLatin1String("a4"))
+            choice.paper = PaperSize::A4;
+        else if (parser.isSet(paper))
+            return QStringLiteral("--paper takes a4 or letter, not '%1'").arg(parser.value(paper));
+        return {};
+    }
+};
+
 } // namespace
 
 void SetApplicationIdentity() {
@@ -71,6 +140,8 @@ WindowCommandLine ReadWindowCommandLine(const QStringList& arguments) {
                                      QStringLiteral("Print the version and exit."));
     parser.addOption(help);
     parser.addOption(version);
+    const PrintOptions print;
+    print.AddTo(parser);
     for (const auto& option : QtOptions) {
         QCommandLineOption qt(QLatin1String(option.name));
         if (option.value) qt.setValueName(QStringLiteral("value"));
@@ -104,5 +175,6 @@ WindowCommandLine ReadWindowCommandLine(const QStringList& arguments) {
         return Refused(QStringLiteral("one machine file at most, not %1").arg(files.size()));
     WindowCommandLine line;
     if (!files.isEmpty()) line.machineFile = files.constFirst();
+    if (const QString reason = print.Read(parser, line); !reason.isEmpty()) return Refused(reason);
     return line;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "LabelSheet.h"
+
 // The desktop entry's name without ".desktop": docks tie the window to its launcher by it,
 // and on Wayland it is the window's app id.
 inline constexpr const char* DesktopEntryName = "beadlore";
@@ -25,6 +27,10 @@ struct WindowCommandLine {
     QString out;         // for standard output
     QString error;       // the one line for standard error
     QString machineFile; // a machine file to open at start-up; empty: none
+    // --print-boxes OUT.pdf: the labels of machineFile's machine (or a fresh one) go to the
+    // file and the program ends, with no window.
+    QString printBoxes;
+    LabelChoice printChoice;
 };
 // arguments as main gets them, the program's name first. Qt's own options (-platform NAME,
 // -style NAME, ...) are passed over: QApplication takes them.

@@ -1,11 +1,14 @@
 // The program entry: the command line first (--help and --version need no display), then the
 // main window, the hidden settings dialog and the event loop. A machine file named on the
-// command line (a double-clicked file) opens at start-up.
+// command line (a double-clicked file) opens at start-up; with --print-boxes its labels go
+// to a PDF instead, with no window.
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 #include "Application.h"
+#include "PrintBoxes.h"
 #include "U_Beadlore2.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +20,16 @@ int main(int argc, char* argv[]) {
         if (!line.error.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(line.error));
         std::fputs(line.out.toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? line.status : 1;
+    }
+    if (!line.printBoxes.isEmpty()) {
+        // A file is all this makes: no display is needed, whatever the environment names.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        QString error;
+        const int status =
+            PrintBoxesCommand(line.printBoxes, line.printChoice, line.machineFile, error);
+        if (!error.isEmpty()) std::fprintf(stderr, "beadlore2: %s\n", qPrintable(error));
+        return status;
     }
     QApplication application(argc, argv);
     TForm1 Form1; // creates the hidden dialog BeadsDlg right after its own controls

@@ -1,0 +1,160 @@
+// The print dialog of the label sheet and the command line's PDF.
+#include "PrintBoxes.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Game.h"
+#include "LabelPages.h"
+#include "MachineFile.h"
+#include "QuietView.h"
+
+namespace {
+
+QComboBox* AddChoice(QFormLayout* form, const char* name, const QString& caption,
+                     const QStringList& items, int current) {
+    auto* box = new QComboBox(form->parentWidget());
+    box->setObjectName(QLatin1String(name));
+    box->addItems(items);
+    box->setCurrentIndex(current);
+    box->setAccessibleName(QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    form->addRow(caption, box);
+    return box;
+}
+
+// A printer set to the sheet's paper, painting from the paper's corner.
+void SetUpPrinter(QPrinter& printer, const LabelSheet& sheet) {
+    printer.setFullPage(true);
+    printer.setPageSize(SheetPageSize(sheet.Choice.paper));
+    printer.setDocName(QString::fromStdString(sheet.Title));
+}
+
+} // namespace
+
+PrintBoxes::PrintBoxes(const Game& game, QWidget* parent) : QDialog(parent), game(game) {
+    setObjectName(QStringLiteral("PrintBoxes"));
+    setWindowTitle(QStringLiteral("Print boxes"));
+    setAccessibleName(QStringLiteral("Print boxes"));
+    AskPdfFile = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save PDF"),
+                                            QStringLiteral("matchbox-labels.pdf"),
+                                            QStringLiteral("PDF files (*.pdf)"));
+    };
+    ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
+    ShowMessage = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Print boxes"), text);
+    };
+    AddChoices();
+    AddButtons();
+}
+
+void PrintBoxes::AddChoices() {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout();
+    layout->addLayout(form);
+    const QString x = QStringLiteral("X's boxes (%1)").arg(game.Positions.Count());
+    const QString o =
+        QStringLiteral("The second machine's boxes (%1)").arg(game.OMachine.Positions.Count());
+    const QString both = QStringLiteral("Both machines (%1)")
+                             .arg(game.Positions.Count() + game.OMachine.Positions.Count());
+    machines = AddChoice(form, "MachineChoice", QStringLiteral("&Machine:"), {x, o, both}, 0);
+    counts = AddChoice(form, "CountChoice", QStringLiteral("&Beads:"),
+                       {QStringLiteral("Starting beads"), QStringLiteral("Current counts")}, 0);
+    QStringList sizes;
+    for (int perPage : LabelsPerPageChoices) sizes << QStringLiteral("%1 labels a page").arg(perPage);
+    labelSize = AddChoice(form, "LabelSize", QStringLiteral("&Labels:"), sizes, 1);
+    paper = AddChoice(form, "PaperChoice", QStringLiteral("&Paper:"),
+                      {QStringLiteral("A4"), QStringLiteral("Letter")},
+                      LocalePaper() == PaperSize::Letter ? 1 : 0);
+}
+
+void PrintBoxes::AddButtons() {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    const auto add = [buttons](const char* name, const QString& caption) {
+        QPushButton* b = buttons->addButton(caption, QDialogButtonBox::ActionRole);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    connect(add("PreviewBtn", QStringLiteral("Pre&view...")), &QPushButton::clicked, this,
+            &PrintBoxes::PreviewBtnClick);
+    connect(add("PrintBtn", QStringLiteral("P&rint...")), &QPushButton::clicked, this,
+            &PrintBoxes::PrintBtnClick);
+    connect(add("SavePdfBtn", QStringLiteral("&Save PDF...")), &QPushButton::clicked, this,
+            &PrintBoxes::SavePdfBtnClick);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseBtn"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout()->addWidget(buttons);
+}
+
+LabelChoice PrintBoxes::Choice() const {
+    return {.machines = static_cast<LabelMachines>(machines->currentIndex()),
+            .current = counts->currentIndex() == 1,
+            .perPage = LabelsPerPageChoices[static_cast<size_t>(labelSize->currentIndex())],
+            .paper = paper->currentIndex() == 1 ? PaperSize::Letter : PaperSize::A4};
+}
+
+LabelSheet PrintBoxes::Sheet() const {
+    return MakeLabelSheet(game, Choice());
+}
+
+void PrintBoxes::PreviewBtnClick() {
+    const LabelSheet sheet = Sheet();
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer, sheet);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("PrintPreview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&sheet](QPrinter* shown) { PaintSheet(*shown, sheet); });
+    ExecDialog(preview);
+}
+
+void PrintBoxes::PrintBtnClick() {
+    const LabelSheet sheet = Sheet();
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer, sheet);
+    QPrintDialog dialog(&printer, this);
+    if (ExecDialog(dialog) != QDialog::Accepted) return;
+    if (!PaintSheet(printer, sheet)) ShowMessage(QStringLiteral("The labels could not be printed."));
+}
+
+void PrintBoxes::SavePdfBtnClick() {
+    QString path = AskPdfFile();
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    if (const QString error = WriteSheetPdf(path, Sheet()); !error.isEmpty()) ShowMessage(error);
+}
+
+PaperSize LocalePaper() {
+    return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter
+                                                                      : PaperSize::A4;
+}
+
+int PrintBoxesCommand(const QString& out, const LabelChoice& choice, const QString& machineFile,
+                      QString& error) {
+    QuietView view;
+    Game game(view);
+    game.SetCatalog(GenerateCatalog());
+    game.BuildBoxes();
+    if (!machineFile.isEmpty()) {
+        const MachineRead read =
+            ReadMachineFile(QFile::encodeName(machineFile).toStdString(), game.Positions);
+        if (!read.machine) {
+            error = QString::fromStdString(read.error);
+            return 2;
+        }
+        game.OpenMachine(*read.machine);
+    }
+    error = WriteSheetPdf(out, MakeLabelSheet(game, choice));
+    return error.isEmpty() ? 0 : 2;
+}

@@ -1,0 +1,54 @@
+// "Print boxes...": the print dialog for the labels of a matchbox machine to build in class
+// (which machine, starting or current counts, label size and paper), with its preview, the
+// printer and a PDF saved directly; and the same PDF from the command line, with no window.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+#include "LabelSheet.h"
+
+class Game;
+class QComboBox;
+class QPushButton;
+
+class PrintBoxes : public QDialog {
+    Q_OBJECT
+public:
+    PrintBoxes(const Game& game, QWidget* parent = nullptr);
+
+    LabelChoice Choice() const;
+    LabelSheet Sheet() const;
+
+    // "Preview...", "Print..." and "Save PDF...".
+    void PreviewBtnClick();
+    void PrintBtnClick();
+    void SavePdfBtnClick();
+
+    // The person's part, which tests answer: the PDF file to save to (empty: cancelled), a
+    // modal dialog run to its result, and a message shown.
+    std::function<QString()> AskPdfFile;
+    std::function<int(QDialog&)> ExecDialog;
+    std::function<void(const QString&)> ShowMessage;
+
+private:
+    void AddChoices();
+    void AddButtons();
+
+    const Game& game;
+    QComboBox* machines = nullptr;
+    QComboBox* counts = nullptr;
+    QComboBox* labelSize = nullptr;
+    QComboBox* paper = nullptr;
+};
+
+// The paper of the user's locale: Letter where it is the custom, A4 elsewhere.
+PaperSize LocalePaper();
+
+// `beadlore2 --print-boxes OUT.pdf`: the sheet of a fresh machine, or of the machine in
+// machineFile, written to out. Returns the program's exit status, with the line for standard
+// error in error when it fails.
+int PrintBoxesCommand(const QString& out, const LabelChoice& choice, const QString& machineFile,
+                      QString& error);
