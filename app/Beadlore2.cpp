@@ -24,6 +24,12 @@ int main(int argc, char* argv[]) {
     if (!line.printBoxes.isEmpty()) {
         // A file is all this makes: no display is needed, whatever the environment names.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Standard error carries the command's one error line; Qt's remarks on the session
+        // it runs in (no runtime folder under a script's account, say) are not for it.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "beadlore2: %s\n", qPrintable(text));
+        });
         QGuiApplication application(argc, argv);
         QString error;
         const int status =

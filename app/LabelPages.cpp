@@ -10,16 +10,15 @@
 
 #include <algorithm>
 
+#include "BoxPainter.h"
 #include "Controls.h"
 #include "MatchboxView.h"
 
 namespace {
 
 const QString TextFamily = QStringLiteral("Arial");
-const QString MarkFamily = QStringLiteral("Comic Sans MS"); // the marks as the matchbox view has them
 const QColor Ink(0x20, 0x20, 0x20);
 const QColor Faint(0x80, 0x80, 0x80);
-const QColor Taken(0xec, 0xec, 0xec);
 const QColor CutLine(0xb0, 0xb0, 0xb0);
 constexpr double PageMarginMm = 18; // of the explanation page
 
@@ -69,50 +68,18 @@ QColor CellColour(int cell) {
     return MatchboxView::LineColour(cell);
 }
 
-// A label's board: the marks in the taken cells; in each cell with beads a dot of the cell's
-// colour over the count. Each cell's number sits small in its corner, to find its colour.
-void PaintBoard(const Paper& paper, double left, double top, double side, const BoxLabel& label) {
-    const double cell = side / 3;
-    for (int c = 1; c <= 9; ++c) {
-        const double x = left + (c - 1) % 3 * cell, y = top + (c - 1) / 3 * cell;
-        const char mark = Cell(label.Key, c);
-        const bool taken = mark == MachineMark || mark == OpponentMark;
-        if (taken) paper.painter.fillRect(paper.Rect(x, y, cell, cell), Taken);
-        paper.Write({x + cell * 0.06, y + cell * 0.03, cell, cell}, QString::number(c),
-                    paper.Font(TextFamily, cell * 0.12), Qt::AlignLeft | Qt::AlignTop, Faint);
-        if (taken) {
-            paper.Write({x, y, cell, cell}, QString(QLatin1Char(mark)),
-                        paper.Font(MarkFamily, cell * 0.55, true), Qt::AlignCenter);
-            continue;
-        }
-        const int32_t beads = label.Beads[static_cast<size_t>(c - 1)];
-        if (beads <= 0) continue;
-        paper.Dot(x + cell / 2, y + cell * 0.38, cell * 0.36, CellColour(c));
-        paper.Write({x, y + cell * 0.6, cell, cell * 0.36}, QString::number(beads),
-                    paper.Font(TextFamily, cell * 0.2, true), Qt::AlignHCenter | Qt::AlignTop);
-    }
-    paper.Pen(Ink, std::max(0.25, side * 0.008));
-    for (int i = 0; i <= 3; ++i) {
-        paper.Line(left + i * cell, top, left + i * cell, top + side);
-        paper.Line(left, top + i * cell, left + side, top + i * cell);
-    }
-}
-
 void PaintLabel(const Paper& paper, double left, double top, const LabelGrid& grid,
                 const BoxLabel& label) {
+    static const BoxPainter boxes(BoxPainter::PaperColours(),
+                                  {.number = true, .move = true, .shade = false, .dots = true,
+                                   .game = false});
     const double w = grid.LabelWidth, h = grid.LabelHeight;
-    const double pad = 0.06 * std::min(w, h), head = 0.12 * h, foot = 0.08 * h;
-    const QFont headFont = paper.Font(TextFamily, head * 0.45, true);
-    const QRectF headPlace(left + pad, top + pad, w - 2 * pad, head);
-    paper.Write(headPlace, Text(LabelNumber(label)), headFont, Qt::AlignLeft | Qt::AlignVCenter);
-    paper.Write(headPlace, Text(LabelMove(label)), headFont, Qt::AlignRight | Qt::AlignVCenter);
-    const double side = std::min(w - 2 * pad, h - 2 * pad - head - foot);
-    const double boardLeft = left + (w - side) / 2, boardTop = top + pad + head;
-    PaintBoard(paper, boardLeft, boardTop, side, label);
-    int64_t total = 0;
-    for (int32_t beads : label.Beads) total += beads;
-    paper.Write({left + pad, boardTop + side, w - 2 * pad, foot},
-                QStringLiteral("%1 beads").arg(total), paper.Font(TextFamily, foot * 0.4),
+    const double pad = 0.07 * std::min(w, h), foot = 0.08 * h;
+    const SheetBox box = LabelBox(label);
+    boxes.Paint(paper.painter, paper.Rect(left + pad, top + pad, w - 2 * pad, h - 2 * pad - foot),
+                box);
+    paper.Write({left + pad, top + h - pad - foot, w - 2 * pad, foot},
+                QStringLiteral("%1 beads").arg(box.TotalBeads), paper.Font(TextFamily, foot * 0.4),
                 Qt::AlignHCenter | Qt::AlignVCenter, Faint);
 }
 

@@ -122,13 +122,12 @@ LabelSheet MakeLabelSheet(const Game& game, const LabelChoice& choice) {
     return sheet;
 }
 
-std::string LabelNumber(const BoxLabel& label) {
-    return "#" + std::to_string(label.Box);
-}
-
-std::string LabelMove(const BoxLabel& label) {
-    const std::string move = "Move " + std::to_string(label.Move);
-    return label.Machine == OpponentMark ? move + " (O)" : move;
+SheetBox LabelBox(const BoxLabel& label) {
+    MatchBox counts;
+    counts.StartBeads = counts.Beads = label.Beads;
+    counts.BoxMove = label.Move;
+    return SheetBoxOf(label.Box, label.Key, counts, 0,
+                      label.Machine == OpponentMark ? "O" : "");
 }
 
 std::string BeadChangeWords(int64_t change) {

@@ -11,6 +11,7 @@
 
 #include "BeadSettings.h"
 #include "Board.h"
+#include "BoxSheet.h"
 #include "MatchBox.h"
 
 class Game;
@@ -68,10 +69,9 @@ struct LabelSheet {
 // The sheet of the game's machines as they are (their settings, rules and counts).
 LabelSheet MakeLabelSheet(const Game& game, const LabelChoice& choice);
 
-// "#17", as the listing and the history name the box.
-std::string LabelNumber(const BoxLabel& label);
-// "Move 5"; "Move 4 (O)" for the second machine.
-std::string LabelMove(const BoxLabel& label);
+// The label's box as the box painter draws it: its number and move, its cells with their
+// counts; the cells without beads hold none.
+SheetBox LabelBox(const BoxLabel& label);
 // What a game's change of a count means for a drawn bead that lies outside its box: "put the
 // drawn bead back with 2 more of its colour", "keep the drawn bead out".
 std::string BeadChangeWords(int64_t change);

@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include "Application.h"
+#include "GeneratedCatalog.h"
+#include "MachineFile.h"
+#include "PdfText.h"
 
 namespace {
 
@@ -42,6 +45,10 @@ private slots:
     void commandLine();
     void programs_data();
     void programs();
+    void printOptions_data();
+    void printOptions();
+    void printBoxesWritesThePdf_data();
+    void printBoxesWritesThePdf();
 };
 
 void ApplicationTest::theDesktopKnowsTheProgramByItsEntry() {
@@ -103,6 +110,25 @@ void ApplicationTest::commandLine_data() {
                                      << "beadlore2: Missing value after '-platform'" + hint << "";
     QTest::newRow("two files") << QStringList{"a.beadlore", "b.beadlore"} << true << 2 << ""
                                << "beadlore2: one machine file at most, not 2" + hint << "";
+    QTest::newRow("labels of a file") << QStringList{"--print-boxes", "l.pdf", "m.beadlore"}
+                                      << false << 0 << ""
+                                      << ""
+                                      << "m.beadlore";
+    QTest::newRow("a print option alone")
+        << QStringList{"--current", "m.beadlore"} << true << 2 << ""
+        << "beadlore2: --current goes with --print-boxes" + hint << "";
+    QTest::newRow("no such machine")
+        << QStringList{"--print-boxes", "l.pdf", "--machine", "z"} << true << 2 << ""
+        << "beadlore2: --machine takes x, o or both, not 'z'" + hint << "";
+    QTest::newRow("no such label size")
+        << QStringList{"--print-boxes", "l.pdf", "--labels", "8"} << true << 2 << ""
+        << "beadlore2: --labels takes 6, 12 or 24, not '8'" + hint << "";
+    QTest::newRow("no such paper")
+        << QStringList{"--print-boxes", "l.pdf", "--paper", "a5"} << true << 2 << ""
+        << "beadlore2: --paper takes a4 or letter, not 'a5'" + hint << "";
+    QTest::newRow("no file to print to")
+        << QStringList{"--print-boxes"} << true << 2 << ""
+        << "beadlore2: Missing value after '--print-boxes'" + hint << "";
 }
 
 void ApplicationTest::commandLine() {
@@ -129,12 +155,20 @@ void ApplicationTest::programs_data() {
     QTest::addColumn<QString>("err"); // the one line of standard error
     const QString window = WINDOW_PROGRAM, trainer = TRAINER_PROGRAM;
     QTest::newRow("window --help")
-        << window << QStringList{"--help"} << 0 << "  -v, --version  Print the version and exit."
+        << window << QStringList{"--help"} << 0
+        << "  -v, --version            Print the version and exit."
         << "";
     QTest::newRow("window --version")
         << window << QStringList{"--version"} << 0 << "beadlore2 " BEADLORE_VERSION << "";
     QTest::newRow("window --bogus") << window << QStringList{"--bogus", "m.beadlore"} << 2 << ""
                                     << "beadlore2: Unknown option 'bogus'; see 'beadlore2 --help'";
+    const QString machines = "beadlore2: Cannot open the machine file ";
+    QTest::newRow("window --print-boxes of no file")
+        << window << QStringList{"--print-boxes", "/tmp/l.pdf", "/nonexistent/m.beadlore"} << 2
+        << "" << machines + "\"/nonexistent/m.beadlore\": No such file or directory";
+    QTest::newRow("window --print-boxes into no folder")
+        << window << QStringList{"--print-boxes", "/nonexistent/l.pdf"} << 2 << ""
+        << "beadlore2: Cannot write /nonexistent/l.pdf: No such file or directory";
     QTest::newRow("trainer --help")
         << trainer << QStringList{"--help"} << 0 << "Usage: beadlore-train [OPTIONS]"
         << "";
@@ -160,6 +194,82 @@ void ApplicationTest::programs() {
     else
         QVERIFY2(run.out.split('\n').contains(out), qPrintable(run.out));
     QCOMPARE(run.err, err.isEmpty() ? QString() : err + '\n');
+}
+
+void ApplicationTest::printOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("machines"); // LabelMachines
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<bool>("letter");
+    QTest::newRow("defaults") << QStringList{} << 0 << false << 12 << false;
+    QTest::newRow("o") << QStringList{"--machine", "o"} << 1 << false << 12 << false;
+    QTest::newRow("both, current")
+        << QStringList{"--machine=Both", "--current"} << 2 << true << 12 << false;
+    QTest::newRow("24 on letter")
+        << QStringList{"--labels", "24", "--paper", "letter"} << 0 << false << 24 << true;
+    QTest::newRow("x, 6 on a4")
+        << QStringList{"--machine", "x", "--labels=6", "--paper=A4"} << 0 << false << 6 << false;
+}
+
+void ApplicationTest::printOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, machines);
+    QFETCH(bool, current);
+    QFETCH(int, perPage);
+    QFETCH(bool, letter);
+    QLocale::setDefault(QLocale::c()); // the paper's default is the locale's: A4 here
+    const WindowCommandLine line =
+        ReadWindowCommandLine(QStringList{"beadlore2", "--print-boxes", "out.pdf"} + arguments);
+    QVERIFY2(!line.exit, qPrintable(line.error));
+    QCOMPARE(line.printBoxes, QString("out.pdf"));
+    QCOMPARE(static_cast<int>(line.printChoice.machines), machines);
+    QCOMPARE(line.printChoice.current, current);
+    QCOMPARE(line.printChoice.perPage, perPage);
+    QCOMPARE(line.printChoice.paper, letter ? PaperSize::Letter : PaperSize::A4);
+    QCOMPARE(ReadWindowCommandLine({"beadlore2"}).printBoxes, QString());
+}
+
+void ApplicationTest::printBoxesWritesThePdf_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("paper"); // as pdfinfo names it
+    QTest::addColumn<bool>("trained");  // the counts of the trained machine file
+    const QString trained = QString(BEADLORE_FIXTURES) + "/trained.beadlore";
+    QTest::newRow("a fresh machine") << QStringList{} << 1 + 26 << "(A4)" << false;
+    QTest::newRow("both on letter")
+        << QStringList{"--machine", "both", "--labels", "24", "--paper", "letter"} << 1 + 25
+        << "(letter)" << false;
+    QTest::newRow("a trained machine's counts")
+        << QStringList{"--current", "--paper", "a4", trained} << 1 + 26 << "(A4)" << true;
+}
+
+// As a script runs it: no display, nothing on standard output or error, the PDF in place.
+void ApplicationTest::printBoxesWritesThePdf() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, pages);
+    QFETCH(QString, paper);
+    QFETCH(bool, trained);
+    QTemporaryDir folder;
+    const QString out = folder.filePath("labels.pdf");
+    const Run run = RunProgram(WINDOW_PROGRAM, QStringList{"--print-boxes", out} + arguments);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QString());
+    QCOMPARE(PdfPages(out), pages);
+    QVERIFY(PopplerOutput("pdfinfo", {out}).contains(paper));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"labels.pdf"});
+    if (!trained) return;
+    // The beads to buy are the sums of the file's counts, not of the starting beads.
+    const MachineRead read = ReadMachineFile(BEADLORE_FIXTURES "/trained.beadlore",
+                                             GeneratedCatalog());
+    QVERIFY(read.machine);
+    int64_t beads = 0;
+    for (const BoxCounts& box : read.machine->Boxes)
+        for (int32_t count : box.Beads) beads += count;
+    QVERIFY(beads != 1917);
+    QVERIFY2(PdfText(out, 1).split('\n').contains(QString::number(beads)),
+             qPrintable(PdfText(out, 1)));
 }
 
 QTEST_MAIN(ApplicationTest)

@@ -57,11 +57,24 @@ TEST(LabelSheetTest, LabelsEveryBoxByMachineThenMoveThenNumber) {
         }
         EXPECT_EQ(moves, c.moves);
     }
-    const LabelSheet sheet = MakeLabelSheet(p.game, {});
-    EXPECT_EQ(LabelNumber(sheet.Labels[0]), "#0");
-    EXPECT_EQ(LabelMove(sheet.Labels[0]), "Move 1");
-    EXPECT_EQ(LabelMove(MakeLabelSheet(p.game, {.machines = LabelMachines::O}).Labels[0]),
-              "Move 2 (O)");
+}
+
+TEST(LabelSheetTest, ALabelsBoxShowsTheCellsThatHoldBeads) {
+    const BoxLabel label{.Machine = OpponentMark, .Box = 7, .Move = 4, .Key = Key("X~~ ~O~ ~~X"),
+                         .Beads = {0, 3, 0, 3, 0, 0, 3, 3, 0}};
+    const SheetBox box = LabelBox(label);
+    EXPECT_EQ(box.Box, 7);
+    EXPECT_EQ(box.Move, 4);
+    EXPECT_EQ(box.Machine, "O");
+    EXPECT_EQ(box.Key, label.Key);
+    EXPECT_EQ(box.TotalBeads, 12);
+    for (int c = 1; c <= 9; ++c) {
+        const SheetCell& cell = box.Cells[static_cast<size_t>(c - 1)];
+        SCOPED_TRACE(c);
+        EXPECT_EQ(cell.Mark, Cell(label.Key, c));
+        EXPECT_EQ(cell.Holds, label.Beads[static_cast<size_t>(c - 1)] > 0); // cell 3 is free
+        EXPECT_EQ(cell.Beads, label.Beads[static_cast<size_t>(c - 1)]);
+    }
 }
 
 TEST(LabelSheetTest, StartingOrCurrentCounts) {

@@ -1,0 +1,284 @@
+// The print dialog of a machine's labels, driven by its controls: the PDF it saves read back
+// as a reader's viewer does (its pages, the labels' texts in order, each label's board and
+// counts), its preview, and a file it cannot write.
+#include <QComboBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+
+#include "BoardHelpers.h"
+#include "Game.h"
+#include "GeneratedCatalog.h"
+#include "LabelSheet.h"
+#include "PdfText.h"
+#include "PrintBoxes.h"
+#include "QuietView.h"
+
+namespace {
+
+struct PrintedGame {
+    QuietView view;
+    Game game{view};
+    PrintedGame() {
+        game.SetCatalog(GeneratedCatalog());
+        game.BuildBoxes();
+    }
+};
+
+void Choose(PrintBoxes& dialog, const char* name, int index) {
+    auto* box = dialog.findChild<QComboBox*>(name);
+    QVERIFY2(box, name);
+    box->setCurrentIndex(index);
+}
+
+// Saves the dialog's PDF through its button, answering the file question with path.
+void SavePdf(PrintBoxes& dialog, const QString& path) {
+    dialog.AskPdfFile = [path] { return path; };
+    auto* save = dialog.findChild<QPushButton*>("SavePdfBtn");
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+}
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+QRectF LabelPlace(const LabelGrid& grid, int i) {
+    return {(grid.Left + i % grid.Columns * grid.LabelWidth) * PointsPerMm,
+            (grid.Top + i / grid.Columns * grid.LabelHeight) * PointsPerMm,
+            grid.LabelWidth * PointsPerMm, grid.LabelHeight * PointsPerMm};
+}
+
+// The words on a label's board: the label's words but its top line (number and move) and its
+// bottom line (the bead count).
+std::vector<PdfWord> BoardWords(const std::vector<PdfWord>& words, const QRectF& label) {
+    std::vector<PdfWord> on;
+    for (const PdfWord& word : words)
+        if (label.contains(word.place.center())) on.push_back(word);
+    if (on.empty()) return on;
+    const auto y = [](const PdfWord& w) { return w.place.center().y(); };
+    const auto [top, bottom] = std::minmax_element(
+        on.begin(), on.end(), [&](const PdfWord& a, const PdfWord& b) { return y(a) < y(b); });
+    const double topY = y(*top), bottomY = y(*bottom);
+    std::erase_if(on, [&](const PdfWord& w) {
+        return std::abs(y(w) - topY) < 3 || std::abs(y(w) - bottomY) < 3;
+    });
+    return on;
+}
+
+// The centres of a board's three columns and rows, from the label's corner, read off a label
+// that shows a word in each of its nine cells.
+struct CellCentres {
+    std::array<double, 3> columns{}, rows{};
+};
+CellCentres CellsOf(std::vector<PdfWord> words, const QRectF& label) {
+    CellCentres cells;
+    if (words.size() != 9) return cells;
+    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.place.center().y() < b.place.center().y();
+    });
+    for (size_t row = 0; row < 3; ++row) {
+        std::array<double, 3> xs{};
+        for (size_t i = 0; i < 3; ++i) {
+            xs[i] = words[3 * row + i].place.center().x() - label.left();
+            cells.rows[row] += (words[3 * row + i].place.center().y() - label.top()) / 3;
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i < 3; ++i) cells.columns[i] += xs[i] / 3;
+    }
+    return cells;
+}
+
+size_t Nearest(const std::array<double, 3>& centres, double at) {
+    size_t best = 0;
+    for (size_t i = 1; i < 3; ++i)
+        if (std::abs(centres[i] - at) < std::abs(centres[best] - at)) best = i;
+    return best;
+}
+
+// A label's board as the PDF shows it: the marks as a key, the free cells' counts (0 where a
+// cell shows none).
+struct ReadBoard {
+    std::string key = EmptyKey();
+    BeadCounts beads{};
+    int words = 0;
+};
+ReadBoard ReadLabel(const std::vector<PdfWord>& words, const QRectF& label,
+                    const CellCentres& cells) {
+    ReadBoard board;
+    for (const PdfWord& word : BoardWords(words, label)) {
+        const QPointF at = word.place.center() - label.topLeft();
+        const size_t c = 3 * Nearest(cells.rows, at.y()) + Nearest(cells.columns, at.x());
+        ++board.words;
+        if (word.text == "X" || word.text == "O")
+            board.key[c] = word.text[0].toLatin1();
+        else
+            board.beads[c] = word.text.toInt();
+    }
+    return board;
+}
+
+} // namespace
+
+class PrintBoxesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void savedPdfHoldsEveryLabelInOrder_data();
+    void savedPdfHoldsEveryLabelInOrder();
+    void eachLabelsBoardReadsBack_data();
+    void eachLabelsBoardReadsBack();
+    void previewShowsEveryPage();
+    void aFileThatCannotBeWrittenIsSaidOnce();
+};
+
+void PrintBoxesTest::savedPdfHoldsEveryLabelInOrder_data() {
+    QTest::addColumn<int>("machine"); // the MachineChoice item
+    QTest::addColumn<int>("size");    // the LabelSize item
+    QTest::addColumn<int>("paper");   // the PaperChoice item
+    QTest::addColumn<QString>("title");
+    QTest::newRow("X, 12 on A4") << 0 << 1 << 0 << "A matchbox machine to build: X's 304 boxes";
+    QTest::newRow("O, 24 on Letter") << 1 << 2 << 1
+                                     << "A matchbox machine to build: the second machine's 289 "
+                                        "boxes, playing O";
+    QTest::newRow("both, 6 on A4") << 2 << 0 << 0
+                                   << "Two matchbox machines to build: X's and O's 593 boxes";
+}
+
+void PrintBoxesTest::savedPdfHoldsEveryLabelInOrder() {
+    QFETCH(int, machine);
+    QFETCH(int, size);
+    QFETCH(int, paper);
+    QFETCH(QString, title);
+    PrintedGame p;
+    PrintBoxes dialog(p.game);
+    Choose(dialog, "MachineChoice", machine);
+    Choose(dialog, "LabelSize", size);
+    Choose(dialog, "PaperChoice", paper);
+    const LabelSheet sheet = dialog.Sheet();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("labels.pdf");
+    SavePdf(dialog, path);
+
+    QCOMPARE(PdfPages(path), sheet.Pages());
+    const QStringList pages = PdfText(path).split('\f');
+    QVERIFY(pages.size() >= sheet.Pages());
+    const QString first = QString(pages[0]).replace('\n', ' ');
+    QVERIFY2(first.contains(title), qPrintable(first));
+    QVERIFY(first.contains(QString("in all %1").arg(sheet.TotalBeads)) ||
+            first.contains(QString::number(sheet.TotalBeads)));
+    for (const std::string& line : sheet.HandLines)
+        QVERIFY2(first.simplified().contains(QString::fromStdString(line).simplified()),
+                 line.c_str());
+    // Every label's number and move, page by page in the sheet's order.
+    static const QRegularExpression caption("#(\\d+)\\s+move\\s+(\\d+)");
+    for (int page = 1; page < sheet.Pages(); ++page) {
+        std::vector<std::pair<int, int>> shown, expected;
+        for (auto it = caption.globalMatch(pages[page]); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            shown.emplace_back(m.captured(1).toInt(), m.captured(2).toInt());
+        }
+        for (const BoxLabel* label : sheet.LabelsOn(page)) expected.emplace_back(label->Box, label->Move);
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        QVERIFY2(shown == expected, qPrintable(QString("page %1").arg(page + 1)));
+        QVERIFY(pages[page].contains(QString("Page %1 of %2").arg(page + 1).arg(sheet.Pages())));
+    }
+}
+
+void PrintBoxesTest::eachLabelsBoardReadsBack_data() {
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<int>("size");
+    QTest::newRow("X's starting beads") << 0 << false << 1;
+    QTest::newRow("X's counts after learning") << 0 << true << 1;
+    QTest::newRow("the second machine's, 24 a page") << 1 << false << 2;
+    QTest::newRow("the second machine's counts, 6 a page") << 1 << true << 0;
+}
+
+// Page 2's labels, each board read back cell by cell from the PDF's words and places.
+void PrintBoxesTest::eachLabelsBoardReadsBack() {
+    QFETCH(int, machine);
+    QFETCH(bool, current);
+    QFETCH(int, size);
+    PrintedGame p;
+    QTemporaryDir folder;
+    PrintBoxes dialog(p.game);
+    Choose(dialog, "MachineChoice", machine);
+    Choose(dialog, "LabelSize", size);
+    // Learning leaves cells empty and counts of two digits, in boxes of the page read back.
+    Catalog& positions = machine == 1 ? p.game.OMachine.Positions : p.game.Positions;
+    const std::vector<const BoxLabel*> start = dialog.Sheet().LabelsOn(1);
+    for (size_t i : {0, 1, 4}) {
+        BeadCounts& beads = positions[start[i]->Box].Box->Beads;
+        for (size_t c = 0; c < 9; ++c)
+            if (beads[c] > 0) beads[c] = static_cast<int32_t>((c * 7 + i) % 13);
+    }
+    // The cells' places, from the starting beads: a word in every cell of every board.
+    SavePdf(dialog, folder.filePath("start.pdf"));
+    const LabelGrid grid = dialog.Sheet().Grid;
+    const CellCentres cells = CellsOf(BoardWords(PdfWords(folder.filePath("start.pdf"), 2),
+                                                LabelPlace(grid, 0)),
+                                     LabelPlace(grid, 0));
+    QVERIFY(cells.columns[0] > 0 && cells.columns[0] < cells.columns[1] &&
+            cells.columns[1] < cells.columns[2]);
+    QVERIFY(cells.rows[0] > 0 && cells.rows[0] < cells.rows[1] && cells.rows[1] < cells.rows[2]);
+
+    Choose(dialog, "CountChoice", current ? 1 : 0);
+    const QString path = folder.filePath("labels.pdf");
+    SavePdf(dialog, path);
+    const LabelSheet sheet = dialog.Sheet();
+    const std::vector<PdfWord> words = PdfWords(path, 2);
+    const std::vector<const BoxLabel*> labels = sheet.LabelsOn(1);
+    QCOMPARE(static_cast<int>(labels.size()), grid.Columns * grid.Rows);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const BoxLabel& label = *labels[i];
+        const ReadBoard board = ReadLabel(words, LabelPlace(grid, static_cast<int>(i)), cells);
+        const QByteArray where = QString("label %1, box #%2").arg(i).arg(label.Box).toUtf8();
+        QVERIFY2(board.key == label.Key, where + " shows " + board.key.c_str());
+        QVERIFY2(board.beads == label.Beads, where);
+        const Catalog& from = label.Machine == OpponentMark ? p.game.OMachine.Positions
+                                                            : p.game.Positions;
+        const MatchBox& box = *from[label.Box].Box;
+        QVERIFY2(board.beads == (current ? box.Beads : box.StartBeads), where);
+    }
+}
+
+void PrintBoxesTest::previewShowsEveryPage() {
+    PrintedGame p;
+    PrintBoxes dialog(p.game);
+    Choose(dialog, "LabelSize", 2);
+    int shownPages = -1;
+    dialog.ExecDialog = [&](QDialog& shown) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&shown);
+        auto* widget = shown.findChild<QPrintPreviewWidget*>();
+        if (!preview || !widget) return int(QDialog::Rejected);
+        widget->updatePreview();
+        shownPages = widget->pageCount();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(dialog.findChild<QPushButton*>("PreviewBtn"), Qt::LeftButton);
+    QCOMPARE(shownPages, dialog.Sheet().Pages());
+    QCOMPARE(shownPages, 1 + 13);
+}
+
+void PrintBoxesTest::aFileThatCannotBeWrittenIsSaidOnce() {
+    PrintedGame p;
+    PrintBoxes dialog(p.game);
+    QStringList messages;
+    dialog.ShowMessage = [&](const QString& text) { messages << text; };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("no such folder/labels.pdf");
+    SavePdf(dialog, path);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith("Cannot write " + path), qPrintable(messages[0]));
+    // Cancelled: nothing is asked again, nothing written, nothing said.
+    SavePdf(dialog, QString());
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+QTEST_MAIN(PrintBoxesTest)
+#include "PrintBoxesTest.moc"
