@@ -1,6 +1,7 @@
 // The print dialog of the label sheet and the command line's PDF.
 #include "PrintBoxes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -70,6 +71,15 @@ void PrintBoxes::AddChoices() {
     machines = AddChoice(form, "MachineChoice", QStringLiteral("&Machine:"), {x, o, both}, 0);
     counts = AddChoice(form, "CountChoice", QStringLiteral("&Beads:"),
                        {QStringLiteral("Starting beads"), QStringLiteral("Current counts")}, 0);
+    // Shown under that rule only: the labels then hold its boxes' starting beads, or, unticked,
+    // beads on every free cell. The counts now are the boxes' own, by the rule.
+    symmetricAsOne = new QCheckBox(QStringLiteral("S&ymmetric moves as one"), this);
+    symmetricAsOne->setObjectName(QStringLiteral("SymmetricAsOne"));
+    symmetricAsOne->setChecked(true);
+    symmetricAsOne->setVisible(game.Rules.SymmetricMoves);
+    form->addRow(QString(), symmetricAsOne);
+    connect(counts, &QComboBox::currentIndexChanged, symmetricAsOne,
+            [this](int index) { symmetricAsOne->setEnabled(index == 0); });
     QStringList sizes;
     for (int perPage : LabelsPerPageChoices) sizes << QStringLiteral("%1 labels a page").arg(perPage);
     labelSize = AddChoice(form, "LabelSize", QStringLiteral("&Labels:"), sizes, 1);
@@ -100,6 +110,7 @@ void PrintBoxes::AddButtons() {
 LabelChoice PrintBoxes::Choice() const {
     return {.machines = static_cast<LabelMachines>(machines->currentIndex()),
             .current = counts->currentIndex() == 1,
+            .symmetricAsOne = game.Rules.SymmetricMoves && symmetricAsOne->isChecked(),
             .perPage = LabelsPerPageChoices[static_cast<size_t>(labelSize->currentIndex())],
             .paper = paper->currentIndex() == 1 ? PaperSize::Letter : PaperSize::A4};
 }
@@ -155,6 +166,8 @@ int PrintBoxesCommand(const QString& out, const LabelChoice& choice, const QStri
         }
         game.OpenMachine(*read.machine);
     }
-    error = WriteSheetPdf(out, MakeLabelSheet(game, choice));
+    LabelChoice byRules = choice;
+    byRules.symmetricAsOne = game.Rules.SymmetricMoves;
+    error = WriteSheetPdf(out, MakeLabelSheet(game, byRules));
     return error.isEmpty() ? 0 : 2;
 }

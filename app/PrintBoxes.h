@@ -1,6 +1,7 @@
 // "Print boxes...": the print dialog for the labels of a matchbox machine to build in class
-// (which machine, starting or current counts, label size and paper), with its preview, the
-// printer and a PDF saved directly; and the same PDF from the command line, with no window.
+// (which machine, starting or current counts, symmetric moves as one under that rule, label
+// size and paper), with its preview, the printer and a PDF saved directly; and the same PDF
+// from the command line, with no window.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include "LabelSheet.h"
 
 class Game;
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 
@@ -40,6 +42,7 @@ private:
     const Game& game;
     QComboBox* machines = nullptr;
     QComboBox* counts = nullptr;
+    QCheckBox* symmetricAsOne = nullptr;
     QComboBox* labelSize = nullptr;
     QComboBox* paper = nullptr;
 };

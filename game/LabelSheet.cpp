@@ -18,10 +18,13 @@ PaperMm PaperOf(PaperSize paper) {
     return paper == PaperSize::Letter ? PaperMm{215.9, 279.4} : PaperMm{210, 297};
 }
 
-// The starting counts of a box of this move: the settings' initial beads on each free cell.
-BeadCounts StartingBeads(std::string_view key, int move, const BeadParameters& settings) {
+// The starting counts of a box of this move: the settings' initial beads on each free cell,
+// or on one cell of each class of moves.
+BeadCounts StartingBeads(std::string_view key, int move, const BeadParameters& settings,
+                         bool symmetricAsOne) {
     MatchBox box;
-    box.Fill(key, settings[BeadSlot::Init1 + static_cast<size_t>(InitLevel(move))]);
+    box.Fill(key, settings[BeadSlot::Init1 + static_cast<size_t>(InitLevel(move))],
+             MachineRules{.SymmetricMoves = symmetricAsOne});
     return box.StartBeads;
 }
 
@@ -34,7 +37,8 @@ void AddLabels(std::vector<BoxLabel>& labels, const Catalog& positions, char mac
         BoxLabel label{.Machine = machine, .Box = i, .Move = BoxMoveOf(entry.Key, machine),
                        .Key = entry.Key};
         label.Beads = choice.current ? entry.Box->Beads
-                                     : StartingBeads(entry.Key, label.Move, settings);
+                                     : StartingBeads(entry.Key, label.Move, settings,
+                                                     choice.symmetricAsOne);
         labels.push_back(std::move(label));
     }
     // Catalog order within a move: a stable sort by move keeps it.
@@ -114,11 +118,19 @@ LabelSheet MakeLabelSheet(const Game& game, const LabelChoice& choice) {
         for (size_t c = 0; c < 9; ++c) sheet.BeadsToBuy[c] += label.Beads[c];
     for (int64_t beads : sheet.BeadsToBuy) sheet.TotalBeads += beads;
     sheet.Title = SheetTitle(choice.machines, static_cast<int>(sheet.Labels.size()));
-    sheet.HandLines = HandLines(game.BeadSettings, false, choice.machines != LabelMachines::X);
-    sheet.HandLines.insert(sheet.HandLines.begin(),
-                           choice.current ? "Each label shows the beads its box holds now."
-                                          : "Each label shows the starting beads of the "
-                                            "settings in force.");
+    sheet.HandLines = HandLines(game.BeadSettings, game.Rules.EmptyBoxResigns,
+                                choice.machines != LabelMachines::X);
+    auto next = sheet.HandLines.insert(sheet.HandLines.begin(),
+                                       choice.current
+                                           ? "Each label shows the beads its box holds now."
+                                           : "Each label shows the starting beads of the "
+                                             "settings in force.");
+    // The counts now hold beads as the machine's rules fill its boxes.
+    if (choice.current ? game.Rules.SymmetricMoves : choice.symmetricAsOne)
+        sheet.HandLines.insert(next + 1,
+                               "Moves that the position's own turns and mirrors make the same "
+                               "are one kind of bead: a box holds beads on one cell of each "
+                               "kind.");
     return sheet;
 }
 

@@ -1,6 +1,7 @@
 // The print dialog of a machine's labels, driven by its controls: the PDF it saves read back
 // as a reader's viewer does (its pages, the labels' texts in order, each label's board and
 // counts), its preview, and a file it cannot write.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -92,6 +93,18 @@ CellCentres CellsOf(std::vector<PdfWord> words, const QRectF& label) {
     return cells;
 }
 
+// The same off the first label of a page.
+CellCentres CentresOn(const QString& pdf, int page, const LabelGrid& grid) {
+    const QRectF first = LabelPlace(grid, 0);
+    return CellsOf(BoardWords(PdfWords(pdf, page), first), first);
+}
+
+bool Ordered(const CellCentres& cells) {
+    return cells.columns[0] > 0 && cells.columns[0] < cells.columns[1] &&
+           cells.columns[1] < cells.columns[2] && cells.rows[0] > 0 &&
+           cells.rows[0] < cells.rows[1] && cells.rows[1] < cells.rows[2];
+}
+
 size_t Nearest(const std::array<double, 3>& centres, double at) {
     size_t best = 0;
     for (size_t i = 1; i < 3; ++i)
@@ -130,6 +143,7 @@ private slots:
     void savedPdfHoldsEveryLabelInOrder();
     void eachLabelsBoardReadsBack_data();
     void eachLabelsBoardReadsBack();
+    void symmetricMovesAsOneUnderThatRule();
     void previewShowsEveryPage();
     void aFileThatCannotBeWrittenIsSaidOnce();
 };
@@ -219,12 +233,8 @@ void PrintBoxesTest::eachLabelsBoardReadsBack() {
     // The cells' places, from the starting beads: a word in every cell of every board.
     SavePdf(dialog, folder.filePath("start.pdf"));
     const LabelGrid grid = dialog.Sheet().Grid;
-    const CellCentres cells = CellsOf(BoardWords(PdfWords(folder.filePath("start.pdf"), 2),
-                                                LabelPlace(grid, 0)),
-                                     LabelPlace(grid, 0));
-    QVERIFY(cells.columns[0] > 0 && cells.columns[0] < cells.columns[1] &&
-            cells.columns[1] < cells.columns[2]);
-    QVERIFY(cells.rows[0] > 0 && cells.rows[0] < cells.rows[1] && cells.rows[1] < cells.rows[2]);
+    const CellCentres cells = CentresOn(folder.filePath("start.pdf"), 2, grid);
+    QVERIFY(Ordered(cells));
 
     Choose(dialog, "CountChoice", current ? 1 : 0);
     const QString path = folder.filePath("labels.pdf");
@@ -244,6 +254,47 @@ void PrintBoxesTest::eachLabelsBoardReadsBack() {
         const MatchBox& box = *from[label.Box].Box;
         QVERIFY2(board.beads == (current ? box.Beads : box.StartBeads), where);
     }
+}
+
+void PrintBoxesTest::symmetricMovesAsOneUnderThatRule() {
+    PrintedGame p;
+    QVERIFY(!PrintBoxes(p.game).findChild<QCheckBox*>("SymmetricAsOne")->isVisibleTo(nullptr));
+    p.game.Rules = Rules1961;
+    p.game.BeadSettings = ReadBeadSettings(Preset1961Values);
+    p.game.BuildBoxes();
+    PrintBoxes dialog(p.game);
+    auto* asOne = dialog.findChild<QCheckBox*>("SymmetricAsOne");
+    QVERIFY(asOne->isVisibleTo(&dialog));
+    QVERIFY(asOne->isChecked());
+    Choose(dialog, "CountChoice", 1);
+    QVERIFY(!asOne->isEnabled()); // the counts now hold beads by the rule anyway
+    Choose(dialog, "CountChoice", 0);
+    QVERIFY(asOne->isEnabled());
+
+    // Unticked, every free cell holds beads: the cells' places from those boards.
+    QTemporaryDir folder;
+    asOne->setChecked(false);
+    SavePdf(dialog, folder.filePath("every-cell.pdf"));
+    const LabelGrid grid = dialog.Sheet().Grid;
+    const CellCentres cells = CentresOn(folder.filePath("every-cell.pdf"), 2, grid);
+    QVERIFY(Ordered(cells));
+
+    asOne->setChecked(true);
+    const QString path = folder.filePath("classes.pdf");
+    SavePdf(dialog, path);
+    const LabelSheet sheet = dialog.Sheet();
+    const std::vector<PdfWord> words = PdfWords(path, 2);
+    const std::vector<const BoxLabel*> labels = sheet.LabelsOn(1);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const ReadBoard board = ReadLabel(words, LabelPlace(grid, static_cast<int>(i)), cells);
+        QVERIFY2(board.beads == p.game.Positions[labels[i]->Box].Box->StartBeads,
+                 qPrintable(QString("label %1").arg(i)));
+        QVERIFY(board.key == labels[i]->Key);
+    }
+    QCOMPARE(labels[0]->Beads, (BeadCounts{4, 4, 0, 0, 4, 0, 0, 0, 0}));
+    const QString first = PdfText(path, 1).simplified();
+    QVERIFY(first.contains("A box without beads resigns"));
+    QVERIFY(first.contains("one cell of each kind"));
 }
 
 void PrintBoxesTest::previewShowsEveryPage() {

@@ -123,6 +123,53 @@ TEST(LabelSheetTest, BeadsToBuyAreTheSumsOverAllLabels) {
     EXPECT_EQ(MakeLabelSheet(p.game, {}).TotalBeads, 2 * sheet.TotalBeads);
 }
 
+TEST(LabelSheetTest, SymmetricMovesAsOneHoldBeadsOnTheClassesCells) {
+    SheetGame p;
+    const LabelSheet all = MakeLabelSheet(p.game, {.machines = LabelMachines::Both});
+    const LabelSheet classes =
+        MakeLabelSheet(p.game, {.machines = LabelMachines::Both, .symmetricAsOne = true});
+    ASSERT_EQ(classes.Labels.size(), all.Labels.size());
+    // The empty board's box: a corner, an edge and the centre.
+    EXPECT_EQ(classes.Labels[0].Beads, (BeadCounts{4, 4, 0, 0, 4, 0, 0, 0, 0}));
+    std::array<int64_t, 9> perCell{};
+    for (size_t i = 0; i < classes.Labels.size(); ++i) {
+        const BoxLabel &label = classes.Labels[i], &full = all.Labels[i];
+        const CellSet cells = MoveClassCells(label.Key);
+        for (int c = 1; c <= 9; ++c) {
+            const size_t at = static_cast<size_t>(c - 1);
+            ASSERT_EQ(label.Beads[at], cells & CellBit(c) ? full.Beads[at] : 0)
+                << label.Machine << " box " << label.Box << " cell " << c;
+            perCell[at] += label.Beads[at];
+        }
+    }
+    EXPECT_EQ(classes.BeadsToBuy, perCell);
+    EXPECT_LT(classes.TotalBeads, all.TotalBeads);
+    EXPECT_NE(std::find_if(classes.HandLines.begin(), classes.HandLines.end(),
+                           [](const std::string& line) {
+                               return line.find("one cell of each kind") != std::string::npos;
+                           }),
+              classes.HandLines.end());
+}
+
+TEST(LabelSheetTest, TheMachineOf1961) {
+    SheetGame p;
+    p.game.Rules = Rules1961;
+    p.game.BeadSettings = ReadBeadSettings(Preset1961Values);
+    p.game.BuildBoxes();
+    const LabelSheet sheet = MakeLabelSheet(p.game, {.symmetricAsOne = true});
+    // The starting beads are those the machine's own boxes start with.
+    int64_t start = 0;
+    for (const CatalogEntry& entry : p.game.Positions)
+        for (int32_t beads : entry.Box->StartBeads) start += beads;
+    EXPECT_EQ(sheet.TotalBeads, start);
+    EXPECT_EQ(MakeLabelSheet(p.game, {.current = true}).TotalBeads, start);
+    ASSERT_EQ(sheet.HandLines.size(), 8u); // the counts, the kinds of bead, then the play
+    EXPECT_EQ(sheet.HandLines[4], "A box without beads resigns: the machine has lost that game.");
+    EXPECT_EQ(sheet.HandLines[5],
+              "After a win, in every box used: put the drawn bead back with 3 more of its colour.");
+    EXPECT_EQ(sheet.HandLines[7], "After a loss, in every box used: keep the drawn bead out.");
+}
+
 TEST(LabelSheetTest, LabelsFillThePageInsideItsMargins) {
     const struct {
         PaperSize paper;
