@@ -46,6 +46,7 @@
 #include "MachinePanel.h"
 #include "MatchBox.h"
 #include "MatchboxView.h"
+#include "PrintBoxes.h"
 #include "Random.h"
 #include "UBeadsDlg.h"
 #include "WindowPlace.h"
@@ -566,6 +567,7 @@ void TForm1::ConnectHandlers() {
     connect(ui.Machine->AllBoxesBtn, &QPushButton::clicked, this, &TForm1::AllBoxesBtnClick);
     connect(ui.Machine->HelpBtn, &QPushButton::clicked, this, &TForm1::HelpBtnClick);
     connect(ui.Machine->AboutBtn, &QPushButton::clicked, this, &TForm1::AboutBtnClick);
+    connect(ui.Machine->PrintBoxesBtn, &QPushButton::clicked, this, &TForm1::PrintBoxesBtnClick);
     // Window shortcuts, not the buttons': a gate that drops the window's input (start-up, a
     // replay) lets them through, so that help opens and Ctrl+Q closes at once, as the close
     // box does.
@@ -652,6 +654,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::PrintBoxesBtnClick() {
+    PrintBoxes dialog(game, this);
+    // Its preview, its printer dialog and its messages are the window's, as tests see them.
+    dialog.ExecDialog = [this](QDialog& shown) { return ExecDialog(shown); };
+    dialog.ShowMessage = [this](const QString& text) { ShowMessage(text.toStdString()); };
+    ExecDialog(dialog);
 }
 
 int TForm1::ExecDialog(QDialog& dialog) {

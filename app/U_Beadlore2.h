@@ -96,6 +96,8 @@ public:
     // made when first asked for and raised when asked for again.
     void HelpBtnClick();
     void AboutBtnClick();
+    // "Print boxes...": the print dialog of the machine's labels, to build it by hand.
+    void PrintBoxesBtnClick();
     // A watched batch's Stop (also Esc), Pause/Resume and Step.
     void StopBtnClick();
     void PauseBtnClick();

@@ -19,6 +19,7 @@
 #include "PdfText.h"
 #include "PrintBoxes.h"
 #include "QuietView.h"
+#include "TestForm.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ private slots:
     void symmetricMovesAsOneUnderThatRule();
     void previewShowsEveryPage();
     void aFileThatCannotBeWrittenIsSaidOnce();
+    void theMachinePanelPrintsTheMachineInUse();
 };
 
 void PrintBoxesTest::savedPdfHoldsEveryLabelInOrder_data() {
@@ -329,6 +331,40 @@ void PrintBoxesTest::aFileThatCannotBeWrittenIsSaidOnce() {
     SavePdf(dialog, QString());
     QCOMPARE(messages.size(), 1);
     QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+// "Print boxes..." in the window: the dialog of the window's own machine, its counts after a
+// batch, its messages shown as the window's.
+void PrintBoxesTest::theMachinePanelPrintsTheMachineInUse() {
+    StartedForm<> form;
+    QVERIFY(form.ok());
+    Find<QSpinBox>(*form, "GameCount")->setValue(50);
+    form->AutoPlayBtnClick();
+    QCOMPARE(form->game.TotalGames, 50);
+    int64_t beads = 0;
+    for (const CatalogEntry& entry : form->game.Positions)
+        for (int32_t count : entry.Box->Beads) beads += count;
+    QVERIFY(beads != 1917);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("trained");
+    QStringList asked;
+    form->answerDialog = [&](QDialog& shown) {
+        auto* dialog = qobject_cast<PrintBoxes*>(&shown);
+        if (!dialog) return int(QDialog::Rejected);
+        asked << dialog->objectName();
+        Choose(*dialog, "CountChoice", 1);
+        SavePdf(*dialog, path);              // ".pdf" is added
+        SavePdf(*dialog, path + "/no/such"); // a folder that is not there
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(Find<QPushButton>(*form, "PrintBoxesBtn"), Qt::LeftButton);
+    QCOMPARE(asked, QStringList{"PrintBoxes"});
+    QCOMPARE(PdfPages(path + ".pdf"), 1 + 26);
+    QVERIFY(PdfText(path + ".pdf", 1).split('\n').contains(QString::number(beads)));
+    QCOMPARE(form->messages.size(), size_t{1});
+    QVERIFY2(QString::fromStdString(form->messages[0]).startsWith("Cannot write " + path),
+             form->messages[0].c_str());
 }
 
 QTEST_MAIN(PrintBoxesTest)
