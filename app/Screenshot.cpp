@@ -1,5 +1,8 @@
 // Grabs the main window right after start-up to <folder>/main.png, the settings dialog to
-// <folder>/beads.png, the help window and the about box to <folder>/help.png and about.png, and the
+// <folder>/beads.png, the help window and the about box to <folder>/help.png and about.png, the
+// print dialog of the fresh machine's labels and its preview to <folder>/print.png and
+// print-preview.png, with the explanation page and the first page of labels as printed to
+// <folder>/labels-page1.png and labels-page2.png, and the
 // window after a batch of 10,000 games, its learning curve and the matchbox view of the first box
 // drawn, to <folder>/trained.png; then the matchbox view alone after the machine's second move of a
 // manual game, to <folder>/matchbox.png, and that game played out in the all-boxes window, to
@@ -22,6 +25,8 @@
 
 #include <cstdio>
 
+#include "LabelPages.h"
+#include "PrintBoxes.h"
 #include "Theme.h"
 #include "UBeadsDlg.h"
 #include "U_Beadlore2.h"
@@ -80,6 +85,26 @@ int main(int argc, char* argv[]) {
             ok = Save(*window, folder, file) && ok;
             window->close();
         }
+    {
+        PrintBoxes print(form.game, &form);
+        print.show();
+        QCoreApplication::processEvents();
+        ok = Save(print, folder, "print.png") && ok;
+        print.ExecDialog = [&](QDialog& preview) {
+            preview.resize(760, 900);
+            preview.show();
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            ok = Save(preview, folder, "print-preview.png") && ok;
+            return int(QDialog::Rejected);
+        };
+        print.PreviewBtnClick();
+        const LabelSheet sheet = print.Sheet();
+        for (const auto& [page, file] : {std::pair{0, "labels-page1.png"}, {1, "labels-page2.png"}})
+            if (!SheetPageImage(sheet, page, 100).save(folder.filePath(QLatin1String(file)))) {
+                std::fprintf(stderr, "beadlore2-screenshot: cannot write %s\n", file);
+                ok = false;
+            }
+    }
 
     // A fixed seed, so that every run shows the same curve.
     form.game.Rng.Seed(1);
