@@ -9,9 +9,11 @@
 #include <QTest>
 
 #include "Application.h"
+#include "Game.h"
 #include "GeneratedCatalog.h"
 #include "MachineFile.h"
 #include "PdfText.h"
+#include "QuietView.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ private slots:
     void printOptions();
     void printBoxesWritesThePdf_data();
     void printBoxesWritesThePdf();
+    void printBoxesFollowsTheFilesRules();
 };
 
 void ApplicationTest::theDesktopKnowsTheProgramByItsEntry() {
@@ -270,6 +273,33 @@ void ApplicationTest::printBoxesWritesThePdf() {
     QVERIFY(beads != 1917);
     QVERIFY2(PdfText(out, 1).split('\n').contains(QString::number(beads)),
              qPrintable(PdfText(out, 1)));
+}
+
+// A machine of the 1961 rules: its labels hold beads on its classes' cells, as its boxes do,
+// and say that an empty box resigns.
+void ApplicationTest::printBoxesFollowsTheFilesRules() {
+    QuietView view;
+    Game game(view);
+    game.SetCatalog(GeneratedCatalog());
+    game.Rules = Rules1961;
+    game.BeadSettings = ReadBeadSettings(Preset1961Values);
+    game.BuildBoxes();
+    QTemporaryDir folder;
+    const QString file = folder.filePath("1961.beadlore");
+    QCOMPARE(WriteMachineFile(file.toStdString(), game.TakeMachine(), game.Positions), "");
+    int64_t beads = 0;
+    for (const CatalogEntry& entry : game.Positions)
+        for (int32_t count : entry.Box->StartBeads) beads += count;
+    QVERIFY(beads < 1917);
+
+    const QString out = folder.filePath("labels.pdf");
+    const Run run = RunProgram(WINDOW_PROGRAM, {"--print-boxes", out, file});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    const QString first = PdfText(out, 1);
+    QVERIFY2(first.split('\n').contains(QString::number(beads)), qPrintable(first));
+    QVERIFY(first.simplified().contains("A box without beads resigns"));
+    QVERIFY(first.simplified().contains("put the drawn bead back with 3 more"));
 }
 
 QTEST_MAIN(ApplicationTest)
