@@ -2,7 +2,9 @@
 // above them.
 #include "MachinePanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -52,6 +54,7 @@ MachinePanel::MachinePanel(QWidget* parent) : QFrame(parent) {
     AddOpponentRow();
     AddWatchRow();
     AddBatchRow();
+    AddRulesRows();
     AddBoxesRow();
     AddViewRow();
     AddHelpRow();
@@ -142,6 +145,55 @@ void MachinePanel::AddBatchRow() {
     StepBtn = PanelButton(this, "StepBtn", QStringLiteral("Step"),
                           QStringLiteral("Play one move of the paused batch, then pause again"));
     AddButtonRow(QStringLiteral("Batch"), {StopBtn, PauseBtn, StepBtn});
+}
+
+void MachinePanel::AddRulesRows() {
+    RulesChoice = new QComboBox(this);
+    RulesChoice->setObjectName(QStringLiteral("Rules"));
+    RulesChoice->setAccessibleName(QStringLiteral("Rules"));
+    RulesChoice->addItems({QStringLiteral("As set in Advanced setup"),
+                           QStringLiteral("1961 machine")});
+    RulesChoice->setToolTip(QStringLiteral(
+        "The rules and settings the machine learns by: those of \"Advanced setup\" and the two "
+        "boxes below, or Michie's 1961 machine (4, 3, 2, 1 beads; a win adds 3, a draw 1, a "
+        "loss takes 1; both rules below). A change makes a fresh machine."));
+    QHBoxLayout* choiceRow = CaptionedRow(this, QStringLiteral("Rules"), RulesChoice);
+    choiceRow->addWidget(RulesChoice, 1);
+    AddRow(choiceRow);
+
+    const auto box = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* b = new QCheckBox(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(caption);
+        b->setAccessibleDescription(hint);
+        b->setToolTip(hint);
+        return b;
+    };
+    SymmetricMovesBox = box("SymmetricMoves", QStringLiteral("Symmetric moves as one"),
+                            QStringLiteral("A box holds beads for one cell of each kind of move "
+                                           "its position's symmetries make the same: three "
+                                           "kinds on the empty board, not nine"));
+    EmptyBoxResignsBox = box("EmptyBoxResigns", QStringLiteral("An empty box resigns"),
+                             QStringLiteral("A box left without beads gives the game up instead "
+                                            "of starting again from its first counts"));
+    auto* row = new QHBoxLayout();
+    row->addWidget(SymmetricMovesBox);
+    row->addWidget(EmptyBoxResignsBox);
+    row->addStretch();
+    AddRow(row);
+}
+
+void MachinePanel::ShowRules(const MachineRules& rules, bool preset) {
+    const QSignalBlocker choice(RulesChoice), symmetric(SymmetricMovesBox),
+        resigns(EmptyBoxResignsBox);
+    RulesChoice->setCurrentIndex(preset ? Machine1961Item : AsSetItem);
+    SymmetricMovesBox->setChecked(rules.SymmetricMoves);
+    EmptyBoxResignsBox->setChecked(rules.EmptyBoxResigns);
+}
+
+MachineRules MachinePanel::TickedRules() const {
+    return {.SymmetricMoves = SymmetricMovesBox->isChecked(),
+            .EmptyBoxResigns = EmptyBoxResignsBox->isChecked()};
 }
 
 void MachinePanel::AddBoxesRow() {

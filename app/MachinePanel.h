@@ -9,6 +9,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "Rules.h"
+
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -32,6 +35,16 @@ public:
     QPushButton* AllBoxesBtn = nullptr;
     QPushButton* PrintBoxesBtn = nullptr;
     QPushButton* ExportBtn = nullptr;
+    // The rules the machine learns by: "Rules", the settings' source ("As set in Advanced
+    // setup" or the "1961 machine" preset), and a check box for each of the 1961 rules.
+    QComboBox* RulesChoice = nullptr;
+    QCheckBox* SymmetricMovesBox = nullptr;
+    QCheckBox* EmptyBoxResignsBox = nullptr;
+    enum RulesItem { AsSetItem, Machine1961Item };
+    // Shows the rules in force, the choice at the preset when they and the settings are its.
+    void ShowRules(const MachineRules& rules, bool preset);
+    MachineRules TickedRules() const;
+
     // "Second machine's box": the matchbox view shows its box of the last "O" move.
     QPushButton* SecondBoxBtn = nullptr;
     // "Reopen last session": the machine the window kept when it was last closed.
@@ -72,6 +85,7 @@ private:
     void AddOpponentRow();
     void AddWatchRow();
     void AddBatchRow();
+    void AddRulesRows();
     void AddBoxesRow();
     // A captioned row of buttons of equal width.
     void AddButtonRow(const QString& caption, std::initializer_list<QPushButton*> buttons);

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -561,6 +562,9 @@ void TForm1::ConnectHandlers() {
     connect(ui.Machine->SecondBoxBtn, &QPushButton::clicked, this, &TForm1::SecondBoxBtnClick);
     connect(ui.Machine->ReopenSessionBtn, &QPushButton::clicked, this,
             &TForm1::ReopenSessionBtnClick);
+    connect(ui.Machine->RulesChoice, &QComboBox::activated, this, &TForm1::RulesChoiceChanged);
+    for (QCheckBox* rule : {ui.Machine->SymmetricMovesBox, ui.Machine->EmptyBoxResignsBox})
+        connect(rule, &QCheckBox::clicked, this, &TForm1::RuleBoxClick);
     connect(ui.Machine->StopBtn, &QPushButton::clicked, this, &TForm1::StopBtnClick);
     connect(ui.Machine->PauseBtn, &QPushButton::clicked, this, &TForm1::PauseBtnClick);
     connect(ui.Machine->StepBtn, &QPushButton::clicked, this, &TForm1::StepBtnClick);
@@ -785,6 +789,56 @@ void TForm1::AdvancedBtnClick() {
     }
 }
 
+void TForm1::RulesChoiceChanged(int item) {
+    if (!startupDone) return;
+    const BeadValues values = ToBeadValues(game.BeadSettings);
+    if (item == MachinePanel::Machine1961Item) {
+        const BeadValues before = values;
+        const MachineRules rulesBefore = game.Rules;
+        if (MakeMachine(Preset1961Values, Rules1961)) {
+            valuesBeforePreset = before;
+            rulesBeforePreset = rulesBefore;
+        }
+    } else {
+        MakeMachine(valuesBeforePreset, rulesBeforePreset);
+    }
+}
+
+void TForm1::RuleBoxClick() {
+    if (startupDone) MakeMachine(ToBeadValues(game.BeadSettings), ui.Machine->TickedRules());
+}
+
+bool TForm1::MakeMachine(const BeadValues& values, const MachineRules& rules) {
+    const bool made = (values != ToBeadValues(game.BeadSettings) || rules != game.Rules) &&
+                      (game.Trained.games == 0 || ConfirmFreshMachine());
+    if (made) {
+        beadsDlg->SetValues(values);
+        game.BeadSettings = ReadBeadSettings(values);
+        game.Rules = rules;
+        EndManualGame(); // its moves were the old machine's
+        game.BuildBoxes();
+        ShowMatchbox();
+        ShowMachineFile({});
+    }
+    ShowRulesState(); // a choice the user took back shows the rules in force again
+    return made;
+}
+
+bool TForm1::ConfirmFreshMachine() {
+    QMessageBox box(QMessageBox::Question, WindowTitle,
+                    QStringLiteral("The machine has learned from %L1 games. New rules make a "
+                                   "fresh machine: its beads start again. Change the rules?")
+                        .arg(game.Trained.games),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return ExecDialog(box) == QMessageBox::Yes;
+}
+
+void TForm1::ShowRulesState() {
+    ui.Machine->ShowRules(game.Rules, game.Rules == Rules1961 &&
+                                          ToBeadValues(game.BeadSettings) == Preset1961Values);
+}
+
 void TForm1::IntroBtnClick() {
     const bool show = ui.Intro->isHidden();
     ui.Intro->setVisible(show);
@@ -808,8 +862,11 @@ void TForm1::AutoPlayBtnClick() {
 }
 
 void TForm1::PlayBatch() {
-    ui.AutoPlayBtn->setEnabled(false);
-    ui.StartBtn->setEnabled(false);
+    // The batch plays on the boxes of the rules it started with.
+    const QList<QWidget*> heldBack = {ui.AutoPlayBtn, ui.StartBtn, ui.Machine->RulesChoice,
+                                      ui.Machine->SymmetricMovesBox,
+                                      ui.Machine->EmptyBoxResignsBox};
+    for (QWidget* control : heldBack) control->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ui.Intro->hide();
     ui.Memo3->setPlainText(QLatin1String(HistoryStartLine));
@@ -824,8 +881,7 @@ void TForm1::PlayBatch() {
     ReplaceListingLines(ChangedListingLines(before, game.Positions));
     FlushHistory();
     ShowMatchbox(shownBox, false, shownMachine); // the batch's moves are not the ones shown
-    ui.AutoPlayBtn->setEnabled(true);
-    ui.StartBtn->setEnabled(true);
+    for (QWidget* control : heldBack) control->setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -1076,6 +1132,7 @@ void TForm1::ShowMachineFile(const QString& path) {
     machineFile = path;
     keptTrained = game.Trained;
     ui.Machine->ShowGamesPlayed(game.Trained.games);
+    ShowRulesState();
     setWindowTitle(path.isEmpty()
                        ? WindowTitle
                        : WindowTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());

@@ -98,6 +98,10 @@ public:
     void AboutBtnClick();
     // "Print boxes...": the print dialog of the machine's labels, to build it by hand.
     void PrintBoxesBtnClick();
+    // The rules choice: the 1961 preset or the settings as set, and a tick of either rule.
+    // Each makes a fresh machine, after asking when the machine has learned.
+    void RulesChoiceChanged(int item);
+    void RuleBoxClick();
     // A watched batch's Stop (also Esc), Pause/Resume and Step.
     void StopBtnClick();
     void PauseBtnClick();
@@ -172,6 +176,12 @@ private:
     // The window's title names the file the machine was opened from or saved to, if any. The
     // machine is then as a file or a fresh start holds it: nothing learned to keep yet.
     void ShowMachineFile(const QString& path);
+    // A fresh machine of these settings and rules; false when the user would rather keep the
+    // machine that has learned.
+    bool MakeMachine(const BeadValues& values, const MachineRules& rules);
+    // Asks (through ExecDialog) before a machine that has learned makes way for a fresh one.
+    bool ConfirmFreshMachine();
+    void ShowRulesState();
     // On closing: the machine goes to the last session's file if it learned since then.
     void KeepLastSession();
     void ShowSessionState();
@@ -226,6 +236,10 @@ private:
     QString catalogFolder;
     QString startupMachine;
     QString machineFile; // the file the machine in use came from or went to
+    // The settings and rules in force when the 1961 preset was chosen: choosing "As set in
+    // Advanced setup" again brings them back.
+    BeadValues valuesBeforePreset;
+    MachineRules rulesBeforePreset;
     QString sessionFolder = DefaultSessionFolder();
     GameCounts keptTrained; // game.Trained when the machine was last opened, saved or fresh
     // The listing's lines as the program last wrote them: the user may type into the listing,

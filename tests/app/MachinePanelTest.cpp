@@ -104,10 +104,11 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     const auto* panel = Find<QWidget>(form, "MachinePanel");
     QCOMPARE(panel->geometry(), QRect(985, 556, 359, 244));
     const QList<QWidget*> children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    // The file buttons, their status line and the games played, four captions, the choice,
-    // the slider and its speed, Stop, Pause and Step, the three boxes buttons, the second
-    // machine's box button and the last session's, Help and About.
-    QCOMPARE(children.size(), 21);
+    // The file buttons, their status line and the games played, five captions, the opponent
+    // choice, the slider and its speed, Stop, Pause and Step, the rules choice and its two
+    // check boxes, the three boxes buttons, the second machine's box button and the last
+    // session's, Help and About.
+    QCOMPARE(children.size(), 25);
     for (const QWidget* a : children) {
         QVERIFY2(panel->contentsRect().contains(a->geometry()), qPrintable(a->objectName()));
         // Each as tall as it asks to be: none squeezed to fit.
@@ -121,7 +122,7 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     QList<QRect> places;
     for (int i = 0; i < rows->count(); ++i)
         if (const QLayout* row = rows->itemAt(i)->layout()) places << row->geometry();
-    QCOMPARE(places.size(), 8);
+    QCOMPARE(places.size(), 10);
     for (qsizetype i = 1; i < places.size(); ++i)
         QVERIFY2(qAbs(places[i].top() - places[i - 1].bottom() - 1 - rows->spacing()) <= 1,
                  qPrintable(QString("row %1 at %2, the one above ends at %3")
