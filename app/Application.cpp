@@ -93,12 +93,14 @@ struct PrintOptions {
         else if (which == QLatin1String("both"))
             choice.machines = LabelMachines::Both;
         else if (parser.isSet(machine) && which != QLatin1String("x"))
-            return QStringLiteral("--machine takes x, o or both, not '%1'").arg(parser.value(machine));
+            return QStringLiteral("--machine takes x, o or both, not '%1'")
+                .arg(parser.value(machine));
         if (parser.isSet(labels)) {
             const int perPage = parser.value(labels).toInt();
             if (std::find(LabelsPerPageChoices.begin(), LabelsPerPageChoices.end(), perPage) ==
                 LabelsPerPageChoices.end())
-                return QStringLiteral("--labels takes 6, 12 or 24, not '%1'").arg(parser.value(labels));
+                return QStringLiteral("--labels takes 6, 12 or 24, not '%1'")
+                    .arg(parser.value(labels));
             choice.perPage = perPage;
         }
         const QString size = parser.value(paper).toLower();

@@ -30,12 +30,15 @@ QString Text(const std::string& text) {
 class Paper {
 public:
     Paper(QPainter& painter, double dotsPerMm) : painter(painter), k(dotsPerMm) {}
-    QRectF Rect(double x, double y, double w, double h) const { return {x * k, y * k, w * k, h * k}; }
+    QRectF Rect(double x, double y, double w, double h) const {
+        return {x * k, y * k, w * k, h * k};
+    }
     QPointF Point(double x, double y) const { return {x * k, y * k}; }
-    // A font whose letters stand about height millimetres tall.
+    // A font whose letters stand about height millimetres tall: in points, not pixels, so that
+    // a page wraps its lines alike at every resolution.
     QFont Font(const QString& family, double height, bool bold = false) const {
         QFont font(family);
-        font.setPixelSize(std::max(1, static_cast<int>(height * k / 0.72)));
+        font.setPointSizeF(height / 0.72 * 72 / 25.4);
         font.setBold(bold);
         return font;
     }
@@ -68,19 +71,25 @@ QColor CellColour(int cell) {
     return MatchboxView::LineColour(cell);
 }
 
-void PaintLabel(const Paper& paper, double left, double top, const LabelGrid& grid,
-                const BoxLabel& label) {
-    static const BoxPainter boxes(BoxPainter::PaperColours(),
-                                  {.number = true, .move = true, .shade = false, .dots = true,
-                                   .game = false});
+// The labels' boxes: number and move over the board, a dot of the cell's colour over each
+// count, on white paper.
+BoxPainter LabelPainter() {
+    return BoxPainter(BoxPainter::PaperColours(),
+                      {.number = true, .move = true, .shade = false, .dots = true, .game = false});
+}
+
+void PaintLabel(const Paper& paper, const BoxPainter& boxes, double left, double top,
+                const LabelGrid& grid, const BoxLabel& label) {
     const double w = grid.LabelWidth, h = grid.LabelHeight;
     const double pad = 0.07 * std::min(w, h), foot = 0.08 * h;
     const SheetBox box = LabelBox(label);
     boxes.Paint(paper.painter, paper.Rect(left + pad, top + pad, w - 2 * pad, h - 2 * pad - foot),
                 box);
+    // The second machine's labels say whose they are: its box numbers are its own.
+    const QString beads = QStringLiteral("%1 beads").arg(box.TotalBeads);
     paper.Write({left + pad, top + h - pad - foot, w - 2 * pad, foot},
-                QStringLiteral("%1 beads").arg(box.TotalBeads), paper.Font(TextFamily, foot * 0.4),
-                Qt::AlignHCenter | Qt::AlignVCenter, Faint);
+                label.Machine == OpponentMark ? QStringLiteral("second machine, ") + beads : beads,
+                paper.Font(TextFamily, foot * 0.4), Qt::AlignHCenter | Qt::AlignVCenter, Faint);
 }
 
 // Dotted lines between the labels, and marks in the margins where each cut runs.
@@ -120,10 +129,12 @@ void PaintPageNumber(const Paper& paper, const LabelSheet& sheet, int page) {
 void PaintLabelsPage(const Paper& paper, const LabelSheet& sheet, int page) {
     const LabelGrid& grid = sheet.Grid;
     const std::vector<const BoxLabel*> labels = sheet.LabelsOn(page);
+    const BoxPainter boxes = LabelPainter();
     for (size_t i = 0; i < labels.size(); ++i) {
-        const int column = static_cast<int>(i) % grid.Columns, row = static_cast<int>(i) / grid.Columns;
-        PaintLabel(paper, grid.Left + column * grid.LabelWidth, grid.Top + row * grid.LabelHeight,
-                   grid, *labels[i]);
+        const int column = static_cast<int>(i) % grid.Columns,
+                  row = static_cast<int>(i) / grid.Columns;
+        PaintLabel(paper, boxes, grid.Left + column * grid.LabelWidth,
+                   grid.Top + row * grid.LabelHeight, grid, *labels[i]);
     }
     PaintCutMarks(paper, grid);
 }
@@ -162,14 +173,14 @@ double PaintColours(const Paper& paper, const LabelSheet& sheet, double top) {
                 Qt::AlignLeft | Qt::AlignVCenter);
     paper.Write({listLeft + 25, y, 20, row}, QString::number(sheet.TotalBeads), bold,
                 Qt::AlignRight | Qt::AlignVCenter);
-    paper.Write({listLeft + 50, top + row, sheet.Grid.PageWidth - PageMarginMm - listLeft - 50,
-                 9 * row},
-                QStringLiteral("One colour for each cell: a bead of cell 5's colour stands for a "
-                               "move to cell 5, in the box's own position as its label shows "
-                               "it.\n\nThe sums are the beads on all %1 labels; keep some more "
-                               "of each colour for the beads a box wins.")
-                    .arg(sheet.Labels.size()),
-                font, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+    paper.Write(
+        {listLeft + 50, top + row, sheet.Grid.PageWidth - PageMarginMm - listLeft - 50, 9 * row},
+        QStringLiteral("One colour for each cell: a bead of cell 5's colour stands for a "
+                       "move to cell 5, in the box's own position as its label shows "
+                       "it.\n\nThe sums are the beads on all %1 labels; keep some more "
+                       "of each colour for the beads a box wins.")
+            .arg(sheet.Labels.size()),
+        font, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
     return std::max(3 * cell, 11 * row);
 }
 

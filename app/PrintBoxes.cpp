@@ -81,7 +81,8 @@ void PrintBoxes::AddChoices() {
     connect(counts, &QComboBox::currentIndexChanged, symmetricAsOne,
             [this](int index) { symmetricAsOne->setEnabled(index == 0); });
     QStringList sizes;
-    for (int perPage : LabelsPerPageChoices) sizes << QStringLiteral("%1 labels a page").arg(perPage);
+    for (int perPage : LabelsPerPageChoices)
+        sizes << QStringLiteral("%1 labels a page").arg(perPage);
     labelSize = AddChoice(form, "LabelSize", QStringLiteral("&Labels:"), sizes, 1);
     paper = AddChoice(form, "PaperChoice", QStringLiteral("&Paper:"),
                       {QStringLiteral("A4"), QStringLiteral("Letter")},
@@ -136,7 +137,8 @@ void PrintBoxes::PrintBtnClick() {
     SetUpPrinter(printer, sheet);
     QPrintDialog dialog(&printer, this);
     if (ExecDialog(dialog) != QDialog::Accepted) return;
-    if (!PaintSheet(printer, sheet)) ShowMessage(QStringLiteral("The labels could not be printed."));
+    if (!PaintSheet(printer, sheet))
+        ShowMessage(QStringLiteral("The labels could not be printed."));
 }
 
 void PrintBoxes::SavePdfBtnClick() {

@@ -21,8 +21,8 @@ void BM_PrintLabels(benchmark::State& state) {
     game.SetCatalog(GenerateCatalog());
     game.BuildBoxes();
     const auto machines = static_cast<LabelMachines>(state.range(1));
-    const LabelSheet sheet = MakeLabelSheet(
-        game, {.machines = machines, .perPage = static_cast<int>(state.range(0))});
+    const LabelSheet sheet =
+        MakeLabelSheet(game, {.machines = machines, .perPage = static_cast<int>(state.range(0))});
     QTemporaryDir folder;
     const QString path = folder.filePath("labels.pdf");
     FastestRound round;

@@ -34,11 +34,11 @@ void AddLabels(std::vector<BoxLabel>& labels, const Catalog& positions, char mac
     for (int i = 0; i < positions.Count(); ++i) {
         const CatalogEntry& entry = positions[i];
         if (!entry.Box) continue;
-        BoxLabel label{.Machine = machine, .Box = i, .Move = BoxMoveOf(entry.Key, machine),
-                       .Key = entry.Key};
-        label.Beads = choice.current ? entry.Box->Beads
-                                     : StartingBeads(entry.Key, label.Move, settings,
-                                                     choice.symmetricAsOne);
+        BoxLabel label{
+            .Machine = machine, .Box = i, .Move = BoxMoveOf(entry.Key, machine), .Key = entry.Key};
+        label.Beads = choice.current
+                          ? entry.Box->Beads
+                          : StartingBeads(entry.Key, label.Move, settings, choice.symmetricAsOne);
         labels.push_back(std::move(label));
     }
     // Catalog order within a move: a stable sort by move keeps it.
@@ -48,8 +48,8 @@ void AddLabels(std::vector<BoxLabel>& labels, const Catalog& positions, char mac
 
 std::string ResultLine(const char* result, const BeadChange& change) {
     std::string line = std::string("After ") + result;
-    if (change.last == change.base) return line + ", in every box used: " +
-                                           BeadChangeWords(change.base) + ".";
+    if (change.last == change.base)
+        return line + ", in every box used: " + BeadChangeWords(change.base) + ".";
     return line + ", in every box used but the last: " + BeadChangeWords(change.base) +
            "; in the last: " + BeadChangeWords(change.last) + ".";
 }
@@ -84,8 +84,12 @@ LabelGrid LayOutLabels(PaperSize paper, int perPage) {
     const PaperMm page = PaperOf(paper);
     // Two columns of three, three of four, four of six: labels close to square on either paper.
     const int columns = perPage <= 6 ? 2 : perPage <= 12 ? 3 : 4;
-    LabelGrid grid{.PageWidth = page.width, .PageHeight = page.height, .Columns = columns,
-                   .Rows = perPage / columns, .Left = PageMargin, .Top = PageMargin};
+    LabelGrid grid{.PageWidth = page.width,
+                   .PageHeight = page.height,
+                   .Columns = columns,
+                   .Rows = perPage / columns,
+                   .Left = PageMargin,
+                   .Top = PageMargin};
     grid.LabelWidth = (page.width - 2 * PageMargin) / grid.Columns;
     grid.LabelHeight = (page.height - 2 * PageMargin) / grid.Rows;
     return grid;
@@ -120,11 +124,10 @@ LabelSheet MakeLabelSheet(const Game& game, const LabelChoice& choice) {
     sheet.Title = SheetTitle(choice.machines, static_cast<int>(sheet.Labels.size()));
     sheet.HandLines = HandLines(game.BeadSettings, game.Rules.EmptyBoxResigns,
                                 choice.machines != LabelMachines::X);
-    auto next = sheet.HandLines.insert(sheet.HandLines.begin(),
-                                       choice.current
-                                           ? "Each label shows the beads its box holds now."
-                                           : "Each label shows the starting beads of the "
-                                             "settings in force.");
+    auto next = sheet.HandLines.insert(
+        sheet.HandLines.begin(), choice.current ? "Each label shows the beads its box holds now."
+                                                : "Each label shows the starting beads of the "
+                                                  "settings in force.");
     // The counts now hold beads as the machine's rules fill its boxes.
     if (choice.current ? game.Rules.SymmetricMoves : choice.symmetricAsOne)
         sheet.HandLines.insert(next + 1,
@@ -138,8 +141,7 @@ SheetBox LabelBox(const BoxLabel& label) {
     MatchBox counts;
     counts.StartBeads = counts.Beads = label.Beads;
     counts.BoxMove = label.Move;
-    return SheetBoxOf(label.Box, label.Key, counts, 0,
-                      label.Machine == OpponentMark ? "O" : "");
+    return SheetBoxOf(label.Box, label.Key, counts, 0, label.Machine == OpponentMark ? "O" : "");
 }
 
 std::string BeadChangeWords(int64_t change) {

@@ -46,7 +46,7 @@ struct BoxLabel {
 struct LabelGrid {
     double PageWidth = 0, PageHeight = 0;
     int Columns = 0, Rows = 0;
-    double Left = 0, Top = 0;          // the first label's corner
+    double Left = 0, Top = 0; // the first label's corner
     double LabelWidth = 0, LabelHeight = 0;
 };
 LabelGrid LayOutLabels(PaperSize paper, int perPage);

@@ -113,10 +113,10 @@ void ApplicationTest::commandLine_data() {
                                      << "beadlore2: Missing value after '-platform'" + hint << "";
     QTest::newRow("two files") << QStringList{"a.beadlore", "b.beadlore"} << true << 2 << ""
                                << "beadlore2: one machine file at most, not 2" + hint << "";
-    QTest::newRow("labels of a file") << QStringList{"--print-boxes", "l.pdf", "m.beadlore"}
-                                      << false << 0 << ""
-                                      << ""
-                                      << "m.beadlore";
+    QTest::newRow("labels of a file")
+        << QStringList{"--print-boxes", "l.pdf", "m.beadlore"} << false << 0 << ""
+        << ""
+        << "m.beadlore";
     QTest::newRow("a print option alone")
         << QStringList{"--current", "m.beadlore"} << true << 2 << ""
         << "beadlore2: --current goes with --print-boxes" + hint << "";
@@ -157,10 +157,9 @@ void ApplicationTest::programs_data() {
     QTest::addColumn<QString>("out"); // a line standard output holds
     QTest::addColumn<QString>("err"); // the one line of standard error
     const QString window = WINDOW_PROGRAM, trainer = TRAINER_PROGRAM;
-    QTest::newRow("window --help")
-        << window << QStringList{"--help"} << 0
-        << "  -v, --version            Print the version and exit."
-        << "";
+    QTest::newRow("window --help") << window << QStringList{"--help"} << 0
+                                   << "  -v, --version            Print the version and exit."
+                                   << "";
     QTest::newRow("window --version")
         << window << QStringList{"--version"} << 0 << "beadlore2 " BEADLORE_VERSION << "";
     QTest::newRow("window --bogus") << window << QStringList{"--bogus", "m.beadlore"} << 2 << ""
@@ -209,10 +208,10 @@ void ApplicationTest::printOptions_data() {
     QTest::newRow("o") << QStringList{"--machine", "o"} << 1 << false << 12 << false;
     QTest::newRow("both, current")
         << QStringList{"--machine=Both", "--current"} << 2 << true << 12 << false;
-    QTest::newRow("24 on letter")
-        << QStringList{"--labels", "24", "--paper", "letter"} << 0 << false << 24 << true;
-    QTest::newRow("x, 6 on a4")
-        << QStringList{"--machine", "x", "--labels=6", "--paper=A4"} << 0 << false << 6 << false;
+    QTest::newRow("24 on letter") << QStringList{"--labels", "24", "--paper", "letter"} << 0
+                                  << false << 24 << true;
+    QTest::newRow("x, 6 on a4") << QStringList{"--machine", "x", "--labels=6", "--paper=A4"} << 0
+                                << false << 6 << false;
 }
 
 void ApplicationTest::printOptions() {
@@ -264,8 +263,8 @@ void ApplicationTest::printBoxesWritesThePdf() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"labels.pdf"});
     if (!trained) return;
     // The beads to buy are the sums of the file's counts, not of the starting beads.
-    const MachineRead read = ReadMachineFile(BEADLORE_FIXTURES "/trained.beadlore",
-                                             GeneratedCatalog());
+    const MachineRead read =
+        ReadMachineFile(BEADLORE_FIXTURES "/trained.beadlore", GeneratedCatalog());
     QVERIFY(read.machine);
     int64_t beads = 0;
     for (const BoxCounts& box : read.machine->Boxes)

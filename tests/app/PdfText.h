@@ -39,19 +39,18 @@ struct PdfWord {
 };
 
 inline std::vector<PdfWord> PdfWords(const QString& path, int page) {
-    const QString html = PopplerOutput(
-        QStringLiteral("pdftotext"),
-        {"-bbox", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    const QString html =
+        PopplerOutput(QStringLiteral("pdftotext"), {"-bbox", "-f", QString::number(page), "-l",
+                                                    QString::number(page), path, "-"});
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     std::vector<PdfWord> words;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(),
-                                                       m.captured(2).toDouble()),
-                                               QPointF(m.captured(3).toDouble(),
-                                                       m.captured(4).toDouble()))});
+        words.push_back(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;
 }

@@ -3,8 +3,10 @@
 // counts), its preview, and a file it cannot write.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +148,7 @@ private slots:
     void eachLabelsBoardReadsBack();
     void symmetricMovesAsOneUnderThatRule();
     void previewShowsEveryPage();
+    void printsThroughThePrinterDialog();
     void aFileThatCannotBeWrittenIsSaidOnce();
     void theMachinePanelPrintsTheMachineInUse();
 };
@@ -159,8 +162,8 @@ void PrintBoxesTest::savedPdfHoldsEveryLabelInOrder_data() {
     QTest::newRow("O, 24 on Letter") << 1 << 2 << 1
                                      << "A matchbox machine to build: the second machine's 289 "
                                         "boxes, playing O";
-    QTest::newRow("both, 6 on A4") << 2 << 0 << 0
-                                   << "Two matchbox machines to build: X's and O's 593 boxes";
+    QTest::newRow("both, 6 on A4")
+        << 2 << 0 << 0 << "Two matchbox machines to build: X's and O's 593 boxes";
 }
 
 void PrintBoxesTest::savedPdfHoldsEveryLabelInOrder() {
@@ -196,7 +199,12 @@ void PrintBoxesTest::savedPdfHoldsEveryLabelInOrder() {
             const QRegularExpressionMatch m = it.next();
             shown.emplace_back(m.captured(1).toInt(), m.captured(2).toInt());
         }
-        for (const BoxLabel* label : sheet.LabelsOn(page)) expected.emplace_back(label->Box, label->Move);
+        qsizetype second = 0; // the second machine's labels say whose they are
+        for (const BoxLabel* label : sheet.LabelsOn(page)) {
+            expected.emplace_back(label->Box, label->Move);
+            second += label->Machine == OpponentMark;
+        }
+        QCOMPARE(QString(pages[page]).replace('\n', ' ').count("second machine,"), second);
         std::sort(shown.begin(), shown.end());
         std::sort(expected.begin(), expected.end());
         QVERIFY2(shown == expected, qPrintable(QString("page %1").arg(page + 1)));
@@ -251,8 +259,8 @@ void PrintBoxesTest::eachLabelsBoardReadsBack() {
         const QByteArray where = QString("label %1, box #%2").arg(i).arg(label.Box).toUtf8();
         QVERIFY2(board.key == label.Key, where + " shows " + board.key.c_str());
         QVERIFY2(board.beads == label.Beads, where);
-        const Catalog& from = label.Machine == OpponentMark ? p.game.OMachine.Positions
-                                                            : p.game.Positions;
+        const Catalog& from =
+            label.Machine == OpponentMark ? p.game.OMachine.Positions : p.game.Positions;
         const MatchBox& box = *from[label.Box].Box;
         QVERIFY2(board.beads == (current ? box.Beads : box.StartBeads), where);
     }
@@ -315,6 +323,50 @@ void PrintBoxesTest::previewShowsEveryPage() {
     QTest::mouseClick(dialog.findChild<QPushButton*>("PreviewBtn"), Qt::LeftButton);
     QCOMPARE(shownPages, dialog.Sheet().Pages());
     QCOMPARE(shownPages, 1 + 13);
+}
+
+// "Print...": the printer the dialog hands back, here one that prints to a PDF file, gets the
+// same pages as the saved PDF.
+void PrintBoxesTest::printsThroughThePrinterDialog() {
+    PrintedGame p;
+    PrintBoxes dialog(p.game);
+    Choose(dialog, "PaperChoice", 1);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("printed.pdf");
+    QStringList asked;
+    dialog.ExecDialog = [&](QDialog& shown) {
+        auto* printDialog = qobject_cast<QPrintDialog*>(&shown);
+        if (!printDialog) return int(QDialog::Rejected);
+        asked << (printDialog->printer()->pageLayout().pageSize().id() == QPageSize::Letter
+                      ? "print on letter"
+                      : "print");
+        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(dialog.findChild<QPushButton*>("PrintBtn"), Qt::LeftButton);
+    QCOMPARE(asked, QStringList{"print on letter"});
+    const LabelSheet sheet = dialog.Sheet();
+    QCOMPARE(PdfPages(path), sheet.Pages());
+    QVERIFY(PopplerOutput("pdfinfo", {path}).contains("(letter)"));
+    const QString labels = PdfText(path, 2).simplified();
+    for (const BoxLabel* label : sheet.LabelsOn(1))
+        QVERIFY2(labels.contains(QString("#%1 move %2").arg(label->Box).arg(label->Move)),
+                 qPrintable(labels));
+    // Word for word in the same places as on the saved PDF's pages.
+    SavePdf(dialog, folder.filePath("saved.pdf"));
+    for (int page : {1, 2, sheet.Pages()}) {
+        const std::vector<PdfWord> printed = PdfWords(path, page),
+                                   saved = PdfWords(folder.filePath("saved.pdf"), page);
+        QCOMPARE(printed.size(), saved.size());
+        QVERIFY(!printed.empty());
+        for (size_t i = 0; i < printed.size(); ++i) {
+            QCOMPARE(printed[i].text, saved[i].text);
+            // Within two points: the two resolutions round the letters' advances apart a little.
+            QVERIFY2((printed[i].place.center() - saved[i].place.center()).manhattanLength() < 2,
+                     qPrintable(QString("%1 on page %2").arg(printed[i].text).arg(page)));
+        }
+    }
 }
 
 void PrintBoxesTest::aFileThatCannotBeWrittenIsSaidOnce() {

@@ -60,7 +60,10 @@ TEST(LabelSheetTest, LabelsEveryBoxByMachineThenMoveThenNumber) {
 }
 
 TEST(LabelSheetTest, ALabelsBoxShowsTheCellsThatHoldBeads) {
-    const BoxLabel label{.Machine = OpponentMark, .Box = 7, .Move = 4, .Key = Key("X~~ ~O~ ~~X"),
+    const BoxLabel label{.Machine = OpponentMark,
+                         .Box = 7,
+                         .Move = 4,
+                         .Key = Key("X~~ ~O~ ~~X"),
                          .Beads = {0, 3, 0, 3, 0, 0, 3, 3, 0}};
     const SheetBox box = LabelBox(label);
     EXPECT_EQ(box.Box, 7);
@@ -89,9 +92,9 @@ TEST(LabelSheetTest, StartingOrCurrentCounts) {
         const LabelSheet sheet =
             MakeLabelSheet(p.game, {.machines = LabelMachines::Both, .current = current});
         for (const BoxLabel& label : sheet.Labels) {
-            const CatalogEntry& entry = (label.Machine == MachineMark
-                                             ? p.game.Positions
-                                             : p.game.OMachine.Positions)[label.Box];
+            const CatalogEntry& entry =
+                (label.Machine == MachineMark ? p.game.Positions
+                                              : p.game.OMachine.Positions)[label.Box];
             BeadCounts expected{};
             for (int c = 1; c <= 9; ++c)
                 if (Cell(label.Key, c) == EmptyMark)
