@@ -2,6 +2,7 @@
 #include "TrainOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +13,12 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "BeadSettings.h"
 #include "Opponent.h"
 #include "Random.h"
+#include "RowFile.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ constexpr int64_t MaxGames = 1'000'000'000'000; // games * runs stays far inside
 constexpr int64_t MaxRuns = 100'000;
 constexpr int64_t MaxJobs = 1024;
 constexpr int64_t MaxRows = 1'000'000; // each job keeps a count per row
+constexpr int64_t MaxSweepRuns = 10'000'000; // a sweep's combinations times its runs
 
 template <typename Int> std::optional<Int> ReadDecimal(const std::string& text) {
     Int value{};
@@ -93,6 +97,20 @@ BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options)
     return beads;
 }
 
+void ExpandPlanSweep(TrainOptions& options) {
+    options.plan.sweep.clear();
+    if (!options.sweep.empty())
+        options.plan.sweep = ExpandSweep(RunSettings{options.plan.beads}, options.sweep);
+}
+
+unsigned UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return std::max(std::thread::hardware_concurrency(), 1u);
+    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+}
+
 int CoreLevel(const std::string& levelName) {
     if (levelName == "perfect") return PerfectLevel;
     if (levelName == "machine") return MachineLevel;
@@ -104,8 +122,13 @@ namespace {
 // What the command line gives beyond the options' own fields: read after the parse.
 struct Given {
     std::optional<uint64_t> seed;
+    std::optional<uint64_t> runSeed;
     std::optional<int> jobs;
     std::string init;
+    std::string jsonlPath;
+    std::string format = "csv";
+    std::vector<std::string> sweep;
+    std::string shard;
 };
 
 void AddRunOptions(CLI::App& app, TrainOptions& options, Given& given) {
@@ -118,13 +141,21 @@ void AddRunOptions(CLI::App& app, TrainOptions& options, Given& given) {
                    "machine that learns as O); default 1")
         ->type_name("1..5|perfect|machine")
         ->check(CLI::IsMember({"1", "2", "3", "4", "5", "perfect", "machine"}).description(""));
-    app.add_option("--seed", given.seed, "Seed of the first run, default from the clock")
+    app.add_option("--seed", given.seed,
+                   "Seed of the invocation, default from the clock; run 1 plays S itself, each "
+                   "later run a seed mixed from S and its number")
         ->type_name("S")
         ->transform(DecimalIn<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
-    app.add_option("--runs", plan.runs, "Independent machines, seeds S, S+1, ...; default 1")
+    app.add_option("--run-seed", given.runSeed,
+                   "Replay the one run of a row: its seed, with the row's level and settings")
+        ->type_name("S")
+        ->transform(DecimalIn<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
+    app.add_option("--runs", plan.runs,
+                   "Independent machines (of each combination of a sweep); default 1")
         ->type_name("R")
         ->transform(DecimalIn<int64_t>(1, MaxRuns));
-    app.add_option("--jobs", given.jobs, "Threads, default one per core (at most R)")
+    app.add_option("--jobs", given.jobs,
+                   "Threads, default one per CPU this process may use (at most the runs)")
         ->type_name("J")
         ->transform(DecimalIn<int64_t>(1, MaxJobs));
 }
@@ -155,12 +186,32 @@ void AddBeadOptions(CLI::App& app, BeadValues& beads, Given& given) {
                        std::to_string(BeadValues{}.*option.Field));
 }
 
-void AddOutputOptions(CLI::App& app, TrainOptions& options) {
-    app.add_option("--report", options.plan.report, "A row every K games, default none")
+void AddSweepOptions(CLI::App& app, Given& given) {
+    app.add_option("--sweep", given.sweep,
+                   "Play every combination of settings: NAME=V1,V2,A..B, NAME a setting "
+                   "(Init1, Init3, Init5, Init7, RewAdd, LossSub, TieAdd, LastWinBonus, "
+                   "LastLossBonus); may be given for several settings")
+        ->type_name("NAME=VALUES")
+        ->allow_extra_args(false); // one NAME=VALUES each time it is given
+    app.add_option("--shard", given.shard,
+                   "Play only part K of N equal parts of the runs (of a sweep's too), with the "
+                   "rows they give in the whole")
+        ->type_name("K/N");
+}
+
+void AddOutputOptions(CLI::App& app, TrainOptions& options, Given& given) {
+    app.add_option("--report", options.plan.report,
+                   "A row every K games (a row per run in the rows file), default none")
         ->type_name("K")
         ->transform(DecimalIn<int64_t>(1, MaxGames));
-    app.add_option("--csv", options.csvPath, "Also write the rows as CSV to FILE")
+    app.add_option("--csv", options.csvPath,
+                   "Write every run's rows to FILE as they are made (- for standard output)")
         ->type_name("FILE");
+    app.add_option("--jsonl", given.jsonlPath, "Write the rows as JSON lines to FILE (- likewise)")
+        ->type_name("FILE");
+    app.add_option("--format", given.format, "The rows of --csv as csv or jsonl, default csv")
+        ->type_name("csv|jsonl")
+        ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
     app.add_option("--catalog", options.catalogPath,
                    "Read the catalog from FILE instead of generating it")
         ->type_name("FILE");
@@ -172,7 +223,12 @@ void AddOutputOptions(CLI::App& app, TrainOptions& options) {
                    "Write the trained machine to FILE; with R above 1, {run} in FILE becomes "
                    "each run's seed")
         ->type_name("FILE");
-    app.add_flag("--quiet", options.quiet, "Only the seed and the summary line");
+    // Flags are refused twice too, like every other option.
+    app.add_flag("--quiet", options.quiet, "Only the first and the summary line")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    app.add_flag("--progress", options.progress,
+                 "A progress line every few seconds even where standard error is no terminal")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 // The one error line of options that each read well but do not go together; empty if none.
@@ -180,6 +236,7 @@ std::string Conflict(const CLI::App& app, const TrainOptions& options, const Giv
     const TrainPlan& plan = options.plan;
     // As an unset "$VAR" gives them: an empty --load would quietly train fresh boxes.
     const std::pair<const char*, const std::string&> files[] = {{"--csv", options.csvPath},
+                                                                {"--jsonl", given.jsonlPath},
                                                                 {"--catalog", options.catalogPath},
                                                                 {"--load", options.loadPath},
                                                                 {"--save", options.savePath}};
@@ -195,6 +252,53 @@ std::string Conflict(const CLI::App& app, const TrainOptions& options, const Giv
                std::to_string(plan.runs) + " runs in turn; put {run} in it for the seed";
     if (!given.init.empty() && !options.loadPath.empty())
         return "--init: the boxes of a machine from --load have their beads already";
+    if (app.count("--csv") > 0 && app.count("--jsonl") > 0)
+        return "--jsonl: the rows go to one file, and --csv names one";
+    if (app.count("--format") > 0 && app.count("--csv") == 0)
+        return "--format: it says how --csv writes its rows, and --csv is not given";
+    if (given.runSeed)
+        for (const char* other : {"--seed", "--runs", "--sweep", "--shard"})
+            if (app.count(other) > 0)
+                return std::string("--run-seed: it replays one run, so ") + other +
+                       " cannot be given with it";
+    const bool split = !given.sweep.empty() || !given.shard.empty();
+    if (split && !options.savePath.empty())
+        return std::string("--save: the machines of ") + (given.sweep.empty() ? "a shard" : "a sweep") +
+               " are not saved";
+    return {};
+}
+
+// "K/N" with 1 <= K <= N.
+std::optional<Shard> ReadShard(const std::string& text) {
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    const auto number = ReadDecimal<int>(text.substr(0, slash));
+    const auto count = ReadDecimal<int>(text.substr(slash + 1));
+    if (!number || !count || *number < 1 || *number > *count || *count > MaxSweepRuns)
+        return std::nullopt;
+    return Shard{*number, *count};
+}
+
+// Reads the sweep's axes: each a setting no option gives and no other --sweep names.
+std::string ReadSweep(const Given& given, TrainOptions& options) {
+    for (const std::string& text : given.sweep) {
+        SweepAxis axis;
+        if (std::string error = ReadSweepAxis(text, axis); !error.empty())
+            return "--sweep: " + error;
+        for (const SweepAxis& other : options.sweep)
+            if (other.name == axis.name) return "--sweep: " + axis.name + " is swept twice";
+        for (const BeadSettingRange& setting : BeadSettingRanges)
+            if (axis.name == setting.Name &&
+                ((setting.Option && std::find(options.beadOptions.begin(), options.beadOptions.end(),
+                                              setting.Option) != options.beadOptions.end()) ||
+                 (!setting.Option && !given.init.empty())))
+                return "--sweep: " + axis.name + " is also given by " +
+                       (setting.Option ? setting.Option : "--init");
+        options.sweep.push_back(std::move(axis));
+    }
+    const auto combinations = CombinationCount(options.sweep, MaxSweepRuns);
+    if (!combinations || *combinations * options.plan.runs > MaxSweepRuns)
+        return "--sweep: more than " + std::to_string(MaxSweepRuns) + " runs in all";
     return {};
 }
 
@@ -211,7 +315,11 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
                          "Print the version and exit");
     AddRunOptions(app, options, given);
     AddBeadOptions(app, options.plan.beads, given);
-    AddOutputOptions(app, options);
+    AddSweepOptions(app, given);
+    AddOutputOptions(app, options, given);
+    app.footer("An option may be given once (a second one is refused), --sweep once for each "
+               "setting it varies. Rows of --csv: run,seed,level,rules,game,games,machine_wins,"
+               "opponent_wins,draws and the nine settings, with the counts of the row's games.");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes them backwards
     try {
@@ -234,10 +342,28 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
     if (const auto values = ReadInit(given.init))
         for (size_t i = 0; i < InitCount; ++i)
             plan.beads.*BeadSettingRanges[i].Field = (*values)[i];
+    if (const std::string error = ReadSweep(given, options); !error.empty())
+        return {std::nullopt, 2, "beadlore-train: " + error};
+    if (!given.shard.empty()) {
+        const auto shard = ReadShard(given.shard);
+        if (!shard)
+            return {std::nullopt, 2,
+                    "beadlore-train: --shard: " + given.shard + " is not K/N with 1 <= K <= N"};
+        plan.shard = *shard;
+    }
+    if (!given.jsonlPath.empty()) {
+        options.csvPath = given.jsonlPath;
+        options.rowFormat = RowFormat::JsonLines;
+    } else if (given.format == "jsonl") {
+        options.rowFormat = RowFormat::JsonLines;
+    }
     plan.level = CoreLevel(options.levelName);
-    plan.seed = given.seed ? *given.seed : Random::ClockSeed();
-    plan.jobs =
-        std::min(given.jobs ? *given.jobs : static_cast<int>(std::max(cores, 1u)), plan.runs);
+    plan.seed = given.runSeed ? *given.runSeed : given.seed ? *given.seed : Random::ClockSeed();
+    ExpandPlanSweep(options);
+    const RunSlice slice = ShardRuns(AllRuns(plan), plan.shard);
+    plan.jobs = static_cast<int>(std::clamp<int64_t>(
+        given.jobs ? *given.jobs : static_cast<int>(std::max(cores, 1u)), 1,
+        std::max<int64_t>(slice.end - slice.first, 1)));
     return {std::move(options), 0, {}};
 }
 
@@ -321,12 +447,13 @@ std::string WriteRefusal(const FilePlace& file, const char* content, bool intoDe
 } // namespace
 
 std::string OutputRefusal(const TrainOptions& options) {
-    const FilePlace catalog(options.catalogPath), load(options.loadPath), csv(options.csvPath);
+    const FilePlace catalog(options.catalogPath), load(options.loadPath),
+        csv(IsStandardOutput(options.csvPath) ? "" : options.csvPath);
     std::vector<FilePlace> saves; // the machine file of every run
     if (!options.savePath.empty())
         for (int run = 0; run < options.plan.runs; ++run)
             saves.emplace_back(
-                RunFilePath(options.savePath, options.plan.seed + static_cast<uint64_t>(run)));
+                RunFilePath(options.savePath, SeedOfRun(options.plan, run)));
     std::vector<OtherFile> notCsv{{&catalog, "--catalog"}, {&load, "--load"}};
     for (const FilePlace& save : saves) notCsv.push_back({&save, "--save"});
     // Not --load: a machine trained on in place is saved over its file.

@@ -5,17 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "Sweep.h"
+#include "TrainReport.h"
 #include "Trainer.h"
 
 struct TrainOptions {
     TrainPlan plan;                       // seed from the clock and one job per core unless given
     std::string levelName = "1";          // as typed: "1".."5", "perfect" or "machine"
-    std::string csvPath;                  // empty: no CSV
+    std::string csvPath;                  // the rows file, CSV or JSON lines; empty: none
+    RowFormat rowFormat = RowFormat::Csv;
     std::string catalogPath;              // empty: the catalog is generated
     std::string loadPath;                 // empty: every run starts from fresh boxes
     std::string savePath;                 // empty: no machine file; "{run}" becomes the run's seed
     std::vector<std::string> beadOptions; // the bead options given ("--win", ...)
+    std::vector<SweepAxis> sweep;         // the sweep's settings, expanded into plan.sweep
     bool quiet = false;                   // no report rows and no progress bar on the terminal
+    bool progress = false;                // progress lines even where standard error is no terminal
 };
 
 struct ParsedOptions {
@@ -25,11 +30,16 @@ struct ParsedOptions {
 };
 
 // args are the command line's arguments without the program name. cores is the number of
-// jobs when --jobs is not given; jobs never exceed the runs.
+// jobs when --jobs is not given; jobs never exceed the runs the shard plays.
 ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned cores);
 
 // The settings of a loaded machine with the bead options given on the command line on top.
 BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options);
+// The plan's sweep from the options' axes on top of the plan's own settings.
+void ExpandPlanSweep(TrainOptions& options);
+
+// The CPUs this process may run on (its affinity mask, as taskset sets it), at least 1.
+unsigned UsableCpus();
 
 // Why a file the run is to write cannot be, checked before anything is trained or written:
 // --csv, and the machine file of every run. Neither may be another option's file (a machine

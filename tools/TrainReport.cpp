@@ -1,10 +1,12 @@
-// The trainer's printed texts: the start line, report rows for the terminal and as CSV,
-// and the summary line.
+// The trainer's printed texts: the start line, report rows for the terminal, every run's
+// rows as CSV or JSON lines, a sweep's table, the progress and the summary line.
 #include "TrainReport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "BeadSettings.h"
 
 namespace {
 // printf into a string: the rows need %f, which the core's Format does not have.
@@ -21,12 +23,20 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-std::string StartLine(uint64_t seed, const std::string& loadPath,
-                      const std::vector<std::string>& beadOptions) {
-    std::string line = "seed=" + std::to_string(seed);
-    if (loadPath.empty()) return line;
-    line += " load=" + loadPath + " settings=file";
-    for (const std::string& option : beadOptions) line += "," + option;
+std::string StartLine(const StartFacts& facts) {
+    std::string line = "beadlore-train " BEADLORE_VERSION " seed=" + std::to_string(facts.seed) +
+                       " rules=" + facts.rules + " jobs=" + std::to_string(facts.jobs);
+    if (!facts.swept.empty()) {
+        line += " sweep=";
+        for (size_t i = 0; i < facts.swept.size(); ++i) line += (i ? "," : "") + facts.swept[i];
+        line += " runs=" + std::to_string(facts.runs);
+    }
+    if (facts.shard.count > 1)
+        line += " shard=" + std::to_string(facts.shard.number) + "/" +
+                std::to_string(facts.shard.count);
+    if (facts.loadPath.empty()) return line;
+    line += " load=" + facts.loadPath + " settings=file";
+    for (const std::string& option : facts.beadOptions) line += "," + option;
     return line;
 }
 
@@ -45,16 +55,82 @@ std::string ReportLine(const ReportRow& row) {
                       PercentOf(c.opponentWins, c.games));
 }
 
-std::string CsvLine(const ReportRow& row) {
-    const GameCounts& c = row.counts;
-    return PrintfText("%lld,%.2f,%.2f,%.2f", static_cast<long long>(row.game),
-                      PercentOf(c.machineWins, c.games), PercentOf(c.Draws(), c.games),
-                      PercentOf(c.opponentWins, c.games));
+std::string SettingText(const RunSettings& settings, const std::string& name) {
+    for (const BeadSettingRange& setting : BeadSettingRanges)
+        if (name == setting.Name) return std::to_string(settings.beads.*setting.Field);
+    return {};
 }
 
-void WriteCsv(std::ostream& out, const std::vector<ReportRow>& rows) {
-    out << CsvHeader << '\n';
-    for (const ReportRow& row : rows) out << CsvLine(row) << '\n';
+std::string RowHeader(RowFormat format) {
+    if (format == RowFormat::JsonLines) return {};
+    std::string header = "run,seed,level,rules,game,games,machine_wins,opponent_wins,draws";
+    for (const BeadSettingRange& setting : BeadSettingRanges) header += std::string(",") + setting.Name;
+    return header;
+}
+
+std::string RowLine(RowFormat format, const RunRow& row, const std::string& level,
+                    const RunSettings& settings) {
+    const GameCounts& c = row.counts;
+    const bool json = format == RowFormat::JsonLines;
+    // Names and values in the CSV header's order; text values are quoted in JSON only,
+    // and none of them holds a comma or a quote.
+    const std::pair<const char*, std::string> fields[] = {
+        {"run", std::to_string(row.run + 1)},
+        {"seed", std::to_string(row.seed)},
+        {"level", json ? "\"" + level + "\"" : level},
+        {"rules", json ? "\"" + SettingText(settings, "rules") + "\"" : SettingText(settings, "rules")},
+        {"game", std::to_string(row.game)},
+        {"games", std::to_string(c.games)},
+        {"machine_wins", std::to_string(c.machineWins)},
+        {"opponent_wins", std::to_string(c.opponentWins)},
+        {"draws", std::to_string(c.Draws())},
+    };
+    std::string line = json ? "{" : "";
+    for (const auto& [name, value] : fields) {
+        if (&value != &fields[0].second) line += ",";
+        line += json ? "\"" + std::string(name) + "\":" + value : value;
+    }
+    for (const BeadSettingRange& setting : BeadSettingRanges) {
+        const std::string value = std::to_string(settings.beads.*setting.Field);
+        line += json ? ",\"" + std::string(setting.Name) + "\":" + value : "," + value;
+    }
+    return json ? line + "}" : line;
+}
+
+std::vector<std::string> SweepTable(const std::vector<CombinationSummary>& summaries,
+                                    const std::vector<std::string>& swept) {
+    std::vector<std::string> lines;
+    if (summaries.empty()) return lines;
+    std::string header;
+    for (const std::string& name : swept) header += PrintfText("%-*s  ", std::max<int>(9, static_cast<int>(name.size())), name.c_str());
+    lines.push_back(header + "  runs   draws %  spread  losses %  spread");
+    for (const CombinationSummary& s : summaries) {
+        std::string line;
+        for (const std::string& name : swept)
+            line += PrintfText("%-*s  ", std::max<int>(9, static_cast<int>(name.size())),
+                               SettingText(s.settings, name).c_str());
+        lines.push_back(line + PrintfText("%6d  %8.2f  %6.2f  %8.2f  %6.2f", s.runs, s.MeanDraws(),
+                                          s.DrawSpread(), s.MeanLosses(), s.LossSpread()));
+    }
+    const CombinationSummary& last = summaries.back();
+    lines.push_back(PrintfText("(mean and spread over the runs of each, games %lld to %lld of every run)",
+                               static_cast<long long>(last.first), static_cast<long long>(last.last)));
+    return lines;
+}
+
+std::string ProgressText(int64_t done, int64_t total, double seconds) {
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+    std::string left = "time left unknown";
+    if (rate > 0) {
+        const auto s = static_cast<long long>(std::ceil(static_cast<double>(total - done) / rate));
+        left = s >= 3600 ? PrintfText("%lld h %02lld min left", s / 3600, s / 60 % 60)
+               : s >= 60 ? PrintfText("%lld min %02lld s left", s / 60, s % 60)
+                         : PrintfText("%lld s left", s);
+    }
+    return PrintfText("%3d%%  %lld of %lld games  %.0f games/s  %s",
+                      static_cast<int>(100 * done / std::max<int64_t>(total, 1)),
+                      static_cast<long long>(done), static_cast<long long>(total), std::floor(rate),
+                      left.c_str());
 }
 
 std::string SummaryLine(const GameCounts& totals, double seconds) {
@@ -85,18 +161,23 @@ std::string NumberRanges(const std::vector<uint64_t>& numbers) {
 }
 
 std::string StoppedLine(const std::string& signalName, const std::vector<bool>& written,
-                        uint64_t seed) {
-    std::vector<uint64_t> runs[2], seeds[2]; // [1] the runs whose files are written
+                        const std::vector<uint64_t>& seeds) {
+    std::vector<uint64_t> runs[2], runSeeds[2]; // [1] the runs whose files are written
     for (size_t run = 0; run < written.size(); ++run) {
         runs[written[run]].push_back(run + 1);
-        seeds[written[run]].push_back(seed + run);
+        runSeeds[written[run]].push_back(seeds[run]);
     }
-    // "runs 4 and 6-8 (seeds 14 and 16-18)", with "of R" after the first list.
+    // "runs 4 and 6-8 (seeds 14 and 16-18)", with "of R" after the first list. Seeds that
+    // make more than a few ranges (mixed ones, of many runs) are left to the files' names.
+    constexpr size_t MostSeedRanges = 10;
     const auto list = [&](bool side, bool first) {
         const char* s = runs[side].size() == 1 ? "" : "s";
+        const std::string seedList = NumberRanges(runSeeds[side]);
+        const bool few = static_cast<size_t>(std::count(seedList.begin(), seedList.end(), ',')) + 2 <=
+                         MostSeedRanges;
         return std::string("run") + s + " " + NumberRanges(runs[side]) +
-               (first ? " of " + std::to_string(written.size()) : "") + " (seed" + s + " " +
-               NumberRanges(seeds[side]) + ")";
+               (first ? " of " + std::to_string(written.size()) : "") +
+               (few ? " (seed" + std::string(s) + " " + seedList + ")" : "");
     };
     const bool some = !runs[1].empty();
     std::string line = "stopped by " + signalName + ": machine file" +

@@ -1,7 +1,10 @@
-// Training on several threads, with the report rows summed across the runs as they are played.
+// Training on several threads: each run's rows handed on in run order as they are made, the
+// report rows summed across the runs, and each combination's last intervals summed up.
 #include "Trainer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -31,48 +34,148 @@ public:
 // One thread's sums over the runs it played; adding them up in any order gives the same totals.
 struct Tally {
     GameCounts totals;
-    std::vector<std::pair<int, std::string>> failures; // run, line
+    std::vector<std::pair<int64_t, std::string>> failures; // run, line
 };
 
-// Adds the outcomes of games first, first + 1, ... of a run to their report rows.
-void AddToRows(const std::vector<Outcome>& outcomes, int64_t first, int64_t report,
-               std::vector<GameCounts>& rows) {
-    for (size_t i = 0; i < outcomes.size();) {
-        const int64_t game = first + static_cast<int64_t>(i);
-        GameCounts& row = rows[static_cast<size_t>(game / report)];
-        const size_t end =
-            std::min(outcomes.size(), i + static_cast<size_t>(report - game % report));
-        for (; i < end; ++i) {
-            ++row.games;
-            row.machineWins += outcomes[i] == Outcome::MachineWin;
-            row.opponentWins += outcomes[i] == Outcome::OpponentWin;
+// Cuts one run's outcomes into its report intervals; each whole interval becomes a row.
+class RunRows {
+public:
+    RunRows(int64_t run, uint64_t seed, int64_t every, int64_t games)
+        : every(every), games(games), rowEnd(std::min(every, games)), row{run, seed, 0, {}} {}
+    void Add(const std::vector<Outcome>& outcomes) {
+        for (size_t i = 0; i < outcomes.size();) {
+            const size_t end =
+                std::min(outcomes.size(), i + static_cast<size_t>(rowEnd - row.game));
+            row.game += static_cast<int64_t>(end - i);
+            row.counts.games += static_cast<int64_t>(end - i);
+            for (; i < end; ++i) {
+                row.counts.machineWins += outcomes[i] == Outcome::MachineWin;
+                row.counts.opponentWins += outcomes[i] == Outcome::OpponentWin;
+            }
+            if (row.game == rowEnd) {
+                Close();
+                rowEnd = std::min(rowEnd + every, games);
+            }
         }
     }
-}
-
-// The report rows of all runs in one table: each batch adds its games as it ends, so memory
-// holds one report whatever the number of runs. Sums do not depend on the order of adding.
-class SharedRows {
-public:
-    SharedRows(size_t count, int64_t report) : rows(count), report(report) {}
-    void Add(const std::vector<Outcome>& outcomes, int64_t first) {
-        if (report == 0) return;
-        const std::lock_guard lock(mutex);
-        AddToRows(outcomes, first, report, rows);
+    // The interval under way ends here (or the run stopped early): a row when it holds games.
+    void Close() {
+        if (row.counts.games == 0) return;
+        made.push_back(row);
+        row.counts = {};
     }
-    std::vector<GameCounts> Take() { return std::move(rows); }
+
+    std::vector<RunRow> made; // rows not yet handed on
 
 private:
-    std::mutex mutex;
-    std::vector<GameCounts> rows;
-    const int64_t report;
+    const int64_t every, games;
+    int64_t rowEnd; // the game that ends the interval under way
+    RunRow row;     // the interval under way
 };
 
-void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tally, SharedRows& rows,
-             std::atomic<int64_t>* gamesDone) {
+// Puts the runs' rows in run order: the rows of the next run in order go on at once, those
+// of later runs wait until every run before them has ended. Memory holds the rows of the
+// runs that are ahead, never those of the whole list. It also sums the report rows and each
+// combination's last intervals.
+class RunOrder {
+public:
+    RunOrder(const TrainPlan& plan, RunSlice slice)
+        : plan(plan), next(slice.first),
+          pooled(plan.report > 0 ? static_cast<size_t>((plan.games + plan.report - 1) / plan.report)
+                                 : 0) {
+        const std::vector<RunSettings> combinations = Combinations(plan);
+        if (slice.end > slice.first)
+            for (int64_t c = slice.first / plan.runs; c <= (slice.end - 1) / plan.runs; ++c)
+                summaries.push_back({.settings = combinations[static_cast<size_t>(c)]});
+        firstCombination = slice.first / std::max(plan.runs, 1);
+    }
+
+    // The rows a run made since its last call; done once it has ended. False once the
+    // sink has refused rows: the training is to stop.
+    bool Add(int64_t run, std::vector<RunRow>& rows, bool done) {
+        const std::lock_guard lock(mutex);
+        if (stopped) return false;
+        for (const RunRow& row : rows)
+            if (!pooled.empty()) pooled[static_cast<size_t>((row.game - 1) / plan.report)] += row.counts;
+        if (run == next) {
+            HandOn(rows);
+            if (stopped) ahead.clear();
+            else if (done) EndRun();
+        } else {
+            Waiting& waiting = ahead[run];
+            waiting.rows.insert(waiting.rows.end(), rows.begin(), rows.end());
+            waiting.done = done;
+        }
+        rows.clear();
+        return !stopped;
+    }
+    bool Stopped() {
+        const std::lock_guard lock(mutex);
+        return stopped;
+    }
+
+    std::vector<GameCounts> TakePooled() { return std::move(pooled); }
+    std::vector<CombinationSummary> TakeSummaries() { return std::move(summaries); }
+
+private:
+    struct Waiting {
+        std::vector<RunRow> rows;
+        bool done = false;
+    };
+
+    void HandOn(const std::vector<RunRow>& rows) {
+        if (rows.empty()) return;
+        lastRow = rows.back();
+        if (plan.rowSink && !plan.rowSink->Take(rows)) stopped = true;
+    }
+    // The next run has ended: its last row joins its combination's summary, and the runs
+    // after it that have rows waiting go on.
+    void EndRun() {
+        for (;;) {
+            if (lastRow.run == next) Summarise(lastRow);
+            ++next;
+            const auto waiting = ahead.find(next);
+            if (stopped || waiting == ahead.end()) return;
+            HandOn(waiting->second.rows);
+            if (stopped) {
+                ahead.clear(); // no more rows are taken
+                return;
+            }
+            const bool done = waiting->second.done;
+            if (done) ahead.erase(waiting);
+            else waiting->second.rows.clear();
+            if (!done) return;
+        }
+    }
+    void Summarise(const RunRow& row) {
+        CombinationSummary& s =
+            summaries[static_cast<size_t>(row.run / plan.runs - firstCombination)];
+        const double draws = PercentOf(row.counts.Draws(), row.counts.games);
+        const double losses = PercentOf(row.counts.opponentWins, row.counts.games);
+        ++s.runs;
+        s.first = row.game - row.counts.games + 1;
+        s.last = row.game;
+        s.draws += draws, s.drawSquares += draws * draws;
+        s.losses += losses, s.lossSquares += losses * losses;
+    }
+
+    const TrainPlan& plan;
+    std::mutex mutex;
+    int64_t next; // the run whose rows go on as they come
+    std::map<int64_t, Waiting> ahead;
+    RunRow lastRow{-1, 0, 0, {}}; // the last row handed on
+    bool stopped = false;
+    std::vector<GameCounts> pooled;
+    std::vector<CombinationSummary> summaries;
+    int64_t firstCombination = 0;
+};
+
+void PlayRun(const Catalog& catalog, const TrainPlan& plan, int64_t run, Tally& tally,
+             RunOrder& order, std::atomic<int64_t>* gamesDone) {
     TrainerView view;
     view.level = plan.level;
-    const uint64_t seed = plan.seed + static_cast<uint64_t>(run);
+    const uint64_t seed = SeedOfRun(plan, run);
+    const RunSettings settings = SettingsOfRun(plan, run);
     Game game(view, seed);
     view.abortBatch = &game.AbortBatch;
     game.SetCatalog(catalog);
@@ -80,41 +183,82 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int run, Tally& tall
     game.BeadsOverTime.Enabled = game.OMachine.BeadsOverTime.Enabled = false;
     if (plan.start) game.OpenMachine(*plan.start);
     // After the opening: the plan's settings are the file's with the options on top.
-    game.BeadSettings = ReadBeadSettings(plan.beads);
+    game.BeadSettings = ReadBeadSettings(settings.beads);
     if (!plan.start) game.BuildBoxes();
 
-    // Report rows come from the outcome record, so that batches stay long whatever the
-    // report size: each batch's wind-up and the history of its last games cost time.
+    // Rows come from the outcome record, so that batches stay long whatever the report
+    // size: each batch's wind-up and the history of its last games cost time.
+    RunRows rows(run, seed, plan.report > 0 ? plan.report : plan.games, plan.games);
     for (int64_t played = 0; played < plan.games;) {
         const auto batch = static_cast<int>(std::min(plan.batch, plan.games - played));
         view.count = batch;
         game.AutoPlay();
         const GameCounts counts{game.TotalGames, game.MachineWins, game.OpponentWins};
-        rows.Add(game.Outcomes, played);
+        rows.Add(game.Outcomes);
         game.ResetStats(); // keeps the 32-bit counters and the outcome record small
         tally.totals += counts;
         played += counts.games;
         if (gamesDone) *gamesDone += counts.games;
         if (counts.games != batch || !view.message.empty()) {
+            rows.Close();
+            order.Add(run, rows.made, true);
             tally.failures.emplace_back(
                 run, "run " + std::to_string(run + 1) + " (seed " + std::to_string(seed) +
                          ") stopped after " + std::to_string(played) + " games: " +
                          OneLine(view.message.empty() ? "the batch ended early" : view.message));
             return;
         }
+        if (!order.Add(run, rows.made, played == plan.games)) return;
     }
     if (plan.savePath.empty()) return;
     const auto save = [&] {
         return WriteMachineFile(RunFilePath(plan.savePath, seed), game.TakeMachine(),
                                 game.Positions);
     };
-    if (const std::string error = plan.saves ? plan.saves->Write(save, run) : save();
+    if (const std::string error =
+            plan.saves ? plan.saves->Write(save, static_cast<int>(run)) : save();
         !error.empty())
         tally.failures.emplace_back(run, "run " + std::to_string(run + 1) + " (seed " +
                                              std::to_string(seed) + "): " + OneLine(error));
 }
 
+double Spread(double sum, double squares, int n) {
+    if (n < 2) return 0;
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, (squares - n * mean * mean) / (n - 1)));
+}
+
 } // namespace
+
+uint64_t RunSeed(uint64_t seed, int64_t run) {
+    if (run == 0) return seed;
+    uint64_t z = seed + static_cast<uint64_t>(run) * 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::vector<RunSettings> Combinations(const TrainPlan& plan) {
+    if (!plan.sweep.empty()) return plan.sweep;
+    return {RunSettings{plan.beads}};
+}
+
+int64_t AllRuns(const TrainPlan& plan) {
+    return static_cast<int64_t>(std::max<size_t>(plan.sweep.size(), 1)) * plan.runs;
+}
+
+RunSlice ShardRuns(int64_t runs, const Shard& shard) {
+    return {runs * (shard.number - 1) / shard.count, runs * shard.number / shard.count};
+}
+
+RunSettings SettingsOfRun(const TrainPlan& plan, int64_t run) {
+    if (plan.sweep.empty()) return {plan.beads};
+    return plan.sweep[static_cast<size_t>(run / plan.runs)];
+}
+
+uint64_t SeedOfRun(const TrainPlan& plan, int64_t run) {
+    return RunSeed(plan.seed, run % plan.runs);
+}
 
 std::string RunFilePath(std::string path, uint64_t seed) {
     const std::string mark = "{run}", number = std::to_string(seed);
@@ -123,16 +267,29 @@ std::string RunFilePath(std::string path, uint64_t seed) {
     return path;
 }
 
+double CombinationSummary::MeanDraws() const {
+    return runs > 0 ? draws / runs : 0;
+}
+double CombinationSummary::MeanLosses() const {
+    return runs > 0 ? losses / runs : 0;
+}
+double CombinationSummary::DrawSpread() const {
+    return Spread(draws, drawSquares, runs);
+}
+double CombinationSummary::LossSpread() const {
+    return Spread(losses, lossSquares, runs);
+}
+
 TrainResult Train(const Catalog& catalog, const TrainPlan& plan, std::atomic<int64_t>* gamesDone) {
-    const size_t rowCount =
-        plan.report > 0 ? static_cast<size_t>((plan.games + plan.report - 1) / plan.report) : 0;
-    const int jobs = std::clamp(plan.jobs, 1, std::max(plan.runs, 1));
+    const RunSlice slice = ShardRuns(AllRuns(plan), plan.shard);
+    const int64_t runs = slice.end - slice.first;
+    const int jobs = static_cast<int>(std::clamp<int64_t>(plan.jobs, 1, std::max<int64_t>(runs, 1)));
     std::vector<Tally> tallies(static_cast<size_t>(jobs));
-    SharedRows rows(rowCount, plan.report);
-    std::atomic<int> nextRun{0};
+    RunOrder order(plan, slice);
+    std::atomic<int64_t> nextRun{slice.first};
     auto work = [&](Tally& tally) {
-        for (int run = nextRun++; run < plan.runs; run = nextRun++)
-            PlayRun(catalog, plan, run, tally, rows, gamesDone);
+        for (int64_t run = nextRun++; run < slice.end && !order.Stopped(); run = nextRun++)
+            PlayRun(catalog, plan, run, tally, order, gamesDone);
     };
     TrainResult result;
     result.jobsStarted = jobs;
@@ -151,13 +308,15 @@ TrainResult Train(const Catalog& catalog, const TrainPlan& plan, std::atomic<int
         work(tallies[0]);
     }
 
-    const std::vector<GameCounts> sums = rows.Take();
-    result.rows.resize(rowCount);
-    for (size_t row = 0; row < rowCount; ++row) {
+    const std::vector<GameCounts> sums = order.TakePooled();
+    result.rows.resize(sums.size());
+    for (size_t row = 0; row < sums.size(); ++row) {
         result.rows[row].game = std::min(static_cast<int64_t>(row + 1) * plan.report, plan.games);
         result.rows[row].counts = sums[row];
     }
-    std::vector<std::pair<int, std::string>> failures;
+    result.summaries = order.TakeSummaries();
+    result.rowsStopped = order.Stopped();
+    std::vector<std::pair<int64_t, std::string>> failures;
     for (const Tally& tally : tallies) {
         result.totals += tally.totals;
         failures.insert(failures.end(), tally.failures.begin(), tally.failures.end());

@@ -10,11 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,11 +20,12 @@
 
 #include "CatalogFile.h"
 #include "MachineFile.h"
+#include "RowFile.h"
 #include "SaveGuard.h"
+#include "Sweep.h"
 #include "TrainOptions.h"
 #include "TrainReport.h"
 #include "Trainer.h"
-#include "WholeFile.h"
 
 namespace {
 
@@ -65,35 +64,24 @@ bool ReadOrGenerateCatalog(const std::string& path, Catalog& catalog) {
     return true;
 }
 
-// Writes to standard output, flushed when asked. A failed write (a full disk, say) gives one
-// error line with the system's reason; later calls then write nothing and return false.
+// Where the program's own lines go: standard output, or standard error when the rows go
+// to standard output, so that those stay clean for a reader of rows.
+std::ostream* lines = &std::cout;
+
+// Writes a line of the program's to its stream, flushed when asked. A failed write (a full
+// disk, say) gives one error line with the system's reason; later calls then write nothing
+// and return false.
 bool Out(const std::string& text, bool flush = false) {
-    if (!std::cout) return false;
+    std::ostream& out = *lines;
+    if (!out) return false;
     errno = 0;
-    std::cout << text;
-    if (flush) std::cout.flush();
-    if (std::cout) return true;
-    Error(std::string("cannot write standard output: ") +
+    out << text;
+    if (flush) out.flush();
+    if (out) return true;
+    Error(std::string("cannot write ") +
+          (lines == &std::cout ? "standard output" : "standard error") + ": " +
           (errno != 0 ? std::strerror(errno) : "write error"));
     return false;
-}
-
-// The CSV replaces the old file in one step, which a stop does not cut short. A device or a
-// pipe (/dev/stdout, a FIFO) has no old file to keep: the rows are written into it.
-std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& rows,
-                         SaveGuard& guard) {
-    std::ostringstream text;
-    WriteCsv(text, rows);
-    if (IsWrittenInto(path)) {
-        // Appended: /dev/stdout sent to a file must not cut what was printed before.
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        errno = 0;
-        out << text.str() << std::flush;
-        if (out) return {};
-        return "Cannot write \"" + path +
-               "\": " + (errno != 0 ? std::strerror(errno) : "write error");
-    }
-    return guard.Write([&] { return WriteFileAtomically(path, text.str()); });
 }
 
 // Ends the program by signal, as it would have ended without the watcher.
@@ -107,13 +95,21 @@ std::string WriteCsvFile(const std::string& path, const std::vector<ReportRow>& 
     std::_Exit(128 + signal);
 }
 
-// While machine files are saved, SIGINT and SIGTERM are held back in every thread (those
-// made later take this one's mask) and taken by one watcher thread: it waits for the writes
-// under way, says which runs' machine files are written, and ends the program by the
-// signal, as the shell expects. A signal that the program was started with ignored stays
-// ignored. Returns why the watcher could not start; the signals then act at once, as by
-// default.
-std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard, uint64_t seed) {
+
+// What a stop says about the files of the run: which runs' machine files are written (when
+// they are saved), and where the rows made so far are (when they go to a file).
+struct StopReport {
+    std::vector<uint64_t> seeds; // of every run, when machine files are saved
+    std::string partialRows;     // the rows file's partial name
+};
+
+// While files are written (machine files, the rows), SIGINT and SIGTERM are held back in
+// every thread (those made later take this one's mask) and taken by one watcher thread: it
+// waits for the writes under way, says which runs' machine files are written and where the
+// rows are, and ends the program by the signal, as the shell expects. A signal that the
+// program was started with ignored stays ignored. Returns why the watcher could not start;
+// the signals then act at once, as by default.
+std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard, StopReport report) {
     sigset_t stop;
     sigemptyset(&stop);
     bool any = false;
@@ -127,17 +123,21 @@ std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard, uint64_t seed)
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     try {
         // It keeps the guard: a signal may come while main returns.
-        std::thread([guard, seed, stop] {
+        std::thread([guard, report = std::move(report), stop] {
             int signal = 0;
             sigwait(&stop, &signal);
             // After the work is done, the program ends as it would have.
             const auto written = guard->Stop();
             if (!written) return;
-            const std::string line =
-                StoppedLine(signal == SIGINT ? "SIGINT" : "SIGTERM", *written, seed);
+            const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
             // Over the progress bar and the terminal's "^C".
-            std::cerr << (isatty(STDERR_FILENO) ? "\r\033[K" : "") << "beadlore-train: " << line
-                      << '\n';
+            std::string text = isatty(STDERR_FILENO) ? "\r\033[K" : "";
+            if (!report.seeds.empty())
+                text += "beadlore-train: " + StoppedLine(name, *written, report.seeds) + '\n';
+            if (!report.partialRows.empty())
+                text += "beadlore-train: stopped by " + name + ": the rows made so far are in \"" +
+                        report.partialRows + "\"\n";
+            std::cerr << text;
             EndBySignal(signal);
         }).detach();
     } catch (const std::system_error& e) {
@@ -147,34 +147,47 @@ std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard, uint64_t seed)
     return {};
 }
 
-// Draws a bar on standard error once the work has lasted a second; erases it at the end.
-class ProgressBar {
+// On a terminal, a bar on standard error once the work has lasted a second, erased at the
+// end; elsewhere (when asked for) a plain line every few seconds.
+class Progress {
 public:
-    explicit ProgressBar(int64_t total) : total(total), start(Clock::now()) {}
+    Progress(int64_t total, bool terminal)
+        : total(total), terminal(terminal), start(Clock::now()) {}
     void Show(int64_t done) {
-        if (Clock::now() - start < std::chrono::seconds(1)) return;
-        constexpr int width = 40;
-        const int filled = static_cast<int>(width * done / std::max<int64_t>(total, 1));
-        std::fprintf(stderr, "\r[%s%s] %3d%%  %lld of %lld games",
-                     std::string(static_cast<size_t>(filled), '#').c_str(),
-                     std::string(static_cast<size_t>(width - filled), ' ').c_str(),
-                     static_cast<int>(100 * done / std::max<int64_t>(total, 1)),
-                     static_cast<long long>(done), static_cast<long long>(total));
+        const auto now = Clock::now();
+        if (now - start < std::chrono::seconds(1) || (!terminal && now < nextLine)) return;
+        const std::chrono::duration<double> seconds = now - start;
+        const std::string text = ProgressText(done, total, seconds.count());
+        if (terminal) {
+            constexpr int width = 30;
+            const int filled = static_cast<int>(width * done / std::max<int64_t>(total, 1));
+            std::fprintf(stderr, "\r\033[K[%s%s] %s",
+                         std::string(static_cast<size_t>(filled), '#').c_str(),
+                         std::string(static_cast<size_t>(width - filled), ' ').c_str(),
+                         text.c_str());
+        } else {
+            std::fprintf(stderr, "beadlore-train: progress %s\n", text.c_str());
+            nextLine = now + PlainEvery;
+        }
         std::fflush(stderr);
         shown = true;
     }
-    ~ProgressBar() {
-        if (shown) std::fprintf(stderr, "\r\033[K");
+    ~Progress() {
+        if (shown && terminal) std::fprintf(stderr, "\r\033[K");
     }
 
 private:
+    static constexpr std::chrono::seconds PlainEvery{5};
     int64_t total;
-    Clock::time_point start;
+    bool terminal;
+    Clock::time_point start, nextLine{};
     bool shown = false;
 };
 
-TrainResult TrainWithProgress(const Catalog& catalog, const TrainPlan& plan, bool showProgress) {
-    if (!showProgress) return Train(catalog, plan);
+enum class ShowProgress { No, Bar, Lines };
+
+TrainResult TrainWithProgress(const Catalog& catalog, const TrainPlan& plan, ShowProgress show) {
+    if (show == ShowProgress::No) return Train(catalog, plan);
     std::atomic<int64_t> gamesDone{0};
     std::atomic<bool> finished{false};
     TrainResult result;
@@ -188,19 +201,27 @@ TrainResult TrainWithProgress(const Catalog& catalog, const TrainPlan& plan, boo
         return Train(catalog, plan); // no thread for the work: train here, without the bar
     }
     {
-        ProgressBar bar(plan.games * plan.runs);
+        const RunSlice slice = ShardRuns(AllRuns(plan), plan.shard);
+        Progress progress(plan.games * (slice.end - slice.first), show == ShowProgress::Bar);
         while (!finished) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!finished) bar.Show(gamesDone);
+            if (!finished) progress.Show(gamesDone);
         }
     }
     worker.join();
     return result;
 }
 
+// The sweep's names in the order given, for the first line and the table.
+std::vector<std::string> SweptNames(const TrainOptions& options) {
+    std::vector<std::string> names;
+    for (const SweepAxis& axis : options.sweep) names.push_back(axis.name);
+    return names;
+}
+
 // Reads the catalog and a --load machine, trains and reports; gives the exit status.
 // unwatched: why no thread watches for a stop (empty when one does, or none is needed).
-int TrainAndReport(const TrainOptions& options, TrainPlan plan, SaveGuard& guard,
+int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard,
                    const std::string& unwatched) {
     Catalog catalog;
     if (!ReadOrGenerateCatalog(options.catalogPath, catalog)) return 2;
@@ -215,15 +236,41 @@ int TrainAndReport(const TrainOptions& options, TrainPlan plan, SaveGuard& guard
             return 2;
         }
         loaded = std::move(read.machine);
-        plan.beads = WithGivenBeads(loaded->Settings, options);
+        options.plan.beads = plan.beads = WithGivenBeads(loaded->Settings, options);
+        ExpandPlanSweep(options); // the swept settings go on top of the file's
+        plan.sweep = options.plan.sweep;
         plan.start = &*loaded;
     }
     plan.savePath = options.savePath;
+    std::optional<RowFile> rows;
+    if (!options.csvPath.empty()) {
+        rows.emplace(options.csvPath, options.rowFormat, options.levelName, plan, guard);
+        if (const std::string error = rows->Open(); !error.empty()) {
+            Error(error);
+            return 2;
+        }
+        plan.rowSink = &*rows;
+    }
 
-    if (!Out(StartLine(plan.seed, options.loadPath, options.beadOptions) + "\n", true)) return 1;
+    const std::vector<std::string> swept = SweptNames(options);
+    const StartFacts facts{.seed = plan.seed,
+                           .rules = "specified",
+                           .jobs = plan.jobs,
+                           .loadPath = options.loadPath,
+                           .beadOptions = options.beadOptions,
+                           .swept = swept,
+                           .runs = plan.runs,
+                           .shard = plan.shard};
+    if (!Out(StartLine(facts) + "\n", true)) {
+        if (rows) rows->Discard();
+        return 1;
+    }
+    const bool terminal = isatty(STDERR_FILENO);
+    ShowProgress show = ShowProgress::No;
+    if (unwatched.empty() && (options.progress || (!options.quiet && terminal)))
+        show = terminal ? ShowProgress::Bar : ShowProgress::Lines;
     const auto start = Clock::now();
-    const TrainResult result = TrainWithProgress(
-        catalog, plan, !options.quiet && isatty(STDERR_FILENO) && unwatched.empty());
+    const TrainResult result = TrainWithProgress(catalog, plan, show);
     const std::chrono::duration<double> seconds = Clock::now() - start;
 
     const std::string threadError = unwatched.empty() ? result.threadError : unwatched;
@@ -231,33 +278,37 @@ int TrainAndReport(const TrainOptions& options, TrainPlan plan, SaveGuard& guard
         Error("warning: started " + std::to_string(result.jobsStarted) + " of " +
               std::to_string(options.plan.jobs) + " jobs (" + threadError +
               "); they played all the runs");
-    if (!options.quiet && !result.rows.empty()) {
+    if (!options.quiet && !swept.empty()) {
+        for (const std::string& line : SweepTable(result.summaries, swept))
+            if (!Out(line + '\n')) break;
+    } else if (!options.quiet && !result.rows.empty()) {
         Out(ReportHeader() + '\n');
         for (const ReportRow& row : result.rows)
             if (!Out(ReportLine(row) + '\n')) break;
     }
     for (const std::string& failure : result.failures) Error(failure);
+    if (rows && !rows->Failure().empty()) Error(rows->Failure());
     Out(SummaryLine(result.totals, seconds.count()) + '\n', true);
-    const bool ok = result.failures.empty() && std::cout;
-    if (!options.csvPath.empty()) {
-        if (!ok) {
-            Error("\"" + options.csvPath + "\" is left as it was, since the run failed");
-            return 1;
-        }
-        if (const std::string error = WriteCsvFile(options.csvPath, result.rows, guard);
-            !error.empty()) {
-            Error(error);
-            return 1;
-        }
+    const bool ok = result.failures.empty() && !result.rowsStopped && *lines;
+    if (!rows) return ok ? 0 : 1;
+    if (!ok) {
+        if (const std::string partial = rows->PartialPath(); !partial.empty())
+            Error("\"" + options.csvPath + "\" is left as it was, since the run failed; the rows "
+                  "made are in \"" + partial + "\"");
+        return 1;
     }
-    return ok ? 0 : 1;
+    if (const std::string error = rows->Finish(); !error.empty()) {
+        Error(error);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const ParsedOptions parsed = ParseTrainOptions(std::vector<std::string>(argv + 1, argv + argc),
-                                                   std::thread::hardware_concurrency());
+    const ParsedOptions parsed =
+        ParseTrainOptions(std::vector<std::string>(argv + 1, argv + argc), UsableCpus());
     if (!parsed.options) {
         std::string text = parsed.text;
         if (!text.ends_with('\n')) text += '\n';
@@ -271,11 +322,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     TrainPlan plan = options.plan;
+    const bool rowsToStandardOutput = !options.csvPath.empty() && IsStandardOutput(options.csvPath);
+    const bool rowsToFile =
+        !options.csvPath.empty() && !rowsToStandardOutput && !IsWrittenInto(options.csvPath);
+    if (rowsToStandardOutput) lines = &std::cerr;
     const auto guard = std::make_shared<SaveGuard>(plan.runs);
     plan.saves = guard.get();
+    StopReport report;
+    if (!options.savePath.empty())
+        for (int run = 0; run < plan.runs; ++run) report.seeds.push_back(SeedOfRun(plan, run));
+    if (rowsToFile) report.partialRows = options.csvPath + RowFile::PartialSuffix;
     // Without a watcher a write holds the signals back in its own thread only: all the work
     // stays on this one, where they end the program between writes.
-    const std::string unwatched = options.savePath.empty() ? "" : WatchForStop(guard, plan.seed);
+    const bool watch = !options.savePath.empty() || rowsToFile;
+    const std::string unwatched = watch ? WatchForStop(guard, std::move(report)) : "";
     if (!unwatched.empty()) plan.jobs = 1;
 
     const int status = TrainAndReport(options, plan, *guard, unwatched);

@@ -192,6 +192,8 @@ const KnownRun KnownRuns[] = {
      Init(8, 6, 4, 2),
      {20000, 2009, 1190},
      {{5000, 1412, 843}, {5000, 297, 178}, {5000, 173, 105}, {5000, 127, 64}}},
+    // Several runs: the first plays the seed itself, the later ones seeds mixed from it
+    // and their number (no longer seed + 1, seed + 2).
     {"machine, two runs on two jobs",
      MachineLevel,
      15,
@@ -200,8 +202,8 @@ const KnownRun KnownRuns[] = {
      2,
      5000,
      {},
-     {20000, 1853, 1065},
-     {{10000, 1615, 937}, {10000, 238, 128}}},
+     {20000, 3337, 1112},
+     {{10000, 2389, 946}, {10000, 948, 166}}},
     {"level 2, three runs on two jobs",
      1,
      12,
@@ -210,8 +212,8 @@ const KnownRun KnownRuns[] = {
      2,
      4000,
      {},
-     {30000, 29147, 331},
-     {{12000, 11421, 258}, {12000, 11801, 57}, {6000, 5925, 16}}},
+     {30000, 28995, 331},
+     {{12000, 11361, 252}, {12000, 11743, 59}, {6000, 5891, 20}}},
 };
 
 TEST(KnownResults, TrainerRowsAndTotalsStayAsTheyWere) {

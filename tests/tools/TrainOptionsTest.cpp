@@ -1,11 +1,13 @@
 // The trainer's command line: what each good line sets, and one error line for each bad one.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,27 @@ const GoodLine GoodLines[] = {
     {"--runs 3 --save m-{run}.beadlore",
      [](TrainOptions& o) { o.plan.runs = 3, o.plan.jobs = 3, o.savePath = "m-{run}.beadlore"; }},
     {"--runs 1 --save m.beadlore", [](TrainOptions& o) { o.savePath = "m.beadlore"; }},
+    {"--csv - --format jsonl",
+     [](TrainOptions& o) { o.csvPath = "-", o.rowFormat = RowFormat::JsonLines; }},
+    {"--jsonl rows.jsonl",
+     [](TrainOptions& o) { o.csvPath = "rows.jsonl", o.rowFormat = RowFormat::JsonLines; }},
+    {"--run-seed 99", [](TrainOptions& o) { o.plan.seed = 99; }},
+    {"--progress --quiet", [](TrainOptions& o) { o.progress = o.quiet = true; }},
+    // Combinations times runs give the jobs; the first setting varies slowest.
+    {"--sweep RewAdd=1,3..4 --sweep LossSub=-1 --runs 2 --win-bonus 7",
+     [](TrainOptions& o) {
+         o.plan.runs = 2, o.plan.jobs = Cores, o.plan.beads.LastWinBonus = 7;
+         o.beadOptions = {"--win-bonus"};
+         o.sweep = {{"RewAdd", {"1", "3", "4"}}, {"LossSub", {"-1"}}};
+         for (const int win : {1, 3, 4}) {
+             RunSettings s{o.plan.beads};
+             s.beads.RewAdd = win, s.beads.LossSub = -1;
+             o.plan.sweep.push_back(s);
+         }
+     }},
+    // Runs 2 and 3 of 5 (from 1): the jobs are the shard's runs.
+    {"--shard 2/3 --runs 5",
+     [](TrainOptions& o) { o.plan.runs = 5, o.plan.jobs = 2, o.plan.shard = {2, 3}; }},
 };
 
 void PrintTo(const GoodLine& good, std::ostream* out) {
@@ -89,7 +112,7 @@ class GoodCommandLineTest : public testing::TestWithParam<GoodLine> {};
 TEST_P(GoodCommandLineTest, SetsItsOptionsAndLeavesTheRestAtTheirDefaults) {
     const GoodLine& good = GetParam();
     std::string line = good.line;
-    if (line.find("--seed") == std::string::npos) line += " --seed 5"; // not from the clock
+    if (line.find("seed") == std::string::npos) line += " --seed 5"; // not from the clock
 
     const ParsedOptions parsed = ParseTrainOptions(Words(line), Cores);
     ASSERT_TRUE(parsed.options) << parsed.text;
@@ -114,6 +137,15 @@ TEST_P(GoodCommandLineTest, SetsItsOptionsAndLeavesTheRestAtTheirDefaults) {
     EXPECT_EQ(got.loadPath, expected.loadPath);
     EXPECT_EQ(got.savePath, expected.savePath);
     EXPECT_EQ(got.beadOptions, expected.beadOptions);
+    EXPECT_EQ(got.rowFormat, expected.rowFormat);
+    EXPECT_EQ(got.progress, expected.progress);
+    EXPECT_EQ(p.sweep, e.sweep);
+    EXPECT_EQ(got.sweep.size(), expected.sweep.size());
+    for (size_t i = 0; i < got.sweep.size() && i < expected.sweep.size(); ++i) {
+        EXPECT_EQ(got.sweep[i].name, expected.sweep[i].name);
+        EXPECT_EQ(got.sweep[i].values, expected.sweep[i].values);
+    }
+    EXPECT_EQ(p.shard, e.shard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLineTest, testing::ValuesIn(GoodLines));
@@ -165,6 +197,30 @@ const BadLine BadLines[] = {
     {"--csv=", "--csv"}, // an empty file name
     {"--bogus", "--bogus"},
     {"stray", "stray"},
+    {"--progress --progress", "--progress"},
+    {"--sweep Bogus=1", "Bogus"},
+    {"--sweep RewAdd", "RewAdd"},
+    {"--sweep RewAdd=", "RewAdd"},
+    {"--sweep RewAdd=0", "RewAdd"},
+    {"--sweep RewAdd=3..1", "3..1"},
+    {"--sweep RewAdd=1,2,1", "twice"},
+    {"--sweep RewAdd=1,x", "\"x\""},
+    {"--sweep RewAdd=1 --sweep RewAdd=2", "swept twice"},
+    {"--win 3 --sweep RewAdd=1,2", "--win"},
+    {"--init 1,1,1,1 --sweep Init5=1,2", "--init"},
+    {"--sweep LossSub=1..20000", "10000 values"},
+    {"--runs 100000 --sweep RewAdd=1..10 --sweep TieAdd=1..10 --sweep Init1=1,2", "runs in all"},
+    {"--sweep RewAdd=1,2 --save m{run}.beadlore", "--save"},
+    {"--shard 1/2 --save m{run}.beadlore", "--save"},
+    {"--shard 0/3", "--shard"},
+    {"--shard 4/3", "--shard"},
+    {"--shard 1", "--shard"},
+    {"--run-seed 3 --runs 2", "--runs"},
+    {"--run-seed 3 --seed 3", "--seed"},
+    {"--run-seed 3 --sweep RewAdd=1,2", "--sweep"},
+    {"--csv a.csv --jsonl b.jsonl", "--jsonl"},
+    {"--format jsonl", "--format"},
+    {"--csv a.csv --format xml", "--format"},
 };
 
 void PrintTo(const BadLine& bad, std::ostream* out) {
@@ -200,8 +256,12 @@ TEST(TrainOptionsTest, HelpListsEveryOptionWithStatus0) {
     EXPECT_EQ(parsed.exitCode, 0);
     for (const char* name : {"--games", "--level", "--seed", "--runs", "--jobs", "--init", "--win",
                              "--loss", "--draw", "--win-bonus", "--loss-bonus", "--report", "--csv",
-                             "--catalog", "--load", "--save", "--quiet"})
+                             "--catalog", "--load", "--save", "--quiet", "--run-seed", "--sweep",
+                             "--shard", "--jsonl", "--format", "--progress", "--version"})
         EXPECT_NE(parsed.text.find(name), std::string::npos) << name;
+    // The epilogue says an option is taken once.
+    EXPECT_NE(parsed.text.find("An option may be given once (a second one is refused)"),
+              std::string::npos);
     // What the rules do that a user would not guess: a draw's last move gets nothing, and the
     // second machine's boxes take the same initial beads.
     for (const char* rule : {"each move but the last, which gets none", "2, 4, 6 and 8"})
@@ -223,6 +283,26 @@ TEST(TrainOptionsTest, AMisreadCommandLineHintsAtHelp) {
         EXPECT_EQ(parsed.exitCode, 2) << line;
         EXPECT_TRUE(parsed.text.ends_with("; see 'beadlore-train --help'")) << parsed.text;
     }
+}
+
+// The process's own affinity mask, as sched_getaffinity gives it.
+TEST(TrainOptionsTest, UsableCpusAreThoseOfTheAffinityMask) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    EXPECT_EQ(UsableCpus(), static_cast<unsigned>(CPU_COUNT(&set)));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    // On a thread of its own, so that the test's others keep theirs.
+    std::thread([&] {
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        EXPECT_EQ(UsableCpus(), 1u);
+    }).join();
 }
 
 TEST(TrainOptionsTest, SeedComesFromTheClockWhenNotGiven) {
@@ -273,13 +353,16 @@ TEST(OutputRefusalTest, NamesTheFileAndWhyBeforeAnythingIsWritten) {
     fs::remove_all(folder);
     fs::create_directories(folder / "sub");
     fs::create_directories(folder / "locked");
-    for (const char* run : {"d4", "d5"}) fs::create_directories(folder / run);
+    // The folders of runs 1 and 2 of seed 4, not of run 3.
+    const std::string d4 = "d4", d2 = "d" + std::to_string(RunSeed(4, 1)),
+                      d3 = "d" + std::to_string(RunSeed(4, 2));
+    for (const std::string& run : {d4, d2}) fs::create_directories(folder / run);
     std::ofstream(folder / "Positions.str") << "~~~~~~~~~\r\n";
     std::ofstream(folder / "kept.beadlore") << "{}";
     fs::create_symlink("Positions.str", folder / "link.str");
     ASSERT_EQ(mkfifo((folder / "locked" / "pipe").c_str(), 0666), 0);
     fs::permissions(folder, fs::perms::all); // the unprivileged user makes files here...
-    for (const char* run : {"d4", "d5"}) fs::permissions(folder / run, fs::perms::all);
+    for (const std::string& run : {d4, d2}) fs::permissions(folder / run, fs::perms::all);
     fs::permissions(folder / "locked", fs::perms::owner_all | fs::perms::group_read |
                                            fs::perms::group_exec | fs::perms::others_read |
                                            fs::perms::others_exec); // ...but not here
@@ -301,7 +384,8 @@ TEST(OutputRefusalTest, NamesTheFileAndWhyBeforeAnythingIsWritten) {
         Csv(f + "/m-5.beadlore", "--seed 5 --save " + f + "/m-{run}.beadlore",
             "it is also named by --save"),
         Csv(f + "/m-5.beadlore", "--seed 4 --save " + f + "/m-{run}.beadlore", ""),
-        Csv(f + "/m-6.beadlore", "--seed 1 --runs 8 --save " + f + "/m-{run}.beadlore",
+        Csv(f + "/m-" + std::to_string(RunSeed(1, 5)) + ".beadlore",
+            "--seed 1 --runs 8 --save " + f + "/m-{run}.beadlore",
             "it is also named by --save"), // run 6's machine file
         Csv(f + "/m-9.beadlore", "--seed 1 --runs 8 --save " + f + "/m-{run}.beadlore", ""),
         Csv(f + "/sub", "", "Is a directory"),
@@ -319,12 +403,15 @@ TEST(OutputRefusalTest, NamesTheFileAndWhyBeforeAnythingIsWritten) {
              "it is also named by --catalog; the machine would replace that file"),
         Save(f + "/link.str", "--catalog " + f + "/sub/../Positions.str",
              "it is also named by --catalog"),
-        Save(f + "/m-{run}.beadlore", "--seed 1 --runs 8 --catalog " + f + "/m-7.beadlore",
-             "it is also named by --catalog", f + "/m-7.beadlore"),
+        Save(f + "/m-{run}.beadlore",
+             "--seed 1 --runs 8 --catalog " + f + "/m-" + std::to_string(RunSeed(1, 6)) +
+                 ".beadlore",
+             "it is also named by --catalog",
+             f + "/m-" + std::to_string(RunSeed(1, 6)) + ".beadlore"),
         Save(f + "/sub", "", "Is a directory"),
         Save(f + "/none/m.beadlore", "", "No such file or directory"),
         Save(f + "/d{run}/m.beadlore", "--seed 4 --runs 3", "No such file or directory",
-             f + "/d6/m.beadlore"),
+             f + "/" + d3 + "/m.beadlore"),
         Save(f + "/Positions.str/m.beadlore", "", "Not a directory"),
         Save(f + "/locked/m.beadlore", "", "Permission denied"),
         Save(f + "/kept.beadlore", "", "Permission denied"),

@@ -10,6 +10,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +24,8 @@
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "MachineFile.h"
+#include "RowFile.h"
+#include "TrainOptions.h"
 #include "QuietView.h"
 #include "TrainReport.h"
 #include "Trainer.h"
@@ -118,14 +123,43 @@ std::string SummaryCounts(const std::string& line) {
     return line.substr(0, line.find(" seconds="));
 }
 
+// The first line of a run with the specified rules.
+std::string FirstLine(uint64_t seed, int jobs) {
+    StartFacts facts;
+    facts.seed = seed, facts.rules = "specified", facts.jobs = jobs;
+    return StartLine(facts);
+}
+
+// Every run's rows as the library makes them, in the rows file's text.
+std::string RowsText(TrainPlan plan, RowFormat format, const std::string& level) {
+    struct Recorder : RowSink {
+        bool Take(const std::vector<RunRow>& made) override {
+            rows.insert(rows.end(), made.begin(), made.end());
+            return true;
+        }
+        std::vector<RunRow> rows;
+    } recorder;
+    plan.rowSink = &recorder;
+    Train(GeneratedCatalog(), plan);
+    std::string text = format == RowFormat::Csv ? RowHeader(format) + "\n" : "";
+    for (const RunRow& row : recorder.rows)
+        text += RowLine(format, row, level, SettingsOfRun(plan, row.run)) + "\n";
+    return text;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(TrainProgramTest, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) {
     const Outcome run = Run("--games 3000 --runs 2 --jobs 2 --level 2 --seed 7 --report 1000 "
                             "--csv '" +
                             Path("rows.csv") + "'");
     ASSERT_EQ(run.status, 0);
     EXPECT_TRUE(run.err.empty());  // standard error is no terminal: no progress bar
-    ASSERT_EQ(run.out.size(), 6u); // seed, row header, three rows, summary
-    EXPECT_EQ(run.out.front(), "seed=7");
+    ASSERT_EQ(run.out.size(), 6u); // first line, row header, three rows, summary
+    EXPECT_EQ(run.out.front(), FirstLine(7, 2));
 
     TrainPlan plan;
     plan.games = 3000, plan.runs = 2, plan.jobs = 1, plan.level = 1, plan.seed = 7;
@@ -135,10 +169,8 @@ TEST_F(TrainProgramTest, PrintsSeedRowsAndTheSummaryOfTheSameGamesAsTheLibrary) 
     EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(SummaryLine(expected.totals, 1)));
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(run.out[2 + i], ReportLine(expected.rows[i]));
 
-    std::ostringstream csv;
-    WriteCsv(csv, expected.rows);
-    std::ifstream written(folder / "rows.csv", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), csv.str());
+    EXPECT_EQ(FileText(folder / "rows.csv"), RowsText(plan, RowFormat::Csv, "2"));
+    EXPECT_FALSE(fs::exists(folder / "rows.csv.partial"));
 }
 
 // Against the second machine the rows and the summary keep their form; its wins are the
@@ -162,11 +194,12 @@ TEST_F(TrainProgramTest, MachineLevelPrintsTheSecondMachinesWinsAsTheOpponents) 
     }
 }
 
-TEST_F(TrainProgramTest, QuietPrintsOnlyTheSeedAndTheSummary) {
+TEST_F(TrainProgramTest, QuietPrintsOnlyTheFirstLineAndTheSummary) {
     const Outcome run = Run("--games 500 --report 100 --quiet");
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.out.size(), 2u);
-    EXPECT_TRUE(Matches(run.out[0], "seed=#")) << run.out[0];
+    EXPECT_TRUE(Matches(run.out[0], "beadlore-train " BEADLORE_VERSION " seed=# rules=specified jobs=1"))
+        << run.out[0];
     EXPECT_TRUE(Matches(run.out[1], SummaryPattern)) << run.out[1];
 }
 
@@ -251,8 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MachineIsTheCatalog", "--catalog FOLDER/NoMove7.str --save FOLDER/NoMove7.str",
                     2, "also named by --catalog; the machine would replace that file"},
         FailureCase{"CsvIsTheMachineOfRun6",
-                    "--runs 8 --seed 1 --save FOLDER/m{run}.beadlore --csv FOLDER/m6.beadlore", 2,
-                    "m6.beadlore\": it is also named by --save"},
+                    "--runs 8 --seed 1 --save FOLDER/m{run}.beadlore --csv FOLDER/m" +
+                        std::to_string(RunSeed(1, 5)) + ".beadlore",
+                    2, ".beadlore\": it is also named by --save"},
         FailureCase{"EmptyCatalogName", "--catalog ''", 2, "--catalog: the file name is empty"},
         FailureCase{"EmptyLoadName", "--load ''", 2, "--load: the file name is empty"},
         FailureCase{"EmptySaveName", "--save ''", 2, "--save: the file name is empty"},
@@ -293,11 +327,12 @@ TEST_F(TrainProgramTest, ASavedMachineLoadedAgainContinuesFromTheSameCounts) {
         const Outcome first =
             Run("--games 400 --seed 3" + options + " --save '" + Path("a.beadlore") + "'");
         ASSERT_EQ(first.status, 0);
-        EXPECT_EQ(first.out.front(), "seed=3");
+        EXPECT_EQ(first.out.front(), FirstLine(3, 1));
         const Outcome second = Run("--games 300 --seed 9" + options + " --load '" +
                                    Path("a.beadlore") + "' --save '" + Path("b.beadlore") + "'");
         ASSERT_EQ(second.status, 0);
-        EXPECT_EQ(second.out.front(), "seed=9 load=" + Path("a.beadlore") + " settings=file");
+        EXPECT_EQ(second.out.front(), FirstLine(9, 1) + " load=" + Path("a.beadlore") +
+                                          " settings=file");
 
         const Machine saved = ReadMachine(Path("a.beadlore"));
         EXPECT_EQ(saved, PlayedMachine({{3, 400}}, level));
@@ -314,7 +349,8 @@ TEST_F(TrainProgramTest, ALoadedMachineKeepsItsSettingsUnlessOptionsGiveOthers) 
     const Outcome run = Run("--games 50 --seed 2 --loss-bonus 9 --load '" + Path("a.beadlore") +
                             "' --save '" + Path("b.beadlore") + "'");
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.front(), "seed=2 load=" + Path("a.beadlore") + " settings=file,--loss-bonus");
+    EXPECT_EQ(run.out.front(),
+              FirstLine(2, 1) + " load=" + Path("a.beadlore") + " settings=file,--loss-bonus");
     BeadValues expected;
     expected.RewAdd = 5, expected.LastLossBonus = 9;
     EXPECT_EQ(ReadMachine(Path("b.beadlore")).Settings, expected);
@@ -324,10 +360,12 @@ TEST_F(TrainProgramTest, EveryRunSavesItsOwnMachineNamedByItsSeed) {
     const Outcome run =
         Run("--games 100 --runs 3 --seed 20 --quiet --save '" + Path("m-{run}.beadlore") + "'");
     ASSERT_EQ(run.status, 0);
-    for (uint64_t seed : {20, 21, 22})
+    for (int run = 0; run < 3; ++run) {
+        const uint64_t seed = RunSeed(20, run);
         EXPECT_EQ(ReadMachine(Path("m-" + std::to_string(seed) + ".beadlore")),
                   PlayedMachine({{seed, 100}}))
             << seed;
+    }
 }
 
 // A catalog without the positions before move 7: a warning, and the generated catalog's games.
@@ -347,26 +385,62 @@ TEST_F(TrainProgramTest, ACatalogLackingPositionsIsAWarningAndTheGeneratedOneIsP
     EXPECT_EQ(SummaryCounts(run.out.back()), SummaryCounts(generated.out.back()));
 }
 
-// The old CSV stays as it was unless a run finishes well: refused, failed or stopped.
+// The rows of a CSV as a CSV reader takes them: the header's fields, then rows of as many
+// fields, each a number but the level and the rules; a line cut short fails.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+        if (!line.empty() && line.back() == ',') fields.emplace_back();
+        rows.push_back(fields);
+    }
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "the last line is cut";
+    if (rows.empty()) return rows;
+    const std::vector<std::string>& header = rows.front();
+    EXPECT_EQ(header.size(), 18u);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].size(), header.size()) << "row " << r;
+        for (size_t f = 0; f < rows[r].size() && f < header.size(); ++f)
+            if (header[f] != "level" && header[f] != "rules") {
+                EXPECT_TRUE(Matches(rows[r][f].starts_with('-') ? rows[r][f].substr(1) : rows[r][f], "#"))
+                    << header[f] << " of row " << r << ": " << rows[r][f];
+            }
+    }
+    return rows;
+}
+
+// The old CSV stays as it was unless a run finishes well: refused, failed or stopped. A
+// run that played keeps the rows it made in FILE.partial.
 TEST_F(TrainProgramTest, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
     const std::string old = "game,machine_win_pct,draw_pct,opponent_win_pct\n1,2,3,4\n";
-    const std::string csv = Path("rows.csv");
+    const std::string csv = Path("rows.csv"), partial = csv + ".partial";
     const struct {
         const char* name;
         std::string args, stdoutTo;
+        bool played;
     } refusedOrFailed[] = {
-        {"refused: the catalog", "--catalog '" + csv + "' --csv '" + csv + "'", ""},
-        {"refused: a bad value", "--report 10 --win 99 --csv '" + csv + "'", ""},
-        {"failed: standard output", "--games 500 --report 100 --csv '" + csv + "'", "/dev/full"},
+        {"refused: the catalog", "--catalog '" + csv + "' --csv '" + csv + "'", "", false},
+        {"refused: a bad value", "--report 10 --win 99 --csv '" + csv + "'", "", false},
+        // Its first line cannot be written: nothing is played.
+        {"failed: standard output", "--games 500 --report 100 --csv '" + csv + "'", "/dev/full",
+         false},
     };
     for (const auto& c : refusedOrFailed) {
         WriteFile("rows.csv", old);
+        fs::remove(partial);
         const Outcome run = Run(c.args, c.stdoutTo);
         EXPECT_NE(run.status, 0) << c.name;
-        std::ifstream in(csv, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << c.name;
+        EXPECT_EQ(FileText(csv), old) << c.name;
+        EXPECT_EQ(fs::exists(partial), c.played) << c.name;
+        if (c.played) {
+            EXPECT_EQ(CsvRows(FileText(partial)).size(), 6u) << c.name;
+        }
+
     }
-    // Standard output that breaks under way (its reader leaves after the seed line, and
+    // Standard output that breaks under way (its reader leaves after the first line, and
     // SIGPIPE is ignored, as some shells and services start programs).
     {
         WriteFile("rows.csv", old);
@@ -379,32 +453,42 @@ TEST_F(TrainProgramTest, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
         EXPECT_EQ(Lines(folder / "stderr"),
                   (std::vector<std::string>{
                       "beadlore-train: cannot write standard output: Broken pipe",
-                      "beadlore-train: \"" + csv + "\" is left as it was, since the run failed"}));
+                      "beadlore-train: \"" + csv +
+                          "\" is left as it was, since the run failed; the rows made are in \"" +
+                          partial + "\""}));
         fs::remove(folder / "status");
-        std::ifstream in(csv, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << "broken pipe";
+        EXPECT_EQ(FileText(csv), old) << "broken pipe";
+        EXPECT_EQ(CsvRows(FileText(partial)).size(), 100001u);
     }
+    // Stopped, it keeps the whole rows made so far, every one of them written when made.
     for (const int signal : {SIGINT, SIGTERM}) {
         WriteFile("rows.csv", old);
-        const pid_t trainer = Start({"--games", "1000000000", "--report", "1000", "--csv", csv});
+        fs::remove(partial);
+        const pid_t trainer = Start({"--games", "1000000000", "--report", "1000", "--jobs", "1",
+                                     "--csv", csv});
         ASSERT_GT(trainer, 0);
-        // Once the seed line is out, the training is under way.
-        for (int i = 0; i < 500 && Lines(folder / "stdout").empty(); ++i)
+        // Once rows are in the partial file, the training is under way.
+        for (int i = 0; i < 500 && Lines(partial).size() < 3; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(trainer, signal);
         int status = 0;
         waitpid(trainer, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        std::ifstream in(csv, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << signal;
+        EXPECT_EQ(FileText(csv), old) << signal;
+        const auto rows = CsvRows(FileText(partial));
+        ASSERT_GE(rows.size(), 3u) << signal;
+        EXPECT_EQ(rows.back()[4], std::to_string(1000 * (rows.size() - 1))) << "rows in order";
+        EXPECT_EQ(Lines(folder / "stderr"),
+                  std::vector<std::string>{std::string("beadlore-train: stopped by ") +
+                                           (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                           ": the rows made so far are in \"" + partial + "\""});
     }
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"rows.csv", "stderr", "stdout"}))
-        << "a temporary file is left";
+    EXPECT_EQ(names, (std::vector<std::string>{"rows.csv", "rows.csv.partial", "stderr", "stdout"}))
+        << "another file is left";
 }
 
 TEST_F(TrainProgramTest, AFailedWriteToStandardOutputIsAFailure) {
@@ -421,8 +505,10 @@ TEST_F(TrainProgramTest, AFailedWriteToStandardOutputIsAFailure) {
 // Links in the test's folder, so that a fault replaces them and not the devices.
 TEST_F(TrainProgramTest, AFailedCsvWriteSaysWhyAndADeviceIsWrittenInto) {
     fs::create_symlink("/dev/full", folder / "full.csv");
+    // Found when the header is written, before any game.
     const Outcome run = Run("--games 200 --report 100 --csv '" + Path("full.csv") + "'");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty());
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.back(),
               "beadlore-train: Cannot write \"" + Path("full.csv") + "\": No space left on device");
@@ -432,24 +518,148 @@ TEST_F(TrainProgramTest, AFailedCsvWriteSaysWhyAndADeviceIsWrittenInto) {
     EXPECT_EQ(fs::read_symlink(folder / "null.csv"), "/dev/null");
 }
 
-// Standard output by its names, sent to a regular file: the rows go into it, after the summary.
-TEST_F(TrainProgramTest, ACsvToStandardOutputGoesWhereItGoes) {
-    for (const char* name : {"/proc/self/fd/1", "/dev/fd/1"}) {
-        const Outcome run = Run(std::string("--games 200 --report 100 --quiet --csv ") + name);
-        EXPECT_EQ(run.status, 0) << name;
-        EXPECT_TRUE(run.err.empty()) << name << ": " << run.err.front();
-        ASSERT_EQ(run.out.size(), 5u) << name; // seed, summary, CSV header and two rows
-        EXPECT_EQ(run.out[2], "game,machine_win_pct,draw_pct,opponent_win_pct") << name;
-        EXPECT_TRUE(Matches(run.out[3], "100,#.??,#.??,#.??")) << run.out[3];
+// Rows to standard output ("-" or a name of it): standard output holds the rows alone, as
+// a CSV or JSON reader loads them, and everything else goes to standard error.
+TEST_F(TrainProgramTest, RowsToStandardOutputLeaveItToTheRows) {
+    const std::string args = "--games 3000 --runs 2 --seed 4 --report 1000 ";
+    TrainPlan plan;
+    plan.games = 3000, plan.runs = 2, plan.seed = 4, plan.report = 1000;
+    for (const char* name : {"-", "/dev/stdout", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(name);
+        const Outcome run = Run(args + "--csv " + name);
+        EXPECT_EQ(run.status, 0);
+        std::string text;
+        for (const std::string& line : run.out) text += line + "\n";
+        EXPECT_EQ(text, RowsText(plan, RowFormat::Csv, "1"));
+        EXPECT_EQ(CsvRows(text).size(), 7u);
+        ASSERT_EQ(run.err.size(), 6u); // first line, row header, three rows, summary
+        EXPECT_EQ(run.err.front(), FirstLine(4, 2));
+        EXPECT_TRUE(Matches(run.err.back(), SummaryPattern)) << run.err.back();
+    }
+    for (const char* option : {"--jsonl -", "--csv - --format jsonl"}) {
+        const Outcome run = Run(args + option);
+        EXPECT_EQ(run.status, 0) << option;
+        ASSERT_EQ(run.out.size(), 6u) << option;
+        for (const std::string& line : run.out) {
+            const auto row = nlohmann::json::parse(line, nullptr, false);
+            ASSERT_TRUE(row.is_object()) << line;
+            EXPECT_EQ(row.size(), 18u) << line;
+            EXPECT_EQ(row["games"].get<int64_t>(), 1000) << line;
+        }
+        EXPECT_EQ(nlohmann::json::parse(run.out[3])["seed"].get<uint64_t>(), RunSeed(4, 1));
     }
 }
 
-TEST_F(TrainProgramTest, ATakenTemporaryNameIsPassedOver) {
-    fs::create_directory(folder / "rows.csv.tmp");
-    const Outcome run = Run("--games 200 --report 100 --csv '" + Path("rows.csv") + "'");
+// A device other than standard output is written into, with the rows as they come.
+TEST_F(TrainProgramTest, ADeviceIsWrittenIntoAndAPartialNameInTheWayIsRefused) {
+    const Outcome run = Run("--games 200 --report 100 --seed 6 --quiet --csv /dev/fd/2");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Lines(folder / "rows.csv").size(), 3u);
-    EXPECT_TRUE(fs::is_directory(folder / "rows.csv.tmp"));
+    TrainPlan plan;
+    plan.games = 200, plan.report = 100, plan.seed = 6;
+    std::string text;
+    for (const std::string& line : run.err) text += line + "\n";
+    EXPECT_EQ(text, RowsText(plan, RowFormat::Csv, "1"));
+    EXPECT_EQ(run.out.size(), 2u);
+    fs::create_directory(folder / "rows.csv.partial");
+    const Outcome refused = Run("--games 200 --report 100 --csv '" + Path("rows.csv") + "'");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_EQ(refused.err, std::vector<std::string>{"beadlore-train: Cannot write \"" +
+                                                    Path("rows.csv.partial") +
+                                                    "\": Is a directory"});
+    EXPECT_FALSE(fs::exists(folder / "rows.csv"));
+}
+
+// A row names its run's seed; --run-seed with the row's level and settings plays that run
+// again, row for row.
+TEST_F(TrainProgramTest, RunSeedReplaysTheRunOfARow) {
+    ASSERT_EQ(Run("--games 2000 --runs 3 --seed 5 --level 3 --win 4 --report 500 --csv '" +
+                  Path("all.csv") + "'")
+                  .status,
+              0);
+    const auto all = CsvRows(FileText(folder / "all.csv"));
+    ASSERT_EQ(all.size(), 13u);
+    const std::string seed = all[12][1];
+    EXPECT_EQ(seed, std::to_string(RunSeed(5, 2)));
+    const Outcome replay = Run("--games 2000 --run-seed " + seed + " --level 3 --win 4 --report 500 "
+                               "--csv '" + Path("one.csv") + "'");
+    ASSERT_EQ(replay.status, 0);
+    EXPECT_EQ(replay.out.front(), FirstLine(RunSeed(5, 2), 1));
+    const auto one = CsvRows(FileText(folder / "one.csv"));
+    ASSERT_EQ(one.size(), 5u);
+    for (size_t r = 1; r < 5; ++r) {
+        std::vector<std::string> expected = all[8 + r];
+        expected[0] = "1"; // the replay's only run
+        EXPECT_EQ(one[r], expected) << r;
+    }
+}
+
+// Two invocations with different seeds share no run.
+TEST_F(TrainProgramTest, TheRunsOfTwoSeedsAreDisjoint) {
+    std::set<std::string> seeds;
+    for (const char* seed : {"1", "2"}) {
+        const Outcome run = Run(std::string("--games 10 --runs 8 --quiet --csv - --seed ") + seed);
+        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.out.size(), 9u);
+        for (size_t r = 1; r < run.out.size(); ++r)
+            EXPECT_TRUE(seeds.insert(run.out[r].substr(0, run.out[r].find(',', 2))).second)
+                << run.out[r];
+    }
+    EXPECT_EQ(seeds.size(), 16u);
+}
+
+// The shards' CSVs, concatenated without their headers after the first, are the sweep's.
+TEST_F(TrainProgramTest, ShardsOfASweepConcatenatedAreTheWholeSweep) {
+    const std::string sweep =
+        "--games 400 --runs 3 --seed 8 --report 200 --sweep RewAdd=1,3 --sweep LossSub=0..2 ";
+    const Outcome whole = Run(sweep + "--csv '" + Path("whole.csv") + "'");
+    ASSERT_EQ(whole.status, 0);
+    // The first line, the table's header, six combinations and its note, the summary.
+    ASSERT_EQ(whole.out.size(), 10u);
+    EXPECT_EQ(whole.out.front(),
+              "beadlore-train " BEADLORE_VERSION " seed=8 rules=specified jobs=" +
+                  std::to_string(std::min(18u, UsableCpus())) + " sweep=RewAdd,LossSub runs=3");
+    EXPECT_TRUE(whole.out[2].starts_with("1          0               3  ")) << whole.out[2];
+    std::string joined;
+    for (int k = 1; k <= 4; ++k) {
+        const std::string name = "part" + std::to_string(k) + ".csv";
+        const Outcome part = Run(sweep + "--shard " + std::to_string(k) + "/4 --csv '" + Path(name) + "'");
+        ASSERT_EQ(part.status, 0) << k;
+        const std::string text = FileText(folder / name);
+        joined += k == 1 ? text : text.substr(text.find('\n') + 1);
+    }
+    EXPECT_EQ(joined, FileText(folder / "whole.csv"));
+    EXPECT_EQ(CsvRows(joined).size(), 1u + 6 * 3 * 2);
+}
+
+// The default jobs are the CPUs the process may run on, as taskset sets them.
+TEST_F(TrainProgramTest, TheDefaultJobsAreTheCpusOfTheAffinityMask) {
+    const Outcome one = Run("--games 10 --runs 8 --quiet --seed 1", "", "taskset -c 0");
+    ASSERT_EQ(one.status, 0) << (one.err.empty() ? "" : one.err.front());
+    EXPECT_EQ(one.out.front(), FirstLine(1, 1));
+    if (std::thread::hardware_concurrency() >= 2) {
+        const Outcome two = Run("--games 10 --runs 8 --quiet --seed 1", "", "taskset -c 0,1");
+        EXPECT_EQ(two.out.front(), FirstLine(1, 2));
+    }
+}
+
+// --progress writes plain lines on standard error where it is no terminal.
+TEST_F(TrainProgramTest, ProgressGivesPlainLinesWhereStandardErrorIsNoTerminal) {
+    const Outcome run = Run("--games 20000000 --jobs 1 --seed 3 --quiet --progress");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.err.empty());
+    for (const std::string& line : run.err)
+        EXPECT_TRUE(line.starts_with("beadlore-train: progress ") &&
+                    line.find(" of 20000000 games  ") != std::string::npos &&
+                    line.find(" games/s  ") != std::string::npos && line.ends_with(" left"))
+            << line;
+    EXPECT_EQ(run.out.size(), 2u);
+}
+
+TEST_F(TrainProgramTest, VersionIsPrintedWithStatus0) {
+    const Outcome run = Run("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::vector<std::string>{"beadlore-train " BEADLORE_VERSION});
 }
 
 // Threads that cannot be started (as under ulimit -u) leave the work to those that did.
@@ -483,9 +693,10 @@ TEST_F(TrainProgramTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
                                                   "played all the runs"});
     ASSERT_EQ(saved.out.size(), all.out.size());
     EXPECT_EQ(SummaryCounts(saved.out.back()), SummaryCounts(all.out.back()));
-    for (int seed = 9; seed < 15; ++seed)
-        EXPECT_TRUE(fs::is_regular_file(folder / ("m" + std::to_string(seed) + ".beadlore")))
-            << seed;
+    for (int run = 0; run < 6; ++run)
+        EXPECT_TRUE(
+            fs::is_regular_file(folder / ("m" + std::to_string(RunSeed(9, run)) + ".beadlore")))
+            << run;
 }
 
 // Stopped while it saves, it names the runs whose machine files are written and those whose
@@ -532,15 +743,21 @@ TEST_F(TrainProgramTest, AStopSaysWhichMachineFilesAreWrittenAndEndsByTheSignal)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
 
         std::vector<bool> written(static_cast<size_t>(c.runs), false);
+        std::vector<uint64_t> seeds;
+        std::map<uint64_t, size_t> runOfSeed;
+        for (int run = 0; run < c.runs; ++run) {
+            seeds.push_back(RunSeed(30, run));
+            runOfSeed[seeds.back()] = static_cast<size_t>(run);
+        }
         std::vector<std::string> others;
         for (const auto& entry : fs::directory_iterator(machines)) {
             if (!isMachine(entry.path())) {
                 others.push_back(entry.path().filename().string());
                 continue;
             }
-            const size_t run = std::stoul(entry.path().filename().string().substr(1)) - 30;
-            ASSERT_LT(run, written.size()) << entry.path();
-            written[run] = true;
+            const auto run = runOfSeed.find(std::stoull(entry.path().filename().string().substr(1)));
+            ASSERT_NE(run, runOfSeed.end()) << entry.path();
+            written[run->second] = true;
             EXPECT_TRUE(ReadMachineFile(entry.path().string(), GeneratedCatalog()).machine)
                 << entry.path();
         }
@@ -548,8 +765,9 @@ TEST_F(TrainProgramTest, AStopSaysWhichMachineFilesAreWrittenAndEndsByTheSignal)
         EXPECT_NE(std::count(written.begin(), written.end(), true), 0);
         EXPECT_NE(std::count(written.begin(), written.end(), false), 0);
         EXPECT_EQ(Lines(folder / "stderr"),
-                  std::vector<std::string>{"beadlore-train: " + StoppedLine(c.name, written, 30)});
-        EXPECT_EQ(Lines(folder / "stdout"), std::vector<std::string>{"seed=30"});
+                  std::vector<std::string>{"beadlore-train: " + StoppedLine(c.name, written, seeds)});
+        EXPECT_EQ(Lines(folder / "stdout"),
+                  std::vector<std::string>{FirstLine(30, c.args[3] == "1" ? 1 : 4)});
     }
 }
 

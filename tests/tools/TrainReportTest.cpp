@@ -8,19 +8,67 @@
 
 namespace {
 
-TEST(TrainReportTest, CsvHasTheHeaderAndOneLinePerRow) {
-    const std::vector<ReportRow> rows{{1000, {4000, 1000, 2000}}, {1500, {2000, 1999, 0}}};
-    std::ostringstream out;
-    WriteCsv(out, rows);
-    EXPECT_EQ(out.str(), "game,machine_win_pct,draw_pct,opponent_win_pct\n"
-                         "1000,25.00,25.00,50.00\n"
-                         "1500,99.95,0.05,0.00\n");
+// A row of run 3 with its own settings, in both formats: the same fields in the same order.
+TEST(TrainReportTest, ARunsRowHasItsCountsSeedLevelAndSettingsInBothFormats) {
+    RunSettings settings;
+    settings.beads.RewAdd = 3, settings.beads.LossSub = -2, settings.beads.Init7 = 9;
+    const RunRow row{.run = 2, .seed = 18446744073709551615u, .game = 3000,
+                     .counts = {1000, 600, 150}};
+    EXPECT_EQ(RowHeader(RowFormat::Csv),
+              "run,seed,level,rules,game,games,machine_wins,opponent_wins,draws,Init1,Init3,Init5,"
+              "Init7,RewAdd,LossSub,TieAdd,LastWinBonus,LastLossBonus");
+    EXPECT_EQ(RowLine(RowFormat::Csv, row, "perfect", settings),
+              "3,18446744073709551615,perfect," + SettingText(settings, "rules") +
+                  ",3000,1000,600,150,250,4,3,2,9,3,-2,1,0,0");
+    EXPECT_EQ(RowHeader(RowFormat::JsonLines), "");
+    EXPECT_EQ(RowLine(RowFormat::JsonLines, row, "4", settings),
+              "{\"run\":3,\"seed\":18446744073709551615,\"level\":\"4\",\"rules\":\"" +
+                  SettingText(settings, "rules") +
+                  "\",\"game\":3000,\"games\":1000,\"machine_wins\":600,"
+                  "\"opponent_wins\":150,\"draws\":250,\"Init1\":4,\"Init3\":3,\"Init5\":2,"
+                  "\"Init7\":9,\"RewAdd\":3,\"LossSub\":-2,\"TieAdd\":1,\"LastWinBonus\":0,"
+                  "\"LastLossBonus\":0}");
 }
 
-TEST(TrainReportTest, CsvWithoutRowsIsTheHeaderAlone) {
-    std::ostringstream out;
-    WriteCsv(out, {});
-    EXPECT_EQ(out.str(), "game,machine_win_pct,draw_pct,opponent_win_pct\n");
+TEST(TrainReportTest, TheFirstLineSaysTheVersionSeedRulesJobsAndWhatIsSplit) {
+    StartFacts facts;
+    facts.seed = 7, facts.rules = "specified", facts.jobs = 4;
+    EXPECT_EQ(StartLine(facts), "beadlore-train " BEADLORE_VERSION " seed=7 rules=specified jobs=4");
+    facts.seed = 1, facts.jobs = 2, facts.loadPath = "m.beadlore";
+    facts.beadOptions = {"--win", "--loss"}, facts.swept = {"RewAdd", "LossSub"};
+    facts.runs = 8, facts.shard = {2, 5};
+    EXPECT_EQ(StartLine(facts),
+              "beadlore-train " BEADLORE_VERSION " seed=1 rules=specified jobs=2 "
+              "sweep=RewAdd,LossSub runs=8 shard=2/5 load=m.beadlore settings=file,--win,--loss");
+}
+
+// Two combinations of two runs: the mean and the sample spread of the last interval's
+// draws and losses in per cent.
+TEST(TrainReportTest, ASweepsTableHasALinePerCombinationWithMeanAndSpread) {
+    CombinationSummary low, high;
+    low.settings.beads.RewAdd = 1, high.settings.beads.RewAdd = 10;
+    for (CombinationSummary* s : {&low, &high}) s->runs = 2, s->first = 901, s->last = 1000;
+    low.draws = 30 + 50, low.drawSquares = 30 * 30 + 50 * 50; // draws 30 % and 50 %
+    low.losses = 10 + 10, low.lossSquares = 100 + 100;
+    high.draws = 2 * 80, high.drawSquares = 2 * 6400;
+    high.losses = 1 + 3, high.lossSquares = 1 + 9;
+    EXPECT_NEAR(low.DrawSpread(), 14.142, 1e-3);
+    EXPECT_EQ(SweepTable({low, high}, {"RewAdd"}),
+              (std::vector<std::string>{
+                  "RewAdd       runs   draws %  spread  losses %  spread",
+                  "1               2     40.00   14.14     10.00    0.00",
+                  "10              2     80.00    0.00      2.00    1.41",
+                  "(mean and spread over the runs of each, games 901 to 1000 of every run)"}));
+}
+
+TEST(TrainReportTest, ProgressSaysTheRateAndTheTimeLeft) {
+    EXPECT_EQ(ProgressText(2'000'000, 10'000'000, 0.5),
+              " 20%  2000000 of 10000000 games  4000000 games/s  2 s left");
+    EXPECT_EQ(ProgressText(1'000'000, 1'000'000'000, 1.0),
+              "  0%  1000000 of 1000000000 games  1000000 games/s  16 min 39 s left");
+    EXPECT_EQ(ProgressText(1, 100'000'000'000, 1.0),
+              "  0%  1 of 100000000000 games  1 games/s  27777777 h 46 min left");
+    EXPECT_EQ(ProgressText(0, 10, 0.0), "  0%  0 of 10 games  0 games/s  time left unknown");
 }
 
 TEST(TrainReportTest, TerminalRowShowsTheGameAndTheThreePercentagesInColumns) {
@@ -79,8 +127,9 @@ std::vector<bool> Flags(const std::string& text) {
 struct StoppedCase {
     const char* signal;
     std::vector<bool> written;
-    uint64_t seed;
+    uint64_t seed; // the seeds of the runs are seed, seed + 1, ... unless mixed
     std::string text;
+    bool mixed = false; // the seeds of RunSeed(seed, run)
 };
 
 void PrintTo(const StoppedCase& c, std::ostream* out) {
@@ -90,7 +139,11 @@ void PrintTo(const StoppedCase& c, std::ostream* out) {
 class StoppedLineTest : public testing::TestWithParam<StoppedCase> {};
 
 TEST_P(StoppedLineTest, NamesTheRunsAndSeedsWrittenAndNotAsRanges) {
-    EXPECT_EQ(StoppedLine(GetParam().signal, GetParam().written, GetParam().seed), GetParam().text);
+    const StoppedCase& c = GetParam();
+    std::vector<uint64_t> seeds;
+    for (size_t run = 0; run < c.written.size(); ++run)
+        seeds.push_back(c.mixed ? RunSeed(c.seed, static_cast<int64_t>(run)) : c.seed + run);
+    EXPECT_EQ(StoppedLine(c.signal, c.written, seeds), c.text);
 }
 
 std::vector<bool> AllButTheLast(size_t runs, size_t last) {
@@ -124,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
         // However many runs, the line stays short.
         StoppedCase{"SIGINT", AllButTheLast(100000, 3), 1,
                     "stopped by SIGINT: machine files written for runs 1-99997 of 100000 (seeds "
-                    "1-99997); not written for runs 99998-100000 (seeds 99998-100000)"}));
+                    "1-99997); not written for runs 99998-100000 (seeds 99998-100000)"},
+        // Mixed seeds: a few are listed, many are left to the files' names.
+        StoppedCase{"SIGINT", Flags("110"), 5,
+                    "stopped by SIGINT: machine files written for runs 1-2 of 3 (seeds 5 and " +
+                        std::to_string(RunSeed(5, 1)) + "); not written for run 3 (seed " +
+                        std::to_string(RunSeed(5, 2)) + ")",
+                    true},
+        StoppedCase{"SIGINT", AllButTheLast(100, 3), 1,
+                    "stopped by SIGINT: machine files written for runs 1-97 of 100; not written "
+                    "for runs 98-100 (seeds " +
+                        std::to_string(RunSeed(1, 97)) + ", " + std::to_string(RunSeed(1, 98)) +
+                        " and " + std::to_string(RunSeed(1, 99)) + ")",
+                    true}));
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "MatchBox.h"
 #include "QuietView.h"
 #include "SaveGuard.h"
+#include "Sweep.h"
 #include "Trainer.h"
 
 void PrintTo(const GameCounts& c, std::ostream* out) {
@@ -136,13 +138,159 @@ TEST(TrainTest, GivesTheSameRowsAndTotalsForAnyNumberOfJobs) {
     }
 }
 
-TEST(TrainTest, RunNumberRPlaysWithSeedSPlusR) {
+TEST(TrainTest, RunRPlaysTheSeedMixedFromTheInvocationsSeedAndR) {
     TrainPlan plan = FiveRuns();
     plan.jobs = 3;
     GameCounts expected;
     for (int run = 0; run < plan.runs; ++run)
-        expected += OneBatch(GeneratedCatalog(), plan, plan.seed + static_cast<uint64_t>(run));
+        expected += OneBatch(GeneratedCatalog(), plan, RunSeed(plan.seed, run));
     EXPECT_EQ(Train(GeneratedCatalog(), plan).totals, expected);
+}
+
+// The first run plays the seed itself; the runs of nearby seeds share no seed, as they did
+// when run r played seed + r.
+TEST(RunSeedTest, TheFirstRunPlaysTheSeedAndNearbySeedsShareNoRun) {
+    EXPECT_EQ(RunSeed(12345, 0), 12345u);
+    std::set<uint64_t> seen;
+    for (uint64_t seed = 0; seed < 64; ++seed)
+        for (int64_t run = 0; run < 256; ++run)
+            EXPECT_TRUE(seen.insert(RunSeed(seed, run)).second) << seed << ", run " << run;
+    for (const uint64_t seed : {uint64_t{0}, UINT64_MAX})
+        for (int64_t run = 1; run < 1000; ++run) EXPECT_NE(RunSeed(seed, run), seed + run);
+}
+
+// Keeps what it takes; optionally refuses after some rows, as a full disk would.
+class RecordingSink : public RowSink {
+public:
+    bool Take(const std::vector<RunRow>& rows) override {
+        ++calls;
+        for (const RunRow& row : rows) {
+            if (refuseAfter >= 0 && static_cast<int64_t>(taken.size()) >= refuseAfter) return false;
+            taken.push_back(row);
+        }
+        return true;
+    }
+    std::vector<RunRow> taken;
+    int calls = 0;
+    int64_t refuseAfter = -1;
+};
+
+std::vector<RunRow> RowsOf(TrainPlan plan) {
+    RecordingSink sink;
+    plan.rowSink = &sink;
+    Train(GeneratedCatalog(), plan);
+    return sink.taken;
+}
+
+// Every run's rows in run order, each interval's own counts, the same for any jobs; they add
+// up to the rows pooled over the runs.
+TEST(TrainTest, EveryRunsRowsComeInRunOrderTheSameForAnyJobs) {
+    TrainPlan plan = FiveRuns(); // 1500 games, a row every 400
+    plan.batch = 250;            // rows are cut inside and across batches
+    plan.jobs = 1;
+    const std::vector<RunRow> oneJob = RowsOf(plan);
+    ASSERT_EQ(oneJob.size(), 20u);
+    const TrainResult pooled = Train(GeneratedCatalog(), plan);
+    std::vector<GameCounts> sums(4);
+    for (size_t i = 0; i < oneJob.size(); ++i) {
+        const RunRow& row = oneJob[i];
+        EXPECT_EQ(row.run, static_cast<int64_t>(i / 4));
+        EXPECT_EQ(row.seed, RunSeed(plan.seed, row.run));
+        EXPECT_EQ(row.game, std::min<int64_t>(400 * static_cast<int64_t>(i % 4 + 1), 1500));
+        EXPECT_EQ(row.counts.games, i % 4 == 3 ? 300 : 400);
+        sums[i % 4] += row.counts;
+    }
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(sums[i], pooled.rows[i].counts) << i;
+    for (const int jobs : {2, 5}) {
+        plan.jobs = jobs;
+        EXPECT_EQ(RowsOf(plan), oneJob) << jobs << " jobs";
+    }
+    // Without a report, one row per run, of all its games.
+    plan.report = 0;
+    const std::vector<RunRow> whole = RowsOf(plan);
+    ASSERT_EQ(whole.size(), 5u);
+    for (const RunRow& row : whole) EXPECT_EQ(row.game, 1500);
+}
+
+// A sink that refuses rows stops the training: no more rows, no more runs.
+TEST(TrainTest, RefusedRowsStopTheTraining) {
+    TrainPlan plan = FiveRuns();
+    plan.jobs = 2;
+    RecordingSink sink;
+    sink.refuseAfter = 6;
+    plan.rowSink = &sink;
+    const TrainResult result = Train(GeneratedCatalog(), plan);
+    EXPECT_TRUE(result.rowsStopped);
+    EXPECT_EQ(sink.taken.size(), 6u);
+    EXPECT_LT(result.totals.games, 7500);
+}
+
+// A sweep of two settings: its rows are those of single runs with the same seeds and each
+// combination's settings, the first setting varying slowest.
+TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
+    TrainPlan plan;
+    plan.games = 600, plan.report = 200, plan.runs = 2, plan.jobs = 3, plan.seed = 42;
+    plan.level = 3;
+    SweepAxis win{"RewAdd", {"1", "3"}}, loss{"LossSub", {"0", "2", "4"}};
+    plan.sweep = ExpandSweep({plan.beads}, {win, loss});
+    ASSERT_EQ(plan.sweep.size(), 6u);
+    EXPECT_EQ(plan.sweep[1].beads.RewAdd, 1);
+    EXPECT_EQ(plan.sweep[1].beads.LossSub, 2);
+    EXPECT_EQ(plan.sweep[3].beads.RewAdd, 3);
+    EXPECT_EQ(plan.sweep[3].beads.LossSub, 0);
+    const std::vector<RunRow> sweep = RowsOf(plan);
+    ASSERT_EQ(sweep.size(), 6u * 2 * 3);
+    for (int64_t run = 0; run < 12; ++run) {
+        TrainPlan single;
+        single.games = 600, single.report = 200, single.level = 3;
+        single.seed = SeedOfRun(plan, run);
+        single.beads = SettingsOfRun(plan, run).beads;
+        EXPECT_EQ(single.beads, plan.sweep[static_cast<size_t>(run / 2)].beads);
+        const std::vector<RunRow> rows = RowsOf(single);
+        ASSERT_EQ(rows.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            const RunRow& swept = sweep[static_cast<size_t>(run) * 3 + i];
+            EXPECT_EQ(swept.run, run);
+            EXPECT_EQ(swept.seed, rows[i].seed);
+            EXPECT_EQ(swept.counts, rows[i].counts) << "run " << run << ", row " << i;
+        }
+    }
+    // Each combination's summary holds its runs' last intervals.
+    const TrainResult result = Train(GeneratedCatalog(), plan);
+    ASSERT_EQ(result.summaries.size(), 6u);
+    for (size_t c = 0; c < 6; ++c) {
+        const CombinationSummary& s = result.summaries[c];
+        EXPECT_EQ(s.settings, plan.sweep[c]);
+        EXPECT_EQ(s.runs, 2);
+        EXPECT_EQ(s.first, 401);
+        EXPECT_EQ(s.last, 600);
+        double losses = 0;
+        for (size_t r = 0; r < 2; ++r) // per cent of 200 games, the mean of two runs
+            losses += sweep[(c * 2 + r) * 3 + 2].counts.opponentWins / 2.0 / 2;
+        EXPECT_DOUBLE_EQ(s.MeanLosses(), losses);
+    }
+}
+
+// The shards of a sweep, in order, give its rows; shards may hold no run at all.
+TEST(TrainTest, ShardsConcatenatedAreTheWholeSweep) {
+    TrainPlan plan;
+    plan.games = 300, plan.report = 100, plan.runs = 3, plan.jobs = 4, plan.seed = 9;
+    plan.sweep = ExpandSweep({plan.beads}, {{"TieAdd", {"1", "2", "3"}}});
+    const std::vector<RunRow> whole = RowsOf(plan);
+    ASSERT_EQ(whole.size(), 27u);
+    for (const int count : {1, 2, 4, 9, 12}) {
+        std::vector<RunRow> joined;
+        int64_t runs = 0;
+        for (int number = 1; number <= count; ++number) {
+            plan.shard = {number, count};
+            const RunSlice slice = ShardRuns(AllRuns(plan), plan.shard);
+            runs += slice.end - slice.first;
+            const std::vector<RunRow> part = RowsOf(plan);
+            joined.insert(joined.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(runs, 9) << count << " shards";
+        EXPECT_EQ(joined, whole) << count << " shards";
+    }
 }
 
 TEST(TrainTest, RowsCoverEveryKGamesAndTheRestOverAllRuns) {
@@ -176,17 +324,18 @@ TEST(TrainTest, PerfectOpponentNeverLosesAndTheMachineLearnsToDraw) {
 }
 
 // Both machines learn: the second one wins games as the opponent, and the games between
-// them end in a draw ever more often (about half of the first 1000, nine in ten by 5000).
+// them end in a draw ever more often (some three in ten of the first 1000 over eight runs,
+// from 78 to 92 in a hundred by 5000 over forty seeds).
 TEST(TrainTest, TwoMachinesLearnToDrawEachOther) {
-    const TrainPlan plan = LearningPlan(MachineLevel, 31, 5000, 4, 2);
+    const TrainPlan plan = LearningPlan(MachineLevel, 31, 5000, 8, 4);
     const TrainResult result = Train(GeneratedCatalog(), plan);
-    EXPECT_EQ(result.totals.games, 20000);
+    EXPECT_EQ(result.totals.games, 40000);
     EXPECT_TRUE(result.failures.empty());
     ASSERT_EQ(result.rows.size(), 5u);
     const GameCounts first = result.rows.front().counts, last = result.rows.back().counts;
     EXPECT_GT(first.opponentWins, first.games / 10);
-    EXPECT_LT(first.Draws(), first.games * 7 / 10);
-    EXPECT_GT(last.Draws(), last.games * 85 / 100);
+    EXPECT_LT(first.Draws(), first.games * 6 / 10);
+    EXPECT_GT(last.Draws(), last.games * 3 / 4);
 }
 
 // The catalog without the positions before the machine's move 7.
@@ -213,7 +362,7 @@ TEST(TrainTest, AFailedLookupStopsItsRunAndNamesItInRunOrder) {
     for (int run = 0; run < 3; ++run) {
         const std::string& line = result.failures[static_cast<size_t>(run)];
         EXPECT_EQ(line.rfind("run " + std::to_string(run + 1) + " (seed " +
-                                 std::to_string(5 + run) + ") stopped after ",
+                                 std::to_string(RunSeed(5, run)) + ") stopped after ",
                              0),
                   0u)
             << line;
@@ -231,7 +380,8 @@ TEST(TrainTest, MachineFilesAreWrittenThroughTheGuard) {
     const fs::path folder =
         fs::temp_directory_path() / ("beadlore-saves-" + std::to_string(getpid()));
     fs::remove_all(folder);
-    for (const char* run : {"d20", "d22"}) fs::create_directories(folder / run);
+    const auto runFolder = [&](int run) { return folder / ("d" + std::to_string(RunSeed(20, run))); };
+    for (const int run : {0, 2}) fs::create_directories(runFolder(run));
     TrainPlan plan;
     plan.games = 50, plan.runs = 3, plan.jobs = 3, plan.seed = 20;
     plan.savePath = (folder / "d{run}" / "m.beadlore").string();
@@ -239,15 +389,16 @@ TEST(TrainTest, MachineFilesAreWrittenThroughTheGuard) {
     plan.saves = &guard;
     const TrainResult result = Train(GeneratedCatalog(), plan);
     ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_EQ(result.failures[0].rfind("run 2 (seed 21): Cannot write \"" +
-                                           (folder / "d21" / "m.beadlore").string() +
+    EXPECT_EQ(result.failures[0].rfind("run 2 (seed " + std::to_string(RunSeed(20, 1)) +
+                                           "): Cannot write \"" +
+                                           (runFolder(1) / "m.beadlore").string() +
                                            "\": No such file or directory",
                                        0),
               0u)
         << result.failures[0];
     EXPECT_EQ(guard.Stop(), (std::vector<bool>{true, false, true}));
-    for (const char* run : {"d20", "d22"})
-        EXPECT_TRUE(fs::is_regular_file(folder / run / "m.beadlore")) << run;
+    for (const int run : {0, 2})
+        EXPECT_TRUE(fs::is_regular_file(runFolder(run) / "m.beadlore")) << run;
     fs::remove_all(folder);
 }
 
