@@ -1,6 +1,7 @@
 // Reading and expanding a sweep's settings and values.
 #include "Sweep.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "BeadSettings.h"
@@ -43,18 +44,25 @@ std::string ReadSweepAxis(const std::string& text, SweepAxis& axis) {
     const size_t equals = text.find('=');
     if (equals == std::string::npos) return "\"" + text + "\" is not NAME=VALUES";
     axis.name = text.substr(0, equals);
-    const std::string list = text.substr(equals + 1);
+    axis.values.clear();
     const BeadSettingRange* setting = SettingNamed(axis.name);
-    if (!setting) {
+    if (!setting && axis.name != "rules") {
         std::string names;
         for (const BeadSettingRange& s : BeadSettingRanges) names += std::string(s.Name) + ", ";
         return "\"" + axis.name + "\" is not a setting (" + names + "rules)";
     }
-    axis.values.clear();
+    // Each item of the list: numbers and ranges of a setting, or a name of rules.
+    const auto read = [&](const std::string& item) -> std::string {
+        if (setting) return ReadNumbers(item, *setting, axis.values);
+        if (!RulesNamed(item))
+            return "\"" + item + "\" is none of specified, 1961, symmetric-moves, resign";
+        axis.values.push_back(item);
+        return {};
+    };
+    const std::string list = text.substr(equals + 1);
     for (size_t start = 0;;) {
         const size_t comma = list.find(',', start);
-        const std::string item = list.substr(start, comma - start);
-        if (std::string error = ReadNumbers(item, *setting, axis.values); !error.empty())
+        if (std::string error = read(list.substr(start, comma - start)); !error.empty())
             return axis.name + ": " + error;
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -66,9 +74,17 @@ std::string ReadSweepAxis(const std::string& text, SweepAxis& axis) {
     return {};
 }
 
-void SetSetting(RunSettings& settings, const std::string& name, const std::string& value) {
-    if (const BeadSettingRange* setting = SettingNamed(name))
+void SetSetting(RunSettings& settings, const std::string& name, const std::string& value,
+                const std::vector<std::string>& kept) {
+    if (const BeadSettingRange* setting = SettingNamed(name)) {
         settings.beads.*setting->Field = static_cast<int32_t>(*Number(value));
+        return;
+    }
+    settings.rules = RulesNamed(value).value_or(MachineRules{});
+    if (value != RulesName(Rules1961)) return;
+    for (const BeadSettingRange& s : BeadSettingRanges)
+        if (std::find(kept.begin(), kept.end(), s.Name) == kept.end())
+            settings.beads.*s.Field = Preset1961Values.*s.Field;
 }
 
 std::optional<int64_t> CombinationCount(const std::vector<SweepAxis>& axes, int64_t limit) {
@@ -80,17 +96,30 @@ std::optional<int64_t> CombinationCount(const std::vector<SweepAxis>& axes, int6
     return count;
 }
 
-std::vector<RunSettings> ExpandSweep(const RunSettings& base, const std::vector<SweepAxis>& axes) {
-    std::vector<RunSettings> combinations{base};
+std::vector<RunSettings> ExpandSweep(const RunSettings& base, const std::vector<SweepAxis>& axes,
+                                     const std::vector<std::string>& kept) {
+    std::vector<std::string> keep = kept; // a swept setting is not the preset's either
+    for (const SweepAxis& axis : axes) keep.push_back(axis.name);
+    // The values' numbers of each combination, the last axis counting fastest.
+    std::vector<std::vector<size_t>> picks{{}};
     for (const SweepAxis& axis : axes) {
-        std::vector<RunSettings> longer;
-        longer.reserve(combinations.size() * axis.values.size());
-        for (const RunSettings& partial : combinations)
-            for (const std::string& value : axis.values) {
+        std::vector<std::vector<size_t>> longer;
+        for (const std::vector<size_t>& partial : picks)
+            for (size_t v = 0; v < axis.values.size(); ++v) {
                 longer.push_back(partial);
-                SetSetting(longer.back(), axis.name, value);
+                longer.back().push_back(v);
             }
-        combinations = std::move(longer);
+        picks = std::move(longer);
+    }
+    std::vector<RunSettings> combinations;
+    combinations.reserve(picks.size());
+    for (const std::vector<size_t>& pick : picks) {
+        RunSettings settings = base;
+        for (const bool rules : {true, false})
+            for (size_t a = 0; a < axes.size(); ++a)
+                if ((axes[a].name == "rules") == rules)
+                    SetSetting(settings, axes[a].name, axes[a].values[pick[a]], keep);
+        combinations.push_back(settings);
     }
     return combinations;
 }

@@ -100,7 +100,8 @@ BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options)
 void ExpandPlanSweep(TrainOptions& options) {
     options.plan.sweep.clear();
     if (!options.sweep.empty())
-        options.plan.sweep = ExpandSweep(RunSettings{options.plan.beads}, options.sweep);
+        options.plan.sweep = ExpandSweep({options.plan.beads, options.plan.rules}, options.sweep,
+                                         options.givenSettings);
 }
 
 unsigned UsableCpus() {
@@ -129,6 +130,9 @@ struct Given {
     std::string format = "csv";
     std::vector<std::string> sweep;
     std::string shard;
+    std::string rules;
+    bool symmetricMoves = false;
+    std::string emptyBox;
 };
 
 void AddRunOptions(CLI::App& app, TrainOptions& options, Given& given) {
@@ -186,11 +190,31 @@ void AddBeadOptions(CLI::App& app, BeadValues& beads, Given& given) {
                        std::to_string(BeadValues{}.*option.Field));
 }
 
+void AddRulesOptions(CLI::App& app, Given& given) {
+    app.add_flag("--symmetric-moves", given.symmetricMoves,
+                 "A box holds beads on one cell of each class of free cells that its position's "
+                 "own symmetries map onto each other (cells 1, 2 and 5 of the empty board), as "
+                 "in the 1961 machine")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    app.add_option("--empty-box", given.emptyBox,
+                   "A box left without beads is refilled from its initial beads (refill), or the "
+                   "machine resigns the game (resign), as the 1961 machine did; default refill")
+        ->type_name("refill|resign")
+        ->check(CLI::IsMember({"refill", "resign"}).description(""));
+    app.add_option("--rules", given.rules,
+                   "specified (default), 1961 (the 1961 machine: both rules above, initial "
+                   "beads 4,3,2,1, win 3, draw 1, loss 1, no bonuses; setting options given with "
+                   "it replace its values), symmetric-moves or resign (one rule)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"specified", "1961", "symmetric-moves", "resign"}).description(""));
+}
+
 void AddSweepOptions(CLI::App& app, Given& given) {
     app.add_option("--sweep", given.sweep,
                    "Play every combination of settings: NAME=V1,V2,A..B, NAME a setting "
                    "(Init1, Init3, Init5, Init7, RewAdd, LossSub, TieAdd, LastWinBonus, "
-                   "LastLossBonus); may be given for several settings")
+                   "LastLossBonus) or rules (its values as --rules takes them); may be given "
+                   "for several settings")
         ->type_name("NAME=VALUES")
         ->allow_extra_args(false); // one NAME=VALUES each time it is given
     app.add_option("--shard", given.shard,
@@ -261,6 +285,11 @@ std::string Conflict(const CLI::App& app, const TrainOptions& options, const Giv
             if (app.count(other) > 0)
                 return std::string("--run-seed: it replays one run, so ") + other +
                        " cannot be given with it";
+    const bool rulesGiven = app.count("--rules") + app.count("--symmetric-moves") +
+                                app.count("--empty-box") > 0;
+    if (rulesGiven && !options.loadPath.empty())
+        return "--load: a machine from a file learns by the file's rules; --rules, "
+               "--symmetric-moves and --empty-box cannot be given with it";
     const bool split = !given.sweep.empty() || !given.shard.empty();
     if (split && !options.savePath.empty())
         return std::string("--save: the machines of ") + (given.sweep.empty() ? "a shard" : "a sweep") +
@@ -287,6 +316,10 @@ std::string ReadSweep(const Given& given, TrainOptions& options) {
             return "--sweep: " + error;
         for (const SweepAxis& other : options.sweep)
             if (other.name == axis.name) return "--sweep: " + axis.name + " is swept twice";
+        if (axis.name == "rules" && (!given.rules.empty() || given.symmetricMoves ||
+                                     !given.emptyBox.empty() || !options.loadPath.empty()))
+            return "--sweep: rules are also given by " +
+                   std::string(!options.loadPath.empty() ? "--load" : "a rules option");
         for (const BeadSettingRange& setting : BeadSettingRanges)
             if (axis.name == setting.Name &&
                 ((setting.Option && std::find(options.beadOptions.begin(), options.beadOptions.end(),
@@ -315,6 +348,7 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
                          "Print the version and exit");
     AddRunOptions(app, options, given);
     AddBeadOptions(app, options.plan.beads, given);
+    AddRulesOptions(app, given);
     AddSweepOptions(app, given);
     AddOutputOptions(app, options, given);
     app.footer("An option may be given once (a second one is refused), --sweep once for each "
@@ -342,6 +376,17 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
     if (const auto values = ReadInit(given.init))
         for (size_t i = 0; i < InitCount; ++i)
             plan.beads.*BeadSettingRanges[i].Field = (*values)[i];
+    for (size_t i = 0; i < std::size(BeadSettingRanges); ++i)
+        if (BeadSettingRanges[i].Option ? app.count(BeadSettingRanges[i].Option) > 0
+                                        : !given.init.empty())
+            options.givenSettings.push_back(BeadSettingRanges[i].Name);
+    // The preset first, then the single rules given beside it.
+    RunSettings base{plan.beads, {}};
+    if (!given.rules.empty()) SetSetting(base, "rules", given.rules, options.givenSettings);
+    if (given.symmetricMoves) base.rules.SymmetricMoves = true;
+    if (!given.emptyBox.empty()) base.rules.EmptyBoxResigns = given.emptyBox == "resign";
+    plan.beads = base.beads;
+    plan.rules = base.rules;
     if (const std::string error = ReadSweep(given, options); !error.empty())
         return {std::nullopt, 2, "beadlore-train: " + error};
     if (!given.shard.empty()) {

@@ -18,6 +18,7 @@ struct TrainOptions {
     std::string loadPath;                 // empty: every run starts from fresh boxes
     std::string savePath;                 // empty: no machine file; "{run}" becomes the run's seed
     std::vector<std::string> beadOptions; // the bead options given ("--win", ...)
+    std::vector<std::string> givenSettings; // the settings they and --init give ("RewAdd", ...)
     std::vector<SweepAxis> sweep;         // the sweep's settings, expanded into plan.sweep
     bool quiet = false;                   // no report rows and no progress bar on the terminal
     bool progress = false;                // progress lines even where standard error is no terminal

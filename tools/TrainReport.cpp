@@ -56,6 +56,7 @@ std::string ReportLine(const ReportRow& row) {
 }
 
 std::string SettingText(const RunSettings& settings, const std::string& name) {
+    if (name == "rules") return RulesName(settings.rules);
     for (const BeadSettingRange& setting : BeadSettingRanges)
         if (name == setting.Name) return std::to_string(settings.beads.*setting.Field);
     return {};

@@ -16,18 +16,28 @@
 
 namespace {
 
-// Silent, but keeps the first message of the core: in training any message means the
+// Silent, but keeps the first message of the core: in training any other message means the
 // catalog or the state is broken (a failed lookup, a duplicate in the move record), so the
-// batch is stopped there.
+// batch is stopped there. A machine that gives up (its first box empty where an empty box
+// resigns) only resigns every game from then on: noted, and played on.
 class TrainerView : public QuietView {
 public:
-    void ShowMessage(const std::string& text) override { Stop(text); }
+    void ShowMessage(const std::string& text) override {
+        if (text == MachineGivesUp || text == SecondMachineGivesUp) {
+            if (gaveUp.empty())
+                gaveUp = std::string(text == MachineGivesUp ? "the machine" : "the second machine") +
+                         " gave up: its first box is empty, and it resigned every game after";
+            return;
+        }
+        Stop(text);
+    }
     void Stop(const std::string& text) {
         if (message.empty()) message = text;
         if (abortBatch) *abortBatch = true;
     }
 
     std::string message;
+    std::string gaveUp; // the first machine's message that it gave up
     bool* abortBatch = nullptr;
 };
 
@@ -35,6 +45,7 @@ public:
 struct Tally {
     GameCounts totals;
     std::vector<std::pair<int64_t, std::string>> failures; // run, line
+    std::vector<std::pair<int64_t, std::string>> warnings;
 };
 
 // Cuts one run's outcomes into its report intervals; each whole interval becomes a row.
@@ -181,10 +192,13 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int64_t run, Tally& 
     game.SetCatalog(catalog);
     // No box is shown: their counts over the games go unused.
     game.BeadsOverTime.Enabled = game.OMachine.BeadsOverTime.Enabled = false;
-    if (plan.start) game.OpenMachine(*plan.start);
+    if (plan.start) game.OpenMachine(*plan.start); // with the file's rules
     // After the opening: the plan's settings are the file's with the options on top.
     game.BeadSettings = ReadBeadSettings(settings.beads);
-    if (!plan.start) game.BuildBoxes();
+    if (!plan.start) {
+        game.Rules = settings.rules;
+        game.BuildBoxes();
+    }
 
     // Rows come from the outcome record, so that batches stay long whatever the report
     // size: each batch's wind-up and the history of its last games cost time.
@@ -210,6 +224,9 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int64_t run, Tally& 
         }
         if (!order.Add(run, rows.made, played == plan.games)) return;
     }
+    if (!view.gaveUp.empty())
+        tally.warnings.emplace_back(run, "run " + std::to_string(run + 1) + " (seed " +
+                                             std::to_string(seed) + "): " + view.gaveUp);
     if (plan.savePath.empty()) return;
     const auto save = [&] {
         return WriteMachineFile(RunFilePath(plan.savePath, seed), game.TakeMachine(),
@@ -240,7 +257,7 @@ uint64_t RunSeed(uint64_t seed, int64_t run) {
 
 std::vector<RunSettings> Combinations(const TrainPlan& plan) {
     if (!plan.sweep.empty()) return plan.sweep;
-    return {RunSettings{plan.beads}};
+    return {RunSettings{plan.beads, plan.rules}};
 }
 
 int64_t AllRuns(const TrainPlan& plan) {
@@ -252,7 +269,7 @@ RunSlice ShardRuns(int64_t runs, const Shard& shard) {
 }
 
 RunSettings SettingsOfRun(const TrainPlan& plan, int64_t run) {
-    if (plan.sweep.empty()) return {plan.beads};
+    if (plan.sweep.empty()) return {plan.beads, plan.rules};
     return plan.sweep[static_cast<size_t>(run / plan.runs)];
 }
 
@@ -316,12 +333,15 @@ TrainResult Train(const Catalog& catalog, const TrainPlan& plan, std::atomic<int
     }
     result.summaries = order.TakeSummaries();
     result.rowsStopped = order.Stopped();
-    std::vector<std::pair<int64_t, std::string>> failures;
+    std::vector<std::pair<int64_t, std::string>> failures, warnings;
     for (const Tally& tally : tallies) {
         result.totals += tally.totals;
         failures.insert(failures.end(), tally.failures.begin(), tally.failures.end());
+        warnings.insert(warnings.end(), tally.warnings.begin(), tally.warnings.end());
     }
     std::sort(failures.begin(), failures.end());
     for (auto& failure : failures) result.failures.push_back(std::move(failure.second));
+    std::sort(warnings.begin(), warnings.end());
+    for (auto& warning : warnings) result.warnings.push_back(std::move(warning.second));
     return result;
 }

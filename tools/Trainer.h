@@ -12,6 +12,7 @@
 #include "Catalog.h"
 #include "MachineFile.h"
 #include "MatchBox.h"
+#include "Rules.h"
 #include "Stats.h"
 
 class SaveGuard;
@@ -19,6 +20,7 @@ class SaveGuard;
 // What a run plays with: the command line's settings, or a sweep's combination.
 struct RunSettings {
     BeadValues beads;
+    MachineRules rules;
 
     bool operator==(const RunSettings&) const = default;
 };
@@ -57,7 +59,8 @@ struct TrainPlan {
     int runs = 1;          // per combination
     int jobs = 1;
     BeadValues beads;
-    std::vector<RunSettings> sweep; // a sweep's combinations; empty: just beads
+    MachineRules rules;
+    std::vector<RunSettings> sweep; // a sweep's combinations; empty: just beads and rules
     Shard shard;
     int64_t report = 0;     // games per report row; 0: one row per run, at its end
     int64_t batch = 100000; // most games per autoplay batch; does not change the games played
@@ -116,6 +119,7 @@ struct TrainResult {
     GameCounts totals;
     std::vector<CombinationSummary> summaries; // the combinations the shard played, in order
     std::vector<std::string> failures; // one line per stopped run, in run order
+    std::vector<std::string> warnings; // one line per run whose machine gave up, in run order
     bool rowsStopped = false;          // the row sink refused rows: the training stopped
     int jobsStarted = 0;               // threads that played, the calling one included
     std::string threadError;           // why the others could not start; empty when all did

@@ -219,6 +219,17 @@ std::vector<std::string> SweptNames(const TrainOptions& options) {
     return names;
 }
 
+// The rules of the first line: those of the runs, or the list a sweep plays.
+std::string RulesInForce(const TrainOptions& options) {
+    for (const SweepAxis& axis : options.sweep)
+        if (axis.name == "rules") {
+            std::string list;
+            for (const std::string& value : axis.values) list += (list.empty() ? "" : ",") + value;
+            return list;
+        }
+    return RulesName(options.plan.rules);
+}
+
 // Reads the catalog and a --load machine, trains and reports; gives the exit status.
 // unwatched: why no thread watches for a stop (empty when one does, or none is needed).
 int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard,
@@ -237,6 +248,7 @@ int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard,
         }
         loaded = std::move(read.machine);
         options.plan.beads = plan.beads = WithGivenBeads(loaded->Settings, options);
+        options.plan.rules = plan.rules = loaded->Rules;
         ExpandPlanSweep(options); // the swept settings go on top of the file's
         plan.sweep = options.plan.sweep;
         plan.start = &*loaded;
@@ -254,7 +266,7 @@ int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard,
 
     const std::vector<std::string> swept = SweptNames(options);
     const StartFacts facts{.seed = plan.seed,
-                           .rules = "specified",
+                           .rules = RulesInForce(options),
                            .jobs = plan.jobs,
                            .loadPath = options.loadPath,
                            .beadOptions = options.beadOptions,
@@ -286,6 +298,7 @@ int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard,
         for (const ReportRow& row : result.rows)
             if (!Out(ReportLine(row) + '\n')) break;
     }
+    for (const std::string& warning : result.warnings) Error("warning: " + warning);
     for (const std::string& failure : result.failures) Error(failure);
     if (rows && !rows->Failure().empty()) Error(rows->Failure());
     Out(SummaryLine(result.totals, seconds.count()) + '\n', true);

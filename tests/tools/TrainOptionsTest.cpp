@@ -93,10 +93,34 @@ const GoodLine GoodLines[] = {
          o.beadOptions = {"--win-bonus"};
          o.sweep = {{"RewAdd", {"1", "3", "4"}}, {"LossSub", {"-1"}}};
          for (const int win : {1, 3, 4}) {
-             RunSettings s{o.plan.beads};
+             RunSettings s{o.plan.beads, {}};
              s.beads.RewAdd = win, s.beads.LossSub = -1;
              o.plan.sweep.push_back(s);
          }
+     }},
+    // The 1961 machine: its settings and rules, but for those given beside it.
+    {"--rules 1961",
+     [](TrainOptions& o) { o.plan.beads = Preset1961Values, o.plan.rules = Rules1961; }},
+    {"--rules 1961 --win 5 --empty-box refill",
+     [](TrainOptions& o) {
+         o.plan.beads = Preset1961Values, o.plan.beads.RewAdd = 5;
+         o.plan.rules.SymmetricMoves = true, o.beadOptions = {"--win"};
+     }},
+    {"--init 9,9,9,9 --rules 1961",
+     [](TrainOptions& o) {
+         o.plan.beads = Preset1961Values, o.plan.rules = Rules1961;
+         o.plan.beads.Init1 = o.plan.beads.Init3 = o.plan.beads.Init5 = o.plan.beads.Init7 = 9;
+     }},
+    {"--symmetric-moves", [](TrainOptions& o) { o.plan.rules.SymmetricMoves = true; }},
+    {"--empty-box resign --rules symmetric-moves",
+     [](TrainOptions& o) { o.plan.rules = Rules1961; }},
+    {"--sweep rules=specified,1961 --draw 3",
+     [](TrainOptions& o) {
+         o.plan.beads.TieAdd = 3, o.beadOptions = {"--draw"}, o.plan.jobs = 2;
+         o.sweep = {{"rules", {"specified", "1961"}}};
+         BeadValues preset = Preset1961Values;
+         preset.TieAdd = 3;
+         o.plan.sweep = {{o.plan.beads, {}}, {preset, Rules1961}};
      }},
     // Runs 2 and 3 of 5 (from 1): the jobs are the shard's runs.
     {"--shard 2/3 --runs 5",
@@ -137,6 +161,7 @@ TEST_P(GoodCommandLineTest, SetsItsOptionsAndLeavesTheRestAtTheirDefaults) {
     EXPECT_EQ(got.loadPath, expected.loadPath);
     EXPECT_EQ(got.savePath, expected.savePath);
     EXPECT_EQ(got.beadOptions, expected.beadOptions);
+    EXPECT_EQ(p.rules, e.rules);
     EXPECT_EQ(got.rowFormat, expected.rowFormat);
     EXPECT_EQ(got.progress, expected.progress);
     EXPECT_EQ(p.sweep, e.sweep);
@@ -221,6 +246,14 @@ const BadLine BadLines[] = {
     {"--csv a.csv --jsonl b.jsonl", "--jsonl"},
     {"--format jsonl", "--format"},
     {"--csv a.csv --format xml", "--format"},
+    {"--rules 1962", "--rules"},
+    {"--empty-box keep", "--empty-box"},
+    {"--symmetric-moves --symmetric-moves", "--symmetric-moves"},
+    {"--load m.beadlore --rules 1961", "--load"},
+    {"--load m.beadlore --empty-box resign", "--load"},
+    {"--sweep rules=1961 --rules 1961", "rules"},
+    {"--sweep rules=specified,bogus", "bogus"},
+    {"--sweep rules=1961,1961", "twice"},
 };
 
 void PrintTo(const BadLine& bad, std::ostream* out) {

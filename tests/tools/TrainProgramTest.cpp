@@ -656,6 +656,31 @@ TEST_F(TrainProgramTest, ProgressGivesPlainLinesWhereStandardErrorIsNoTerminal) 
     EXPECT_EQ(run.out.size(), 2u);
 }
 
+// The first line says which rules are in force, and every row carries their name.
+TEST_F(TrainProgramTest, TheFirstLineAndTheRowsNameTheRules) {
+    const struct {
+        const char* options;
+        const char* rules;
+        const char* settings; // the row's nine settings
+    } cases[] = {
+        {"", "specified", "4,3,2,1,2,1,1,0,0"},
+        {"--rules 1961", "1961", "4,3,2,1,3,1,1,0,0"},
+        {"--rules 1961 --win 5 --empty-box refill", "symmetric-moves", "4,3,2,1,5,1,1,0,0"},
+        {"--empty-box resign", "resign", "4,3,2,1,2,1,1,0,0"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Run(std::string("--games 300 --seed 2 --quiet --csv - ") + c.options);
+        ASSERT_EQ(run.status, 0) << c.options;
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.front(), "beadlore-train " BEADLORE_VERSION " seed=2 rules=" +
+                                       std::string(c.rules) + " jobs=1");
+        ASSERT_EQ(run.out.size(), 2u);
+        EXPECT_TRUE(run.out[1].starts_with("1,2,1," + std::string(c.rules) + ",300,300,"))
+            << run.out[1];
+        EXPECT_TRUE(run.out[1].ends_with(c.settings)) << run.out[1];
+    }
+}
+
 TEST_F(TrainProgramTest, VersionIsPrintedWithStatus0) {
     const Outcome run = Run("--version");
     EXPECT_EQ(run.status, 0);

@@ -231,13 +231,16 @@ TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
     TrainPlan plan;
     plan.games = 600, plan.report = 200, plan.runs = 2, plan.jobs = 3, plan.seed = 42;
     plan.level = 3;
-    SweepAxis win{"RewAdd", {"1", "3"}}, loss{"LossSub", {"0", "2", "4"}};
-    plan.sweep = ExpandSweep({plan.beads}, {win, loss});
+    // The rules vary slowest; the 1961 machine's settings but the swept loss.
+    SweepAxis rules{"rules", {"specified", "1961"}}, loss{"LossSub", {"0", "2", "4"}};
+    plan.sweep = ExpandSweep({plan.beads, {}}, {rules, loss});
     ASSERT_EQ(plan.sweep.size(), 6u);
-    EXPECT_EQ(plan.sweep[1].beads.RewAdd, 1);
-    EXPECT_EQ(plan.sweep[1].beads.LossSub, 2);
-    EXPECT_EQ(plan.sweep[3].beads.RewAdd, 3);
-    EXPECT_EQ(plan.sweep[3].beads.LossSub, 0);
+    EXPECT_EQ(plan.sweep[1].beads, (BeadValues{.LossSub = 2}));
+    EXPECT_EQ(plan.sweep[1].rules, MachineRules{});
+    BeadValues preset = Preset1961Values;
+    preset.LossSub = 0;
+    EXPECT_EQ(plan.sweep[3].beads, preset);
+    EXPECT_EQ(plan.sweep[3].rules, Rules1961);
     const std::vector<RunRow> sweep = RowsOf(plan);
     ASSERT_EQ(sweep.size(), 6u * 2 * 3);
     for (int64_t run = 0; run < 12; ++run) {
@@ -245,6 +248,7 @@ TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
         single.games = 600, single.report = 200, single.level = 3;
         single.seed = SeedOfRun(plan, run);
         single.beads = SettingsOfRun(plan, run).beads;
+        single.rules = SettingsOfRun(plan, run).rules;
         EXPECT_EQ(single.beads, plan.sweep[static_cast<size_t>(run / 2)].beads);
         const std::vector<RunRow> rows = RowsOf(single);
         ASSERT_EQ(rows.size(), 3u);
@@ -271,11 +275,40 @@ TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
     }
 }
 
+// Under the 1961 rules a machine whose first box runs empty resigns every game after: the
+// run plays all its games, says so once, and its rows count the resignations as losses.
+TEST(TrainTest, AMachineThatGivesUpPlaysOnAndIsNamed) {
+    TrainPlan plan;
+    plan.games = 3000, plan.runs = 3, plan.jobs = 3, plan.seed = 3, plan.report = 1000;
+    plan.level = PerfectLevel;
+    plan.beads = Preset1961Values;
+    plan.beads.LossSub = 5; // boxes run empty within the first games
+    plan.rules = Rules1961;
+    const std::vector<RunRow> rows = RowsOf(plan);
+    const TrainResult result = Train(GeneratedCatalog(), plan);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.totals.games, 9000);
+    ASSERT_EQ(result.warnings.size(), 3u);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(result.warnings[static_cast<size_t>(run)],
+                  "run " + std::to_string(run + 1) + " (seed " + std::to_string(RunSeed(3, run)) +
+                      "): the machine gave up: its first box is empty, and it resigned every "
+                      "game after");
+    ASSERT_EQ(rows.size(), 9u);
+    for (const RunRow& row : rows)
+        if (row.game == 3000) {
+            EXPECT_EQ(row.counts.opponentWins, 1000);
+        }
+    // With boxes refilled, nothing gives up.
+    plan.rules.EmptyBoxResigns = false;
+    EXPECT_TRUE(Train(GeneratedCatalog(), plan).warnings.empty());
+}
+
 // The shards of a sweep, in order, give its rows; shards may hold no run at all.
 TEST(TrainTest, ShardsConcatenatedAreTheWholeSweep) {
     TrainPlan plan;
     plan.games = 300, plan.report = 100, plan.runs = 3, plan.jobs = 4, plan.seed = 9;
-    plan.sweep = ExpandSweep({plan.beads}, {{"TieAdd", {"1", "2", "3"}}});
+    plan.sweep = ExpandSweep({plan.beads, {}}, {{"TieAdd", {"1", "2", "3"}}});
     const std::vector<RunRow> whole = RowsOf(plan);
     ASSERT_EQ(whole.size(), 27u);
     for (const int count : {1, 2, 4, 9, 12}) {
