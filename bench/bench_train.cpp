@@ -1,5 +1,6 @@
-// Training speed: games per second on one thread at each level against the yardstick, and
-// the work of one job per core on threads against the same on separate processes.
+// Training speed: games per second on one thread at each level against the yardstick (with
+// the specified rules and with the 1961 machine's), the rows streamed to a file against none,
+// and the work of one job per core on threads against the same on separate processes.
 // Each goal is printed beside its measurement as the benchmark's label.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <optional>
@@ -24,6 +26,8 @@
 #include "GeneratedCatalog.h"
 #include "Goals.h"
 #include "Opponent.h"
+#include "RowFile.h"
+#include "SaveGuard.h"
 #include "Trainer.h"
 #include "Yardstick.h"
 
@@ -80,19 +84,27 @@ constexpr double YardstickGoal = 1.5;
 // proportion to the yardstick's speed in the same run, as other work slows both alike.
 constexpr std::array<double, 5> OneThreadFloors{7.3e6, 8.1e6, 6.5e6, 7.4e6, 6.7e6};
 
-// Rounds of the trainer and of the yardstick in turn, each the games compare-speed plays, the
-// first of the two changing each round; the fastest of each counts.
+// Rounds of the trainer with the specified rules, with the 1961 machine's and of the
+// yardstick in turn, each the games compare-speed plays, the first of them changing each
+// round; the fastest of each counts. The yardstick plays the specified rules, so the floor
+// is the specified rules'; the 1961 machine's rules are to keep 1.5 times the yardstick too.
 void BM_TrainOneThread(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const TrainPlan plan = Runs(level, yardstick::Games, 1, 1);
+    TrainPlan rules1961 = plan;
+    rules1961.beads = Preset1961Values;
+    rules1961.rules = Rules1961;
     const auto at = static_cast<size_t>(level);
-    double best = 0, yardstickBest = 0;
-    bool trainerFirst = false;
+    double best = 0, best1961 = 0, yardstickBest = 0;
+    int first = 0;
     for (auto _ : state) {
-        trainerFirst = !trainerFirst;
-        for (bool trainer : {trainerFirst, !trainerFirst}) {
-            if (trainer)
+        first = (first + 1) % 3;
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (first + turn) % 3;
+            if (which == 0)
                 best = std::max(best, Measure(plan).gamesPerSecond);
+            else if (which == 1)
+                best1961 = std::max(best1961, Measure(rules1961).gamesPerSecond);
             else if (const std::optional<double> speed = yardstick::Run(level, plan.seed))
                 yardstickBest = std::max(yardstickBest, *speed);
         }
@@ -103,16 +115,25 @@ void BM_TrainOneThread(benchmark::State& state) {
     const double ratio = best / yardstickBest;
     const double machine = yardstickBest / yardstick::SpeedsWhenSet[at];
     const double floor = OneThreadFloors[at] * machine;
+    const double ratio1961 = best1961 / yardstickBest;
     state.counters["games_per_second"] = best;
+    state.counters["rules_1961_games_per_second"] = best1961;
     state.counters["yardstick_games_per_second"] = yardstickBest;
     state.counters["yardstick_ratio"] = ratio;
+    state.counters["rules_1961_yardstick_ratio"] = ratio1961;
+    KeepGoal(Printed("one thread, level %d, 1961 rules", level + 1),
+             Printed("level %d, 1961 rules: %.2f x the yardstick, goal >= %.1f x: NOT met",
+                     level + 1, ratio1961, YardstickGoal),
+             ratio1961 >= YardstickGoal);
     LabelGoal(state, Printed("one thread, level %d", level + 1),
-              Printed("level %d: %.2f million games/s, %.2f x the yardstick's %.2f million%s",
+              Printed("level %d: %.2f million games/s, %.2f x the yardstick's %.2f million%s; "
+                      "1961 rules %.2f million, %.2f x",
                       level + 1, best / 1e6, ratio, yardstickBest / 1e6,
-                      yardstickRan ? "" : " (its speed on the build machine: it did not run)"),
-              Printed(">= %.1f x and >= %.2f million (%.1f x %.2f machine speed)", YardstickGoal,
-                      floor / 1e6, OneThreadFloors[at] / 1e6, machine),
-              ratio >= YardstickGoal && best >= floor);
+                      yardstickRan ? "" : " (its speed on the build machine: it did not run)",
+                      best1961 / 1e6, ratio1961),
+              Printed(">= %.1f x (both) and >= %.2f million (%.1f x %.2f machine speed)",
+                      YardstickGoal, floor / 1e6, OneThreadFloors[at] / 1e6, machine),
+              ratio >= YardstickGoal && best >= floor && ratio1961 >= YardstickGoal);
 }
 BENCHMARK(BM_TrainOneThread)
     ->DenseRange(0, 4)
@@ -154,6 +175,51 @@ BENCHMARK(BM_TrainOpponentOneThread)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(6);
+
+// Rows streamed as they are made cost next to nothing: a run with a row every 1000 games
+// written to a CSV file (2000 rows, flushed as each batch ends) against the same run without
+// rows, in turn, the fastest of each counting.
+constexpr double StreamingGoal = 0.95;
+
+Measured MeasureWithRows(TrainPlan plan, const std::string& path) {
+    SaveGuard guard(plan.runs);
+    RowFile rows(path, RowFormat::Csv, "1", plan, guard);
+    if (!rows.Open().empty()) return {};
+    plan.rowSink = &rows;
+    const Measured measured = Measure(plan);
+    return rows.Finish().empty() ? measured : Measured{};
+}
+
+void BM_TrainStreamingRows(benchmark::State& state) {
+    const TrainPlan plain = Runs(0, yardstick::Games, 1, 1);
+    TrainPlan reported = plain;
+    reported.report = 1000;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bench-rows-" + std::to_string(getpid()) + ".csv"))
+            .string();
+    double best = 0, bestWithRows = 0;
+    bool rowsFirst = false;
+    for (auto _ : state) {
+        rowsFirst = !rowsFirst;
+        for (const bool rows : {rowsFirst, !rowsFirst}) {
+            if (rows)
+                bestWithRows = std::max(bestWithRows, MeasureWithRows(reported, path).gamesPerSecond);
+            else
+                best = std::max(best, Measure(plain).gamesPerSecond);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    const double ratio = bestWithRows / best;
+    state.counters["games_per_second"] = bestWithRows;
+    state.counters["without_rows_ratio"] = ratio;
+    LabelGoal(state, "rows streamed to a file",
+              Printed("a row every 1000 games to a CSV: %.2f million games/s, %.3f x without "
+                      "rows (%.2f million)",
+                      bestWithRows / 1e6, ratio, best / 1e6),
+              Printed(">= %.2f x", StreamingGoal), ratio >= StreamingGoal);
+}
+BENCHMARK(BM_TrainStreamingRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
 double Seconds(const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;

@@ -1,15 +1,22 @@
 // The trainer's memory: the peak of heap bytes in use while it trains, for more and more
 // runs on as many threads. The report rows are summed across the runs as they are made, so
-// the peak is one report's rows plus a small amount per thread, whatever the number of runs.
+// the peak is one report's rows plus a small amount per thread, whatever the number of runs;
+// a sweep's rows go to their file as they come, so its peak is that of the rows in flight.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
 #include <new>
 
 #include "GeneratedCatalog.h"
 #include "Goals.h"
+#include "RowFile.h"
+#include "SaveGuard.h"
+#include "Sweep.h"
 #include "Trainer.h"
 
 namespace {
@@ -83,6 +90,52 @@ BENCHMARK(BM_TrainPeakMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// A sweep of 100 combinations of 100 runs each, a row every 100 games streamed to a CSV
+// file: 10,000 runs and 100,000 rows, on one job per core.
+constexpr double SweepBound = 50e6;
+
+void BM_SweepPeakMemory(benchmark::State& state) {
+    TrainPlan plan;
+    plan.games = 1000;
+    plan.report = 100;
+    plan.seed = 1;
+    plan.runs = 100;
+    plan.jobs = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    plan.sweep = ExpandSweep({plan.beads, {}}, {{"RewAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+                                               {"TieAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}});
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bench-sweep-" + std::to_string(getpid()) + ".csv"))
+            .string();
+    double peak = 0;
+    bool written = false;
+    for (auto _ : state) {
+        GeneratedCatalog();
+        peakBytes = liveBytes.load();
+        const int64_t before = liveBytes;
+        {
+            SaveGuard guard(plan.runs);
+            RowFile rows(path, RowFormat::Csv, "1", plan, guard);
+            written = rows.Open().empty();
+            TrainPlan streamed = plan;
+            streamed.rowSink = &rows;
+            const TrainResult result = Train(GeneratedCatalog(), streamed);
+            written = written && rows.Finish().empty() && result.totals.games == 10'000'000;
+        }
+        peak = static_cast<double>(peakBytes - before);
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    state.counters["peak_MB"] = peak / 1e6;
+    const bool met = written && peak <= SweepBound;
+    const std::string label = Printed("a sweep of 10000 runs, 100000 rows streamed on %d threads: peak %.1f MB, "
+                                      "goal < %.0f MB: %s%s",
+                                      plan.jobs, peak / 1e6, SweepBound / 1e6, met ? "met" : "NOT met",
+                                      written ? "" : " (the rows or the games fell short)");
+    state.SetLabel(label);
+    KeepGoal("peak memory, a sweep of 10000 runs", label, met);
+}
+BENCHMARK(BM_SweepPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
