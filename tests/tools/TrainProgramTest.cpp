@@ -643,17 +643,31 @@ TEST_F(TrainProgramTest, TheDefaultJobsAreTheCpusOfTheAffinityMask) {
     }
 }
 
-// --progress writes plain lines on standard error where it is no terminal.
+// --progress writes plain lines on standard error where it is no terminal, the first once
+// the training has lasted a second, however fast this build plays.
 TEST_F(TrainProgramTest, ProgressGivesPlainLinesWhereStandardErrorIsNoTerminal) {
-    const Outcome run = Run("--games 20000000 --jobs 1 --seed 3 --quiet --progress");
-    ASSERT_EQ(run.status, 0);
-    ASSERT_FALSE(run.err.empty());
-    for (const std::string& line : run.err)
-        EXPECT_TRUE(line.starts_with("beadlore-train: progress ") &&
-                    line.find(" of 20000000 games  ") != std::string::npos &&
-                    line.find(" games/s  ") != std::string::npos && line.ends_with(" left"))
-            << line;
-    EXPECT_EQ(run.out.size(), 2u);
+    const pid_t trainer =
+        Start({"--games", "1000000000000", "--jobs", "1", "--seed", "3", "--quiet", "--progress"});
+    ASSERT_GT(trainer, 0);
+    for (int i = 0; i < 3000 && Lines(folder / "stderr").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(trainer, SIGTERM);
+    waitpid(trainer, nullptr, 0);
+    const std::vector<std::string> lines = Lines(folder / "stderr");
+    ASSERT_FALSE(lines.empty());
+    const std::string& line = lines.front();
+    const std::string head = "beadlore-train: progress   0%  ";
+    ASSERT_TRUE(line.starts_with(head)) << line;
+    // "N of 1000000000000 games  R games/s  T left", where no batch may have ended yet in a
+    // slow build: "0 games/s  time left unknown".
+    const std::string rest = line.substr(head.size());
+    const size_t rate = rest.find(" games/s  ");
+    ASSERT_NE(rate, std::string::npos) << line;
+    EXPECT_TRUE(Matches(rest.substr(0, rate), "# of 1000000000000 games  #")) << line;
+    const std::string left = rest.substr(rate + 10);
+    EXPECT_TRUE(left == "time left unknown" || (left.ends_with(" left") && std::isdigit(left[0])))
+        << line;
+    EXPECT_EQ(Lines(folder / "stdout"), std::vector<std::string>{FirstLine(3, 1)});
 }
 
 // The first line says which rules are in force, and every row carries their name.

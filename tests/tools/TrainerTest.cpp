@@ -212,17 +212,21 @@ TEST(TrainTest, EveryRunsRowsComeInRunOrderTheSameForAnyJobs) {
     for (const RunRow& row : whole) EXPECT_EQ(row.game, 1500);
 }
 
-// A sink that refuses rows stops the training: no more rows, no more runs.
+// A sink that refuses rows stops the training: no more rows, no more runs. Rows of 400
+// games, batches of 100: the first run's four rows and two of the second go in, the third
+// is refused as the second run's 1200th game ends.
 TEST(TrainTest, RefusedRowsStopTheTraining) {
     TrainPlan plan = FiveRuns();
-    plan.jobs = 2;
+    plan.jobs = 1;
+    plan.batch = 100;
     RecordingSink sink;
     sink.refuseAfter = 6;
     plan.rowSink = &sink;
     const TrainResult result = Train(GeneratedCatalog(), plan);
     EXPECT_TRUE(result.rowsStopped);
     EXPECT_EQ(sink.taken.size(), 6u);
-    EXPECT_LT(result.totals.games, 7500);
+    EXPECT_EQ(result.totals.games, 1500 + 1200);
+    EXPECT_TRUE(result.failures.empty());
 }
 
 // A sweep of two settings: its rows are those of single runs with the same seeds and each
