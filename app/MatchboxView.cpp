@@ -52,9 +52,7 @@ QColor MatchboxView::CellInk(const Colours& colours, const QColor& shade) {
 void MatchboxView::Show(BoxPicture shown) {
     picture = std::move(shown);
     caption = picture.Box < 0 ? QString() : QString::fromStdString(BoxCaption(picture));
-    note = QStringLiteral("%1 beads in the box.\n\nEach free cell shows its beads and its chance "
-                          "of being drawn; the darker the cell, the likelier the move.")
-               .arg(picture.TotalBeads);
+    note = QString::fromStdString(BoxNote(picture));
     setAccessibleDescription(picture.Box < 0 ? QString()
                                              : QString::fromStdString(BoxDescription(picture)));
     update();

@@ -9,11 +9,13 @@
 // <folder>/allboxes.png; then a batch against the second machine watched at 0.1 s a
 // move, in the middle of its third game and with the second machine's last box in the matchbox
 // view, to <folder>/watched.png. The trained window is also grabbed in a dark desktop theme with
-// the introduction shown, to <folder>/dark.png. The catalog files go to a temporary folder.
+// the introduction shown, to <folder>/dark.png, and the machine panel with the keyboard focus
+// on its controls to <folder>/focus.png. The catalog files go to a temporary folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
@@ -140,6 +142,28 @@ int main(int argc, char* argv[]) {
         QCoreApplication::processEvents();
         ok = Save(*allBoxes, folder, "allboxes.png") && ok;
         allBoxes->close();
+    }
+
+    // The keyboard focus on the Watch slider and on a panel button, in the light and the dark
+    // theme, side by side in <folder>/focus.png.
+    if (auto* panel = form.findChild<QWidget*>(QStringLiteral("MachinePanel"))) {
+        QImage focus(panel->width() * 2, panel->height() * 2, QImage::Format_RGB32);
+        QPainter painter(&focus);
+        const char* focused[] = {"Watch", "SaveMachineBtn"};
+        const QPalette palettes[] = {QApplication::palette(), DarkDesktopPalette()};
+        form.activateWindow();
+        for (int p = 0; p < 2; ++p) {
+            QApplication::setPalette(palettes[p]);
+            for (int f = 0; f < 2; ++f) {
+                if (auto* control = panel->findChild<QWidget*>(QLatin1String(focused[f])))
+                    control->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                painter.drawPixmap(p * panel->width(), f * panel->height(), panel->grab());
+            }
+        }
+        QApplication::setPalette(palettes[0]);
+        painter.end();
+        ok = focus.save(folder.filePath(QStringLiteral("focus.png"))) && ok;
     }
 
     form.findChild<QComboBox*>(QStringLiteral("Opponent"))->setCurrentIndex(2);

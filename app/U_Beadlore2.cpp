@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "Application.h"
 #include "BoxPicture.h"
 #include "Controls.h"
+#include "FocusFrame.h"
 #include "HelpWindow.h"
 #include "History.h"
 #include "Icon.h"
@@ -522,6 +524,7 @@ void TForm1::BuildControls() {
     ui.Chart = Named<LearningChart>(client, "LearningChart");
     ui.Matchbox = Named<MatchboxView>(client, "MatchboxView");
     ui.Machine = Named<MachinePanel>(client, "MachinePanel");
+    ShowFocusPlainly(*ui.Machine);
 
     // What the table has no column for.
     ui.GameCount->setRange(1, 10000);
@@ -690,7 +693,13 @@ void TForm1::SetUpMachineDialog(QFileDialog& dialog, bool saving) {
 QString TForm1::AskMachineFile(bool saving) {
     QFileDialog dialog(this);
     SetUpMachineDialog(dialog, saving);
-    if (!machineFile.isEmpty()) dialog.selectFile(machineFile);
+    const QString suggested = SuggestedMachinePath();
+    if (saving)
+        dialog.selectFile(suggested);
+    else if (machineFile.isEmpty())
+        dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    else
+        dialog.selectFile(machineFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -1059,13 +1068,23 @@ void TForm1::ShowWaiting() {
     ui.Machine->ShowFileStatus(status);
 }
 
+QString TForm1::SuggestedMachinePath() const {
+    if (!machineFile.isEmpty() && machineFile != LastSessionFile()) return machineFile;
+    QString folder = machineFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QDir(folder).filePath(QString::fromStdString(SuggestedMachineName(game.Trained)));
+}
+
 void TForm1::SaveMachine() {
     const QString path = AskMachineFile(true);
     if (path.isEmpty()) return;
+    machineFolder = QFileInfo(path).absolutePath();
     const std::string error =
         WriteMachineFile(QFile::encodeName(path).toStdString(), game.TakeMachine(), game.Positions);
     if (!error.empty())
-        ShowMessage(error);
+        ShowNotice(error, NoticeKind::Warning);
     else
         ShowMachineFile(path);
 }
@@ -1073,6 +1092,7 @@ void TForm1::SaveMachine() {
 void TForm1::OpenMachine() {
     QString path = AskMachineFile(false);
     if (path.isEmpty()) return;
+    machineFolder = QFileInfo(path).absolutePath();
     // A name typed without its extension, as a file manager shows it.
     if (const QString named = path + QStringLiteral(".beadlore");
         !QFileInfo::exists(path) && QFileInfo::exists(named))
@@ -1111,7 +1131,7 @@ void TForm1::EndManualGame() {
 bool TForm1::OpenMachineFile(const QString& path) {
     const MachineRead read = ReadMachineFile(QFile::encodeName(path).toStdString(), game.Positions);
     if (!read.machine) {
-        ShowMessage(read.error);
+        ShowNotice(read.error, NoticeKind::Warning);
         return false;
     }
     EndManualGame();
@@ -1163,6 +1183,12 @@ void TForm1::ProcessMessages() {
 
 void TForm1::ShowMessage(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, WindowTitle, ToQt(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TForm1::ShowNotice(const std::string& text, NoticeKind kind) {
+    QMessageBox box(kind == NoticeKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                    WindowTitle, ToQt(text), QMessageBox::Ok, this);
     box.exec();
 }
 

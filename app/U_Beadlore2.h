@@ -60,6 +60,9 @@ public:
     // The file dialog of "Save machine..." or "Open machine...". Opening adds no suffix to a
     // typed name: OpenMachine looks for the name as typed, then with ".beadlore".
     static void SetUpMachineDialog(QFileDialog& dialog, bool saving);
+    // The file the save dialog suggests: the machine's own file, or a name that says what the
+    // machine is in the folder last chosen in this run (the documents folder at first).
+    QString SuggestedMachinePath() const;
 
     Game game{*this};
     // Pause after each replayed move, in milliseconds.
@@ -126,6 +129,7 @@ public:
     // --- GameView ---
     void ProcessMessages() override;
     void ShowMessage(const std::string& text) override;
+    void ShowNotice(const std::string& text, NoticeKind kind) override;
     void Beep() override;
     void SetGridCell(int cell, const std::string& text) override;
     void SetResult(const std::string& text) override;
@@ -235,7 +239,8 @@ private:
     AllBoxesWindow* allBoxes = nullptr;
     QString catalogFolder;
     QString startupMachine;
-    QString machineFile; // the file the machine in use came from or went to
+    QString machineFile;   // the file the machine in use came from or went to
+    QString machineFolder; // the folder of the machine file last chosen in this run
     // The settings and rules in force when the 1961 preset was chosen: choosing "As set in
     // Advanced setup" again brings them back.
     BeadValues valuesBeforePreset;

@@ -129,6 +129,17 @@ std::string BoxDescription(const BoxPicture& picture) {
     return text;
 }
 
+std::string BoxNote(const BoxPicture& picture) {
+    std::string note = std::to_string(picture.TotalBeads) + " beads in the box.";
+    if (picture.Transform > 0)
+        note += std::string("\nThe box itself holds ") +
+                TransformWords[static_cast<size_t>(picture.Transform)] +
+                ", as the listing shows it.";
+    return note +
+           "\n\nEach free cell shows its beads and its chance of being drawn; the darker the "
+           "cell, the likelier the move.";
+}
+
 std::string CellLabel(int cell) {
     return "cell " + std::to_string(cell);
 }

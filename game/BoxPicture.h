@@ -65,3 +65,6 @@ std::string BoxCaption(const BoxPicture& picture);
 std::string BoxDescription(const BoxPicture& picture);
 // A line's label in the view's chart: "cell 5".
 std::string CellLabel(int cell);
+// The note beside the view's board: the beads in the box, where the box's own position stands
+// to the board when it is seen turned, and how to read the cells.
+std::string BoxNote(const BoxPicture& picture);

@@ -303,7 +303,8 @@ template <PlayState P> inline WeightedCell GameMoves::DrawFromBox(Game& g, P& p,
         if (side.boxCount == 0 && !side.giveUpShown) {
             if constexpr (Quiet<P>) return {};
             side.giveUpShown = true;
-            g.view.ShowMessage(side.mark == MachineMark ? MachineGivesUp : SecondMachineGivesUp);
+            g.view.ShowNotice(side.mark == MachineMark ? MachineGivesUp : SecondMachineGivesUp,
+                              GameView::NoticeKind::Information);
         }
         if constexpr (Quiet<P>)
             ResignOn(g, p, side.mark);

@@ -19,6 +19,10 @@ public:
     virtual void ProcessMessages() = 0;
     // A modal message box with an OK button; returns when the user has closed it.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A message of a kind a desktop program marks with its icon: the messages that came with
+    // the machine's files and rules (the ones above stay as they always were).
+    enum class NoticeKind { Information, Warning };
+    virtual void ShowNotice(const std::string& text, NoticeKind) { ShowMessage(text); }
     // The system's warning beep.
     virtual void Beep() = 0;
 

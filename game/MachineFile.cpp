@@ -415,6 +415,12 @@ std::vector<BoxCounts> CaptureBoxes(const Catalog& positions) {
     return boxes;
 }
 
+std::string SuggestedMachineName(const GameCounts& trained) {
+    if (trained.games == 0) return "machine-fresh.beadlore";
+    return "machine-" + std::to_string(trained.games) + (trained.games == 1 ? "-game" : "-games") +
+           ".beadlore";
+}
+
 std::string MachineText(const Machine& machine, const Catalog& positions) {
     OrderedJson settings = OrderedJson::object(), games = OrderedJson::object();
     for (const BeadSettingRange& range : BeadSettingRanges)

@@ -73,6 +73,10 @@ MachineRead ReadMachineText(std::string_view text, const Catalog& positions,
                             const std::string& name);
 // The same for a regular file of at most MachineFileLimit bytes.
 MachineRead ReadMachineFile(const std::string& path, const Catalog& positions);
+// The name the save dialog suggests for a machine trained on these games, that says what it
+// is: "machine-3000-games.beadlore", "machine-1-game.beadlore", "machine-fresh.beadlore".
+std::string SuggestedMachineName(const GameCounts& trained);
+
 // Writes the file through WriteFileAtomically; returns an empty text or the message naming
 // the file.
 std::string WriteMachineFile(const std::string& path, const Machine& machine,

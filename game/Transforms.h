@@ -19,6 +19,8 @@ inline constexpr std::array<std::array<int, 9>, TransformCount> Transforms{{
     {7, 8, 9, 4, 5, 6, 1, 2, 3},
 }};
 extern const std::array<const char*, TransformCount> TransformNames;
+// The same in plain words, for students: what the transform does to the board.
+extern const std::array<const char*, TransformCount> TransformWords;
 
 // The image of key k under transform t.
 std::string ApplyTransform(std::string_view k, int t);

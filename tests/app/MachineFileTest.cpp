@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -98,6 +100,7 @@ private slots:
     void openingEndsAManualGame_data();
     void openingEndsAManualGame();
     void freshMachineRestoresTheTitle();
+    void saveSuggestsANameThatSaysWhatTheMachineIs();
     void commandLineFile();
     void badCommandLineFileStartsFresh();
     void saveAndOpenDuringABatchWaitForItsEnd();
@@ -253,6 +256,7 @@ void MachineFileTest::unwritableFileKeepsTheTitle() {
     ClickButton(*window, "SaveMachineBtn");
     QCOMPARE(window->messages.size(), size_t(1));
     QVERIFY(window->messages[0].starts_with("Cannot write \"" + window->fileAnswer.toStdString()));
+    QCOMPARE(window->notices, std::vector{TForm1::NoticeKind::Warning}); // marked as a warning
     QCOMPARE(window->windowTitle(), Title);
 }
 
@@ -329,7 +333,7 @@ void MachineFileTest::openingEndsAManualGame() {
     // A machine whose first box holds beads on the centre only.
     Machine machine = window->game.TakeMachine();
     machine.Boxes[0].Beads = {0, 0, 0, 0, 7, 0, 0, 0, 0};
-    machine.Games.games = 12; // all draws
+    machine.Games.games = 12;                       // all draws
     const QString path = window->LastSessionFile(); // for either button
     QVERIFY(WriteMachineFile(QFile::encodeName(path).toStdString(), machine, window->game.Positions)
                 .empty());
@@ -378,6 +382,26 @@ void MachineFileTest::freshMachineRestoresTheTitle() {
     window->answerDialog = [](QDialog&) { return int(QDialog::Accepted); };
     ClickButton(*window, "AdvancedBtn");
     QCOMPARE(window->windowTitle(), Title);
+}
+
+// The documents folder at first, then the folder last chosen; the machine's own file while it
+// has one.
+void MachineFileTest::saveSuggestsANameThatSaysWhatTheMachineIs() {
+    Window window;
+    QVERIFY(window.ok());
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+    QCOMPARE(window->SuggestedMachinePath(), QDir(documents).filePath("machine-fresh.beadlore"));
+    window->game.Trained.games = 3000;
+    QCOMPARE(window->SuggestedMachinePath(),
+             QDir(documents).filePath("machine-3000-games.beadlore"));
+
+    window->fileAnswer = window.Path("m.beadlore");
+    ClickButton(*window, "SaveMachineBtn");
+    QCOMPARE(window->SuggestedMachinePath(), window.Path("m.beadlore"));
+    ClickButton(*window, "ResetWeightsBtn"); // a fresh machine: no file of its own
+    QCOMPARE(window->SuggestedMachinePath(),
+             QFileInfo(window.Path("m.beadlore")).absoluteDir().filePath("machine-fresh.beadlore"));
 }
 
 void MachineFileTest::commandLineFile() {

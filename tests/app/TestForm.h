@@ -27,7 +27,8 @@ class TestForm : public TForm1 {
 public:
     explicit TestForm(const QString& folder) : TForm1(folder) { SetSessionFolder(folder); }
 
-    std::vector<std::string> messages;
+    std::vector<std::string> messages; // the notices' texts among them
+    std::vector<NoticeKind> notices;
     std::vector<std::string> errors; // for standard error
     int beeps = 0;
     std::vector<std::pair<int, std::string>> gridWrites; // every SetGridCell, in order
@@ -41,6 +42,10 @@ public:
     int processCalls = 0;
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowNotice(const std::string& text, NoticeKind kind) override {
+        messages.push_back(text);
+        notices.push_back(kind);
+    }
     void Beep() override { ++beeps; }
     void ReportError(const std::string& text) override { errors.push_back(text); }
     void SetGridCell(int cell, const std::string& text) override {

@@ -112,6 +112,12 @@ TEST(BoxPictureTest, CaptionAndDescription) {
             PictureBox(c.box, c.key, Box(c.move, c.beads), 0, c.transform, {}, 0, c.machine);
         EXPECT_EQ(BoxCaption(picture), c.caption) << c.name;
         EXPECT_EQ(BoxDescription(picture), c.description) << c.name;
+        // The note tells where the box's own position stands when it is seen turned.
+        const bool turned = c.transform > 0;
+        EXPECT_EQ(BoxNote(picture).find(turned ? TransformWords[size_t(c.transform)]
+                                               : "The box itself") != std::string::npos,
+                  turned)
+            << BoxNote(picture);
     }
 }
 

@@ -499,6 +499,21 @@ TEST(MachineFileTest, BadFilesGiveTheirFirstProblem) {
     }
 }
 
+TEST(MachineFileTest, TheSuggestedNameSaysWhatTheMachineIs) {
+    const struct {
+        int64_t games;
+        const char* name;
+    } cases[] = {{0, "machine-fresh.beadlore"},
+                 {1, "machine-1-game.beadlore"},
+                 {3000, "machine-3000-games.beadlore"},
+                 {MaxTrainedGames, "machine-9223372036854775807-games.beadlore"}};
+    for (const auto& c : cases) {
+        GameCounts trained;
+        trained.games = c.games;
+        EXPECT_EQ(SuggestedMachineName(trained), c.name);
+    }
+}
+
 TEST(MachineFileTest, BadFileLeavesTheMachineInUse) {
     TrainedGame trained(100);
     const Machine before = trained.game.TakeMachine();

@@ -102,4 +102,32 @@ TEST(UndoTransformTest, EveryCellLandsOnTheCellWhoseMarkItHolds) {
     }
 }
 
+// The plain words say what the transform does: a board turned by quarter turns to the right
+// or left and then, where they say so, mirrored left to right, done here on rows and columns.
+TEST(TransformWordsTest, SayWhatTheTransformDoes) {
+    const auto turnRight = [](const std::string& b) { // row r, column c from row 2 - c, column r
+        std::string out(9, ' ');
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) out[size_t(3 * r + c)] = b[size_t(3 * (2 - c) + r)];
+        return out;
+    };
+    const auto mirror = [](const std::string& b) {
+        std::string out(9, ' ');
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) out[size_t(3 * r + c)] = b[size_t(3 * r + 2 - c)];
+        return out;
+    };
+    for (int t = 0; t < TransformCount; ++t) {
+        const std::string words = TransformWords[size_t(t)];
+        const int rightTurns = words.find("quarter right") != std::string::npos  ? 1
+                               : words.find("quarter left") != std::string::npos ? 3
+                               : words.find("half round") != std::string::npos   ? 2
+                                                                                 : 0;
+        std::string board = digits;
+        for (int i = 0; i < rightTurns; ++i) board = turnRight(board);
+        if (words.find("mirrored") != std::string::npos) board = mirror(board);
+        EXPECT_EQ(ApplyTransform(digits, t), board) << TransformNames[size_t(t)] << ": " << words;
+    }
+}
+
 } // namespace
