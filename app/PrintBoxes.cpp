@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "Game.h"
 #include "LabelPages.h"
 #include "MachineFile.h"
@@ -114,6 +116,16 @@ LabelChoice PrintBoxes::Choice() const {
             .symmetricAsOne = game.Rules.SymmetricMoves && symmetricAsOne->isChecked(),
             .perPage = LabelsPerPageChoices[static_cast<size_t>(labelSize->currentIndex())],
             .paper = paper->currentIndex() == 1 ? PaperSize::Letter : PaperSize::A4};
+}
+
+void PrintBoxes::SetChoice(const LabelChoice& choice) {
+    machines->setCurrentIndex(static_cast<int>(choice.machines));
+    counts->setCurrentIndex(choice.current ? 1 : 0);
+    const auto size =
+        std::find(LabelsPerPageChoices.begin(), LabelsPerPageChoices.end(), choice.perPage);
+    if (size != LabelsPerPageChoices.end())
+        labelSize->setCurrentIndex(static_cast<int>(size - LabelsPerPageChoices.begin()));
+    paper->setCurrentIndex(choice.paper == PaperSize::Letter ? 1 : 0);
 }
 
 LabelSheet PrintBoxes::Sheet() const {

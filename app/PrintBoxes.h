@@ -22,6 +22,9 @@ public:
     PrintBoxes(const Game& game, QWidget* parent = nullptr);
 
     LabelChoice Choice() const;
+    // Sets the machine, the counts, the label size and the paper (a choice made before);
+    // "Symmetric moves as one" stays as it is.
+    void SetChoice(const LabelChoice& choice);
     LabelSheet Sheet() const;
 
     // "Preview...", "Print..." and "Save PDF...".

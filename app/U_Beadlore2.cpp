@@ -668,7 +668,9 @@ void TForm1::PrintBoxesBtnClick() {
     // Its preview, its printer dialog and its messages are the window's, as tests see them.
     dialog.ExecDialog = [this](QDialog& shown) { return ExecDialog(shown); };
     dialog.ShowMessage = [this](const QString& text) { ShowMessage(text.toStdString()); };
+    if (printChoice) dialog.SetChoice(*printChoice);
     ExecDialog(dialog);
+    printChoice = dialog.Choice();
 }
 
 int TForm1::ExecDialog(QDialog& dialog) {

@@ -17,6 +17,7 @@
 #include "Controls.h"
 #include "Game.h"
 #include "GameView.h"
+#include "LabelSheet.h"
 
 class AboutDialog;
 class AllBoxesWindow;
@@ -230,6 +231,8 @@ private:
     int shownBox = 0;
     bool shownAsLastMove = false;
     char shownMachine = MachineMark;
+    // The print dialog's last choice, offered again for the rest of the run.
+    std::optional<LabelChoice> printChoice;
 
     QWidget* client = nullptr;
     QScrollArea* clientScroller = nullptr;

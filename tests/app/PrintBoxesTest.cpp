@@ -406,13 +406,23 @@ void PrintBoxesTest::theMachinePanelPrintsTheMachineInUse() {
         if (!dialog) return int(QDialog::Rejected);
         asked << dialog->objectName();
         Choose(*dialog, "CountChoice", 1);
+        Choose(*dialog, "LabelSize", 2);
         SavePdf(*dialog, path);              // ".pdf" is added
         SavePdf(*dialog, path + "/no/such"); // a folder that is not there
         return int(QDialog::Rejected);
     };
     QTest::mouseClick(Find<QPushButton>(*form, "PrintBoxesBtn"), Qt::LeftButton);
     QCOMPARE(asked, QStringList{"PrintBoxes"});
-    QCOMPARE(PdfPages(path + ".pdf"), 1 + 26);
+    // Opened again, it offers the choice made last.
+    LabelChoice offered;
+    form->answerDialog = [&](QDialog& shown) {
+        if (auto* dialog = qobject_cast<PrintBoxes*>(&shown)) offered = dialog->Choice();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(Find<QPushButton>(*form, "PrintBoxesBtn"), Qt::LeftButton);
+    QVERIFY(offered.current);
+    QCOMPARE(offered.perPage, 24);
+    QCOMPARE(PdfPages(path + ".pdf"), 1 + 13);
     QVERIFY(PdfText(path + ".pdf", 1).split('\n').contains(QString::number(beads)));
     QCOMPARE(form->messages.size(), size_t{1});
     QVERIFY2(QString::fromStdString(form->messages[0]).startsWith("Cannot write " + path),
