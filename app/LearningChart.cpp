@@ -102,8 +102,9 @@ void LearningChart::ApplyTheme() {
     for (size_t i = 0; i < lines.size(); ++i) {
         QColor colour = CurveLines[i].colour;
         for (const QColor& shade : plot) colour = WithContrast(colour, shade, GraphicContrast);
-        // A cosmetic pen one pixel wide: the quick way through 2,000 points.
-        QPen pen(colour, 1);
+        // A cosmetic pen, the quick way through 2,000 points, two pixels wide: one physical
+        // pixel on a scaled screen is too thin to follow.
+        QPen pen(colour, LineWidth);
         pen.setCosmetic(true);
         lines[i]->setPen(pen);
     }
@@ -129,5 +130,9 @@ void LearningChart::Show(std::span<const Outcome> outcomes) {
     gamesAxis->setTickInterval(std::max(step, gamesAxis->tickInterval()));
     gamesAxis->setRange(1, last);
     gamesAxis->setTickInterval(step);
-    for (size_t i = 0; i < lines.size(); ++i) lines[i]->replace(points[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i]->replace(points[i]);
+        // The first game is a point, not yet a line: it shows as a dot of the line's colour.
+        lines[i]->setPointsVisible(curve.size() == 1);
+    }
 }

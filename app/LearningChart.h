@@ -20,6 +20,8 @@ public:
 
     // Redraws the curve from the outcome record.
     void Show(std::span<const Outcome> outcomes);
+    // The lines' cosmetic width: at least two physical pixels on a screen of any scale.
+    static constexpr double LineWidth = 2;
 
 protected:
     // A desktop that turns dark or light turns the chart with it.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "LearningChart.h"
 #include "TestForm.h"
@@ -70,6 +71,8 @@ private slots:
     void afterEachManualGame();
     void resetEmptiesIt();
     void widgetOnItsOwn();
+    void drawnFromTheFirstGame_data();
+    void drawnFromTheFirstGame();
 };
 
 void LearningChartTest::placeAndLooks() {
@@ -197,6 +200,56 @@ void LearningChartTest::widgetOnItsOwn() {
     QCOMPARE(lines[2]->at(2), QPointF(3, 0));
     chart.Show({});
     for (const QLineSeries* line : lines) QCOMPARE(line->count(), 0);
+}
+
+void LearningChartTest::drawnFromTheFirstGame_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("unscaled") << 1.0;
+    QTest::newRow("scaled by 1.5") << 1.5;
+    QTest::newRow("scaled by 2") << 2.0;
+}
+
+// On a screen of any scale, the curve shows from the first game on, and its lines are at least
+// two physical pixels wide. The machine wins of a record of three wins, a draw and a loss in
+// turn run level at 60 %, clear of the grid: down one column there, the pixels' share of the
+// line's green (against the paper's and the grid's greys) adds up to the line's width.
+void LearningChartTest::drawnFromTheFirstGame() {
+    QFETCH(qreal, scale);
+    LearningChart chart;
+    chart.resize(359, 200);
+    chart.show(); // laid out at its size
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const auto painted = [&](const std::vector<Outcome>& record) {
+        chart.Show(record);
+        QImage image(chart.size() * scale, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::white);
+        static_cast<QWidget&>(chart).render(&image);
+        return image;
+    };
+    const QColor wins = qobject_cast<QLineSeries*>(chart.chart()->series().front())->color();
+    const auto green = [](QColor c) { return std::max(0, c.green() - c.red()); };
+    const QRectF plot = chart.chart()->plotArea();
+
+    // One game: a dot of the line's colour in the plot.
+    const QImage first = painted({Outcome::MachineWin});
+    double dot = 0;
+    for (int y = int(plot.top() * scale); y < int(plot.bottom() * scale); ++y)
+        for (int x = int(plot.left() * scale); x < int(plot.right() * scale); ++x)
+            dot += green(first.pixelColor(x, y));
+    QVERIFY2(dot / green(wins) >= 4, "the first game shows");
+
+    std::vector<Outcome> inTurn;
+    for (int i = 0; i < 100; ++i)
+        inTurn.insert(inTurn.end(), {Outcome::MachineWin, Outcome::MachineWin, Outcome::MachineWin,
+                                     Outcome::Draw, Outcome::OpponentWin});
+    const QImage level = painted(inTurn);
+    const int x = int((plot.left() + plot.width() * 7 / 8) * scale);
+    const int at = int((plot.top() + plot.height() * 0.4) * scale);
+    double width = 0;
+    for (int y = at - int(8 * scale); y <= at + int(8 * scale); ++y)
+        width += double(green(level.pixelColor(x, y))) / green(wins);
+    QVERIFY2(width >= 1.8, qPrintable(QString::number(width)));
 }
 
 QTEST_MAIN(LearningChartTest)
