@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "ChartTicks.h"
 #include "Controls.h"
 #include "LearningCurve.h"
 #include "Theme.h"
@@ -24,16 +25,6 @@ const struct {
 } CurveLines[] = {{"Machine wins", QColor(0x2e, 0x8b, 0x3a)},
                   {"Draws", QColor(0x1f, 0x5f, 0xd0)},
                   {"Opponent wins", QColor(0xd0, 0x30, 0x30)}};
-
-// A step of 1, 2 or 5 times a power of ten that cuts the span into at most five parts.
-double TickStep(double span) {
-    double power = 1;
-    while (true) {
-        for (double factor : {1.0, 2.0, 5.0})
-            if (factor * power * 5 >= span) return factor * power;
-        power *= 10;
-    }
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "BoxPainter.h"
+#include "ChartTicks.h"
 #include "Controls.h"
 #include "Theme.h"
 
@@ -108,6 +109,11 @@ void MatchboxView::PaintBoard(QPainter& painter, QRect board, const Colours& col
         painter.setPen(cell.Free ? CellInk(colours, shade) : colours.ink);
         painter.drawText(place.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                          QString::number(c));
+        // The cell's colour in the chart below, in its top right corner.
+        if (std::any_of(picture.Lines.begin(), picture.Lines.end(),
+                        [c](const CellLine& line) { return line.Cell == c; }))
+            painter.fillRect(QRect(place.right() - 9, place.top() + 3, 7, 7),
+                             WithContrast(LineColour(c), shade, GraphicContrast));
         if (!cell.Free) {
             painter.setFont(markFont);
             painter.drawText(place, Qt::AlignCenter, QString(QLatin1Char(cell.Mark)));
@@ -156,45 +162,64 @@ void MatchboxView::PaintChart(QPainter& painter, QRect place, const Colours& col
     const int32_t last = std::max(picture.LastGame, 1);
 
     painter.setFont(PixelFont(SansSerif, 10));
-    const int labelWidth = painter.fontMetrics().horizontalAdvance(QString::number(most)) + 4;
-    const QRect plot(place.left() + labelWidth, place.top() + 20, place.width() - labelWidth - 2,
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int labelWidth = metrics.horizontalAdvance(QString::number(most)) + 4;
+    const QRect plot(place.left() + labelWidth, place.top() + 20, place.width() - labelWidth - 8,
                      place.height() - 20 - 44);
-    painter.setPen(colours.frame);
-    painter.drawRect(plot);
-    painter.setPen(colours.ink);
-    const int mostY = plot.top() + static_cast<int>(plot.height() * (1 - 1 / 1.08));
-    painter.drawText(QRect(place.left(), mostY - 6, labelWidth - 3, 12),
-                     Qt::AlignRight | Qt::AlignVCenter, QString::number(most));
-    painter.drawText(QRect(place.left(), plot.bottom() - 6, labelWidth - 3, 12),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
-    painter.drawText(QRect(plot.left(), plot.bottom() + 1, 60, 12), Qt::AlignLeft,
-                     QStringLiteral("0"));
-    painter.drawText(QRect(plot.right() - 120, plot.bottom() + 1, 120, 12), Qt::AlignRight,
-                     QStringLiteral("game %1").arg(picture.LastGame));
-
     // A little room above the highest count, so that its line stays clear of the frame.
     const double top = most * 1.08;
-    const auto at = [&](std::pair<int32_t, int32_t> point) {
-        return QPointF(plot.left() + plot.width() * double(point.first) / last,
-                       plot.bottom() - plot.height() * double(point.second) / top);
+    const auto at = [&](double game, double beads) {
+        return QPointF(plot.left() + plot.width() * game / last,
+                       plot.bottom() - plot.height() * beads / top);
     };
-    // The legend under the plot, wrapped into rows.
-    int legendX = place.left(), legendY = plot.bottom() + 15;
-    for (const CellLine& line : picture.Lines) {
-        QPainterPath path(at(line.Points.front()));
-        for (const auto& point : line.Points) path.lineTo(at(point));
-        if (line.Points.size() == 1) path.lineTo(at({last, line.Points.front().second}));
+    // A few ticks on each axis at round steps, the counts' with a faint line across.
+    const QColor grid = Blend(colours.paper, colours.frame, 0.35);
+    const double beadStep = TickStep(most, 4), gameStep = TickStep(last, 4);
+    for (double beads = 0; beads <= most; beads += beadStep) {
+        const int y = qRound(at(0, beads).y());
+        painter.setPen(grid);
+        painter.drawLine(plot.left(), y, plot.right(), y);
+        painter.setPen(colours.ink);
+        painter.drawText(QRect(place.left(), y - 6, labelWidth - 3, 12),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(beads));
+    }
+    for (double game = 0; game <= last; game += gameStep) {
+        const int x = qRound(at(game, 0).x());
+        painter.setPen(colours.frame);
+        painter.drawLine(x, plot.bottom(), x, plot.bottom() + 3);
+        painter.setPen(colours.ink);
+        const QString label = QString::number(game);
+        const int wide = metrics.horizontalAdvance(label);
+        painter.drawText(
+            QRect(std::min(x - wide / 2, place.right() - wide), plot.bottom() + 3, wide + 1, 12),
+            Qt::AlignLeft, label);
+    }
+    painter.setPen(colours.frame);
+    painter.drawRect(plot);
+
+    // Lines of equal counts lie apart: each layer a little higher, and dashed, than the one
+    // before it. The legend under the plot, wrapped into rows.
+    const std::vector<int> layers = LineLayers(picture.Lines);
+    static const Qt::PenStyle Dashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                          Qt::DashDotDotLine};
+    int legendX = place.left(), legendY = plot.bottom() + 17;
+    for (size_t i = 0; i < picture.Lines.size(); ++i) {
+        const CellLine& line = picture.Lines[i];
+        const QPointF lift(0, -1.5 * layers[i]);
+        QPainterPath path(at(line.Points.front().first, line.Points.front().second) + lift);
+        for (const auto& point : line.Points) path.lineTo(at(point.first, point.second) + lift);
+        if (line.Points.size() == 1) path.lineTo(at(last, line.Points.front().second) + lift);
         const QColor colour = WithContrast(LineColour(line.Cell), colours.paper, GraphicContrast);
-        painter.setPen(QPen(colour, 1.5));
+        painter.setPen(QPen(colour, 1.5, Dashes[layers[i] % std::size(Dashes)]));
         painter.drawPath(path);
         const QString label = QString::fromStdString(CellLabel(line.Cell));
-        if (legendX + 18 + painter.fontMetrics().horizontalAdvance(label) > place.right()) {
+        if (legendX + 18 + metrics.horizontalAdvance(label) > place.right()) {
             legendX = place.left();
             legendY += 14;
         }
         painter.fillRect(QRect(legendX, legendY + 3, 10, 8), colour);
         painter.setPen(colours.ink);
         painter.drawText(QPoint(legendX + 13, legendY + 11), label);
-        legendX += 18 + painter.fontMetrics().horizontalAdvance(label);
+        legendX += 18 + metrics.horizontalAdvance(label);
     }
 }

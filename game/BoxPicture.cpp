@@ -1,6 +1,7 @@
 // The matchbox view's content and texts, computed from a box and its bead record.
 #include "BoxPicture.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "Board.h"
@@ -138,6 +139,27 @@ std::string BoxNote(const BoxPicture& picture) {
     return note +
            "\n\nEach free cell shows its beads and its chance of being drawn; the darker the "
            "cell, the likelier the move.";
+}
+
+std::vector<int> LineLayers(const std::vector<CellLine>& lines) {
+    // Two lines run together where they share two points in a row (or their one point: each
+    // is then drawn level to the end); lines that only cross show both.
+    const auto meet = [](const CellLine& a, const CellLine& b) {
+        const size_t n = std::min(a.Points.size(), b.Points.size());
+        if (n == 1) return a.Points[0] == b.Points[0];
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (a.Points[i] == b.Points[i] && a.Points[i + 1] == b.Points[i + 1]) return true;
+        return false;
+    };
+    std::vector<int> layers;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        std::vector<bool> taken(k + 1, false);
+        for (size_t j = 0; j < k; ++j)
+            if (meet(lines[j], lines[k])) taken[static_cast<size_t>(layers[j])] = true;
+        layers.push_back(
+            static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin()));
+    }
+    return layers;
 }
 
 std::string CellLabel(int cell) {

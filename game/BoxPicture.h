@@ -63,6 +63,10 @@ std::string BoxCaption(const BoxPicture& picture);
 // The caption, the position and the free cells that hold beads, as one line:
 // "Box 17, move 5, position ~X~~OXXO~: cell 1 5 beads 71%, cell 9 2 beads 29%".
 std::string BoxDescription(const BoxPicture& picture);
+// Each chart line's layer: 0, or for a line that runs together with earlier lines (the same
+// counts at two games in a row) the lowest layer none of them has, so that lines of equal
+// counts can be drawn apart.
+std::vector<int> LineLayers(const std::vector<CellLine>& lines);
 // A line's label in the view's chart: "cell 5".
 std::string CellLabel(int cell);
 // The note beside the view's board: the beads in the box, where the box's own position stands

@@ -246,6 +246,34 @@ TEST(BoxPictureTest, LinesFollowTheRecordToTheCountsNow) {
     EXPECT_EQ(CellLabel(2), "cell 2");
 }
 
+// Lines that run together lie in different layers, so that none hides another.
+TEST(BoxPictureTest, LineLayers) {
+    const auto line = [](int cell, std::vector<int32_t> counts) {
+        CellLine made{.Cell = cell, .Points = {}};
+        for (size_t g = 0; g < counts.size(); ++g)
+            made.Points.emplace_back(static_cast<int32_t>(g), counts[g]);
+        return made;
+    };
+    const struct {
+        const char* name;
+        std::vector<CellLine> lines;
+        std::vector<int> layers;
+    } cases[] = {
+        {"apart", {line(1, {4, 5, 6}), line(2, {3, 2, 1})}, {0, 0}},
+        {"equal", {line(1, {4, 4, 4}), line(2, {4, 4, 4}), line(3, {4, 4, 4})}, {0, 1, 2}},
+        {"crossing, or starting alike, shows both",
+         {line(1, {4, 5, 6}), line(2, {6, 5, 4}), line(3, {4, 7, 8})},
+         {0, 0, 0}},
+        {"running together for a stretch", {line(1, {4, 4, 6}), line(2, {4, 4, 1})}, {0, 1}},
+        {"a chain: the third runs with the second only",
+         {line(1, {1, 2, 3, 3}), line(2, {1, 2, 5, 5}), line(3, {9, 9, 5, 5})},
+         {0, 1, 0}},
+        {"one point each, drawn level", {line(1, {4}), line(2, {4}), line(3, {3})}, {0, 1, 0}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LineLayers(c.lines), c.layers) << c.name;
+}
+
 TEST(ListingBoxTest, BoxNumberOfALine) {
     const struct {
         const char* line;
