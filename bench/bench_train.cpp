@@ -194,16 +194,17 @@ void BM_TrainStreamingRows(benchmark::State& state) {
     const TrainPlan plain = Runs(0, yardstick::Games, 1, 1);
     TrainPlan reported = plain;
     reported.report = 1000;
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("bench-rows-" + std::to_string(getpid()) + ".csv"))
-            .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("bench-rows-" + std::to_string(getpid()) + ".csv"))
+                                 .string();
     double best = 0, bestWithRows = 0;
     bool rowsFirst = false;
     for (auto _ : state) {
         rowsFirst = !rowsFirst;
         for (const bool rows : {rowsFirst, !rowsFirst}) {
             if (rows)
-                bestWithRows = std::max(bestWithRows, MeasureWithRows(reported, path).gamesPerSecond);
+                bestWithRows =
+                    std::max(bestWithRows, MeasureWithRows(reported, path).gamesPerSecond);
             else
                 best = std::max(best, Measure(plain).gamesPerSecond);
         }

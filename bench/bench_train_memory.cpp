@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <thread>
 #include <unistd.h>
-#include <new>
 
 #include "GeneratedCatalog.h"
 #include "Goals.h"
@@ -102,11 +102,12 @@ void BM_SweepPeakMemory(benchmark::State& state) {
     plan.seed = 1;
     plan.runs = 100;
     plan.jobs = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-    plan.sweep = ExpandSweep({plan.beads, {}}, {{"RewAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-                                               {"TieAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}});
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("bench-sweep-" + std::to_string(getpid()) + ".csv"))
-            .string();
+    plan.sweep = ExpandSweep({plan.beads, {}},
+                             {{"RewAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+                              {"TieAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}});
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("bench-sweep-" + std::to_string(getpid()) + ".csv"))
+                                 .string();
     double peak = 0;
     bool written = false;
     for (auto _ : state) {
@@ -128,10 +129,11 @@ void BM_SweepPeakMemory(benchmark::State& state) {
     std::filesystem::remove(path, ec);
     state.counters["peak_MB"] = peak / 1e6;
     const bool met = written && peak <= SweepBound;
-    const std::string label = Printed("a sweep of 10000 runs, 100000 rows streamed on %d threads: peak %.1f MB, "
-                                      "goal < %.0f MB: %s%s",
-                                      plan.jobs, peak / 1e6, SweepBound / 1e6, met ? "met" : "NOT met",
-                                      written ? "" : " (the rows or the games fell short)");
+    const std::string label =
+        Printed("a sweep of 10000 runs, 100000 rows streamed on %d threads: peak %.1f MB, "
+                "goal < %.0f MB: %s%s",
+                plan.jobs, peak / 1e6, SweepBound / 1e6, met ? "met" : "NOT met",
+                written ? "" : " (the rows or the games fell short)");
     state.SetLabel(label);
     KeepGoal("peak memory, a sweep of 10000 runs", label, met);
 }

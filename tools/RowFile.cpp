@@ -22,7 +22,8 @@ std::string CannotWrite(const std::string& path, int error) {
 
 bool IsStandardOutput(const std::string& path) {
     if (path == "-") return true;
-    struct stat named {}, out {};
+    struct stat named {
+    }, out{};
     return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
            named.st_dev == out.st_dev && named.st_ino == out.st_ino;
 }
@@ -51,8 +52,8 @@ std::string RowFile::Open() {
     } else {
         // The partial file is the program's own: a link in its place is not followed.
         const std::string partial = PartialPath();
-        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                              0666);
+        const int fd =
+            ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return CannotWrite(partial, errno);
         file = fdopen(fd, "w");
         if (!file) {
@@ -112,7 +113,8 @@ std::string RowFile::Finish() {
         ec.clear();
         fs::rename(PartialPath(), path, ec);
         if (ec) return CannotWrite(path, ec.value());
-        const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".";
+        const fs::path folder =
+            fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".";
         if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
             ::fsync(fd);
             ::close(fd);

@@ -25,7 +25,7 @@ namespace {
 constexpr int64_t MaxGames = 1'000'000'000'000; // games * runs stays far inside int64_t
 constexpr int64_t MaxRuns = 100'000;
 constexpr int64_t MaxJobs = 1024;
-constexpr int64_t MaxRows = 1'000'000; // each job keeps a count per row
+constexpr int64_t MaxRows = 1'000'000;       // each job keeps a count per row
 constexpr int64_t MaxSweepRuns = 10'000'000; // a sweep's combinations times its runs
 
 template <typename Int> std::optional<Int> ReadDecimal(const std::string& text) {
@@ -285,15 +285,15 @@ std::string Conflict(const CLI::App& app, const TrainOptions& options, const Giv
             if (app.count(other) > 0)
                 return std::string("--run-seed: it replays one run, so ") + other +
                        " cannot be given with it";
-    const bool rulesGiven = app.count("--rules") + app.count("--symmetric-moves") +
-                                app.count("--empty-box") > 0;
+    const bool rulesGiven =
+        app.count("--rules") + app.count("--symmetric-moves") + app.count("--empty-box") > 0;
     if (rulesGiven && !options.loadPath.empty())
         return "--load: a machine from a file learns by the file's rules; --rules, "
                "--symmetric-moves and --empty-box cannot be given with it";
     const bool split = !given.sweep.empty() || !given.shard.empty();
     if (split && !options.savePath.empty())
-        return std::string("--save: the machines of ") + (given.sweep.empty() ? "a shard" : "a sweep") +
-               " are not saved";
+        return std::string("--save: the machines of ") +
+               (given.sweep.empty() ? "a shard" : "a sweep") + " are not saved";
     return {};
 }
 
@@ -322,8 +322,9 @@ std::string ReadSweep(const Given& given, TrainOptions& options) {
                    std::string(!options.loadPath.empty() ? "--load" : "a rules option");
         for (const BeadSettingRange& setting : BeadSettingRanges)
             if (axis.name == setting.Name &&
-                ((setting.Option && std::find(options.beadOptions.begin(), options.beadOptions.end(),
-                                              setting.Option) != options.beadOptions.end()) ||
+                ((setting.Option &&
+                  std::find(options.beadOptions.begin(), options.beadOptions.end(),
+                            setting.Option) != options.beadOptions.end()) ||
                  (!setting.Option && !given.init.empty())))
                 return "--sweep: " + axis.name + " is also given by " +
                        (setting.Option ? setting.Option : "--init");
@@ -406,9 +407,9 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
     plan.seed = given.runSeed ? *given.runSeed : given.seed ? *given.seed : Random::ClockSeed();
     ExpandPlanSweep(options);
     const RunSlice slice = ShardRuns(AllRuns(plan), plan.shard);
-    plan.jobs = static_cast<int>(std::clamp<int64_t>(
-        given.jobs ? *given.jobs : static_cast<int>(std::max(cores, 1u)), 1,
-        std::max<int64_t>(slice.end - slice.first, 1)));
+    plan.jobs = static_cast<int>(
+        std::clamp<int64_t>(given.jobs ? *given.jobs : static_cast<int>(std::max(cores, 1u)), 1,
+                            std::max<int64_t>(slice.end - slice.first, 1)));
     return {std::move(options), 0, {}};
 }
 
@@ -497,8 +498,7 @@ std::string OutputRefusal(const TrainOptions& options) {
     std::vector<FilePlace> saves; // the machine file of every run
     if (!options.savePath.empty())
         for (int run = 0; run < options.plan.runs; ++run)
-            saves.emplace_back(
-                RunFilePath(options.savePath, SeedOfRun(options.plan, run)));
+            saves.emplace_back(RunFilePath(options.savePath, SeedOfRun(options.plan, run)));
     std::vector<OtherFile> notCsv{{&catalog, "--catalog"}, {&load, "--load"}};
     for (const FilePlace& save : saves) notCsv.push_back({&save, "--save"});
     // Not --load: a machine trained on in place is saved over its file.

@@ -65,7 +65,8 @@ std::string SettingText(const RunSettings& settings, const std::string& name) {
 std::string RowHeader(RowFormat format) {
     if (format == RowFormat::JsonLines) return {};
     std::string header = "run,seed,level,rules,game,games,machine_wins,opponent_wins,draws";
-    for (const BeadSettingRange& setting : BeadSettingRanges) header += std::string(",") + setting.Name;
+    for (const BeadSettingRange& setting : BeadSettingRanges)
+        header += std::string(",") + setting.Name;
     return header;
 }
 
@@ -79,7 +80,8 @@ std::string RowLine(RowFormat format, const RunRow& row, const std::string& leve
         {"run", std::to_string(row.run + 1)},
         {"seed", std::to_string(row.seed)},
         {"level", json ? "\"" + level + "\"" : level},
-        {"rules", json ? "\"" + SettingText(settings, "rules") + "\"" : SettingText(settings, "rules")},
+        {"rules",
+         json ? "\"" + SettingText(settings, "rules") + "\"" : SettingText(settings, "rules")},
         {"game", std::to_string(row.game)},
         {"games", std::to_string(c.games)},
         {"machine_wins", std::to_string(c.machineWins)},
@@ -103,7 +105,9 @@ std::vector<std::string> SweepTable(const std::vector<CombinationSummary>& summa
     std::vector<std::string> lines;
     if (summaries.empty()) return lines;
     std::string header;
-    for (const std::string& name : swept) header += PrintfText("%-*s  ", std::max<int>(9, static_cast<int>(name.size())), name.c_str());
+    for (const std::string& name : swept)
+        header +=
+            PrintfText("%-*s  ", std::max<int>(9, static_cast<int>(name.size())), name.c_str());
     lines.push_back(header + "  runs   draws %  spread  losses %  spread");
     for (const CombinationSummary& s : summaries) {
         std::string line;
@@ -114,8 +118,9 @@ std::vector<std::string> SweepTable(const std::vector<CombinationSummary>& summa
                                           s.DrawSpread(), s.MeanLosses(), s.LossSpread()));
     }
     const CombinationSummary& last = summaries.back();
-    lines.push_back(PrintfText("(mean and spread over the runs of each, games %lld to %lld of every run)",
-                               static_cast<long long>(last.first), static_cast<long long>(last.last)));
+    lines.push_back(
+        PrintfText("(mean and spread over the runs of each, games %lld to %lld of every run)",
+                   static_cast<long long>(last.first), static_cast<long long>(last.last)));
     return lines;
 }
 
@@ -174,8 +179,9 @@ std::string StoppedLine(const std::string& signalName, const std::vector<bool>& 
     const auto list = [&](bool side, bool first) {
         const char* s = runs[side].size() == 1 ? "" : "s";
         const std::string seedList = NumberRanges(runSeeds[side]);
-        const bool few = static_cast<size_t>(std::count(seedList.begin(), seedList.end(), ',')) + 2 <=
-                         MostSeedRanges;
+        const bool few =
+            static_cast<size_t>(std::count(seedList.begin(), seedList.end(), ',')) + 2 <=
+            MostSeedRanges;
         return std::string("run") + s + " " + NumberRanges(runs[side]) +
                (first ? " of " + std::to_string(written.size()) : "") +
                (few ? " (seed" + std::string(s) + " " + seedList + ")" : "");

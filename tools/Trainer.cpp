@@ -25,8 +25,9 @@ public:
     void ShowMessage(const std::string& text) override {
         if (text == MachineGivesUp || text == SecondMachineGivesUp) {
             if (gaveUp.empty())
-                gaveUp = std::string(text == MachineGivesUp ? "the machine" : "the second machine") +
-                         " gave up: its first box is empty, and it resigned every game after";
+                gaveUp =
+                    std::string(text == MachineGivesUp ? "the machine" : "the second machine") +
+                    " gave up: its first box is empty, and it resigned every game after";
             return;
         }
         Stop(text);
@@ -107,11 +108,14 @@ public:
         const std::lock_guard lock(mutex);
         if (stopped) return false;
         for (const RunRow& row : rows)
-            if (!pooled.empty()) pooled[static_cast<size_t>((row.game - 1) / plan.report)] += row.counts;
+            if (!pooled.empty())
+                pooled[static_cast<size_t>((row.game - 1) / plan.report)] += row.counts;
         if (run == next) {
             HandOn(rows);
-            if (stopped) ahead.clear();
-            else if (done) EndRun();
+            if (stopped)
+                ahead.clear();
+            else if (done)
+                EndRun();
         } else {
             Waiting& waiting = ahead[run];
             waiting.rows.insert(waiting.rows.end(), rows.begin(), rows.end());
@@ -153,8 +157,10 @@ private:
                 return;
             }
             const bool done = waiting->second.done;
-            if (done) ahead.erase(waiting);
-            else waiting->second.rows.clear();
+            if (done)
+                ahead.erase(waiting);
+            else
+                waiting->second.rows.clear();
             if (!done) return;
         }
     }
@@ -300,7 +306,8 @@ double CombinationSummary::LossSpread() const {
 TrainResult Train(const Catalog& catalog, const TrainPlan& plan, std::atomic<int64_t>* gamesDone) {
     const RunSlice slice = ShardRuns(AllRuns(plan), plan.shard);
     const int64_t runs = slice.end - slice.first;
-    const int jobs = static_cast<int>(std::clamp<int64_t>(plan.jobs, 1, std::max<int64_t>(runs, 1)));
+    const int jobs =
+        static_cast<int>(std::clamp<int64_t>(plan.jobs, 1, std::max<int64_t>(runs, 1)));
     std::vector<Tally> tallies(static_cast<size_t>(jobs));
     RunOrder order(plan, slice);
     std::atomic<int64_t> nextRun{slice.first};

@@ -35,9 +35,9 @@ struct Shard {
 
 // One run's games over one report interval (without a report, the whole run).
 struct RunRow {
-    int64_t run = 0;  // the run's place in the whole list of runs, from 0
+    int64_t run = 0; // the run's place in the whole list of runs, from 0
     uint64_t seed = 0;
-    int64_t game = 0; // the run's games at the row's end
+    int64_t game = 0;  // the run's games at the row's end
     GameCounts counts; // the games of the interval
 
     bool operator==(const RunRow&) const = default;
@@ -110,7 +110,7 @@ struct CombinationSummary {
 
     double MeanDraws() const;
     double MeanLosses() const;
-    double DrawSpread() const;  // the sample standard deviation; 0 for one run
+    double DrawSpread() const; // the sample standard deviation; 0 for one run
     double LossSpread() const;
 };
 
@@ -118,7 +118,7 @@ struct TrainResult {
     std::vector<ReportRow> rows; // empty without report
     GameCounts totals;
     std::vector<CombinationSummary> summaries; // the combinations the shard played, in order
-    std::vector<std::string> failures; // one line per stopped run, in run order
+    std::vector<std::string> failures;         // one line per stopped run, in run order
     std::vector<std::string> warnings; // one line per run whose machine gave up, in run order
     bool rowsStopped = false;          // the row sink refused rows: the training stopped
     int jobsStarted = 0;               // threads that played, the calling one included

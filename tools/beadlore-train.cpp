@@ -1,5 +1,6 @@
 // beadlore-train: trains matchbox machines without a window and prints how they learn.
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -95,7 +96,6 @@ bool Out(const std::string& text, bool flush = false) {
     std::_Exit(128 + signal);
 }
 
-
 // What a stop says about the files of the run: which runs' machine files are written (when
 // they are saved), and where the rows made so far are (when they go to a file).
 struct StopReport {
@@ -159,12 +159,18 @@ public:
         const std::chrono::duration<double> seconds = now - start;
         const std::string text = ProgressText(done, total, seconds.count());
         if (terminal) {
-            constexpr int width = 30;
+            // The bar takes what the line leaves of the terminal's width: a line that wraps
+            // could not be drawn over.
+            winsize size{};
+            const int columns =
+                ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+            const int width = std::clamp(columns - 4 - static_cast<int>(text.size()), 0, 30);
             const int filled = static_cast<int>(width * done / std::max<int64_t>(total, 1));
-            std::fprintf(stderr, "\r\033[K[%s%s] %s",
-                         std::string(static_cast<size_t>(filled), '#').c_str(),
-                         std::string(static_cast<size_t>(width - filled), ' ').c_str(),
-                         text.c_str());
+            const std::string bar =
+                width > 0 ? "[" + std::string(static_cast<size_t>(filled), '#') +
+                                std::string(static_cast<size_t>(width - filled), ' ') + "] "
+                          : "";
+            std::fprintf(stderr, "\r\033[K%s%s", bar.c_str(), text.c_str());
         } else {
             std::fprintf(stderr, "beadlore-train: progress %s\n", text.c_str());
             nextLine = now + PlainEvery;
@@ -306,8 +312,10 @@ int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard,
     if (!rows) return ok ? 0 : 1;
     if (!ok) {
         if (const std::string partial = rows->PartialPath(); !partial.empty())
-            Error("\"" + options.csvPath + "\" is left as it was, since the run failed; the rows "
-                  "made are in \"" + partial + "\"");
+            Error("\"" + options.csvPath +
+                  "\" is left as it was, since the run failed; the rows "
+                  "made are in \"" +
+                  partial + "\"");
         return 1;
     }
     if (const std::string error = rows->Finish(); !error.empty()) {
