@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Game.h"
@@ -124,7 +124,9 @@ const GoodLine GoodLines[] = {
      }},
     // Runs 2 and 3 of 5 (from 1): the jobs are the shard's runs.
     {"--shard 2/3 --runs 5",
-     [](TrainOptions& o) { o.plan.runs = 5, o.plan.jobs = 2, o.plan.shard = {2, 3}; }},
+     [](TrainOptions& o) {
+         o.plan.runs = 5, o.plan.jobs = 2, o.plan.shard = {2, 3};
+     }},
 };
 
 void PrintTo(const GoodLine& good, std::ostream* out) {
@@ -287,10 +289,11 @@ TEST(TrainOptionsTest, HelpListsEveryOptionWithStatus0) {
     const ParsedOptions parsed = ParseTrainOptions({"--help"}, Cores);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.exitCode, 0);
-    for (const char* name : {"--games", "--level", "--seed", "--runs", "--jobs", "--init", "--win",
-                             "--loss", "--draw", "--win-bonus", "--loss-bonus", "--report", "--csv",
-                             "--catalog", "--load", "--save", "--quiet", "--run-seed", "--sweep",
-                             "--shard", "--jsonl", "--format", "--progress", "--version"})
+    for (const char* name :
+         {"--games", "--level",   "--seed",  "--runs",      "--jobs",       "--init",
+          "--win",   "--loss",    "--draw",  "--win-bonus", "--loss-bonus", "--report",
+          "--csv",   "--catalog", "--load",  "--save",      "--quiet",      "--run-seed",
+          "--sweep", "--shard",   "--jsonl", "--format",    "--progress",   "--version"})
         EXPECT_NE(parsed.text.find(name), std::string::npos) << name;
     // The epilogue says an option is taken once.
     EXPECT_NE(parsed.text.find("An option may be given once (a second one is refused)"),

@@ -10,10 +10,10 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -24,9 +24,9 @@
 #include "Game.h"
 #include "GeneratedCatalog.h"
 #include "MachineFile.h"
+#include "QuietView.h"
 #include "RowFile.h"
 #include "TrainOptions.h"
-#include "QuietView.h"
 #include "TrainReport.h"
 #include "Trainer.h"
 
@@ -198,7 +198,8 @@ TEST_F(TrainProgramTest, QuietPrintsOnlyTheFirstLineAndTheSummary) {
     const Outcome run = Run("--games 500 --report 100 --quiet");
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.out.size(), 2u);
-    EXPECT_TRUE(Matches(run.out[0], "beadlore-train " BEADLORE_VERSION " seed=# rules=specified jobs=1"))
+    EXPECT_TRUE(
+        Matches(run.out[0], "beadlore-train " BEADLORE_VERSION " seed=# rules=specified jobs=1"))
         << run.out[0];
     EXPECT_TRUE(Matches(run.out[1], SummaryPattern)) << run.out[1];
 }
@@ -331,8 +332,8 @@ TEST_F(TrainProgramTest, ASavedMachineLoadedAgainContinuesFromTheSameCounts) {
         const Outcome second = Run("--games 300 --seed 9" + options + " --load '" +
                                    Path("a.beadlore") + "' --save '" + Path("b.beadlore") + "'");
         ASSERT_EQ(second.status, 0);
-        EXPECT_EQ(second.out.front(), FirstLine(9, 1) + " load=" + Path("a.beadlore") +
-                                          " settings=file");
+        EXPECT_EQ(second.out.front(),
+                  FirstLine(9, 1) + " load=" + Path("a.beadlore") + " settings=file");
 
         const Machine saved = ReadMachine(Path("a.beadlore"));
         EXPECT_EQ(saved, PlayedMachine({{3, 400}}, level));
@@ -405,7 +406,8 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
         EXPECT_EQ(rows[r].size(), header.size()) << "row " << r;
         for (size_t f = 0; f < rows[r].size() && f < header.size(); ++f)
             if (header[f] != "level" && header[f] != "rules") {
-                EXPECT_TRUE(Matches(rows[r][f].starts_with('-') ? rows[r][f].substr(1) : rows[r][f], "#"))
+                EXPECT_TRUE(
+                    Matches(rows[r][f].starts_with('-') ? rows[r][f].substr(1) : rows[r][f], "#"))
                     << header[f] << " of row " << r << ": " << rows[r][f];
             }
     }
@@ -438,7 +440,6 @@ TEST_F(TrainProgramTest, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
         if (c.played) {
             EXPECT_EQ(CsvRows(FileText(partial)).size(), 6u) << c.name;
         }
-
     }
     // Standard output that breaks under way (its reader leaves after the first line, and
     // SIGPIPE is ignored, as some shells and services start programs).
@@ -464,8 +465,8 @@ TEST_F(TrainProgramTest, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
     for (const int signal : {SIGINT, SIGTERM}) {
         WriteFile("rows.csv", old);
         fs::remove(partial);
-        const pid_t trainer = Start({"--games", "1000000000", "--report", "1000", "--jobs", "1",
-                                     "--csv", csv});
+        const pid_t trainer =
+            Start({"--games", "1000000000", "--report", "1000", "--jobs", "1", "--csv", csv});
         ASSERT_GT(trainer, 0);
         // Once rows are in the partial file, the training is under way.
         for (int i = 0; i < 500 && Lines(partial).size() < 3; ++i)
@@ -564,9 +565,9 @@ TEST_F(TrainProgramTest, ADeviceIsWrittenIntoAndAPartialNameInTheWayIsRefused) {
     const Outcome refused = Run("--games 200 --report 100 --csv '" + Path("rows.csv") + "'");
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.out.empty());
-    EXPECT_EQ(refused.err, std::vector<std::string>{"beadlore-train: Cannot write \"" +
-                                                    Path("rows.csv.partial") +
-                                                    "\": Is a directory"});
+    EXPECT_EQ(refused.err,
+              std::vector<std::string>{"beadlore-train: Cannot write \"" +
+                                       Path("rows.csv.partial") + "\": Is a directory"});
     EXPECT_FALSE(fs::exists(folder / "rows.csv"));
 }
 
@@ -581,8 +582,10 @@ TEST_F(TrainProgramTest, RunSeedReplaysTheRunOfARow) {
     ASSERT_EQ(all.size(), 13u);
     const std::string seed = all[12][1];
     EXPECT_EQ(seed, std::to_string(RunSeed(5, 2)));
-    const Outcome replay = Run("--games 2000 --run-seed " + seed + " --level 3 --win 4 --report 500 "
-                               "--csv '" + Path("one.csv") + "'");
+    const Outcome replay = Run("--games 2000 --run-seed " + seed +
+                               " --level 3 --win 4 --report 500 "
+                               "--csv '" +
+                               Path("one.csv") + "'");
     ASSERT_EQ(replay.status, 0);
     EXPECT_EQ(replay.out.front(), FirstLine(RunSeed(5, 2), 1));
     const auto one = CsvRows(FileText(folder / "one.csv"));
@@ -623,13 +626,40 @@ TEST_F(TrainProgramTest, ShardsOfASweepConcatenatedAreTheWholeSweep) {
     std::string joined;
     for (int k = 1; k <= 4; ++k) {
         const std::string name = "part" + std::to_string(k) + ".csv";
-        const Outcome part = Run(sweep + "--shard " + std::to_string(k) + "/4 --csv '" + Path(name) + "'");
+        const Outcome part =
+            Run(sweep + "--shard " + std::to_string(k) + "/4 --csv '" + Path(name) + "'");
         ASSERT_EQ(part.status, 0) << k;
         const std::string text = FileText(folder / name);
         joined += k == 1 ? text : text.substr(text.find('\n') + 1);
     }
     EXPECT_EQ(joined, FileText(folder / "whole.csv"));
     EXPECT_EQ(CsvRows(joined).size(), 1u + 6 * 3 * 2);
+}
+
+// A sweep's JSON rows are those of single runs replayed from them: the row's seed, rules
+// and swept setting on the command line give the same games.
+TEST_F(TrainProgramTest, ASweepsJsonRowsAreThoseOfTheirRunsReplayed) {
+    const Outcome sweep = Run("--games 400 --runs 2 --seed 8 --report 200 --level 3 "
+                              "--sweep rules=specified,1961 --sweep RewAdd=1,4 --jsonl -");
+    ASSERT_EQ(sweep.status, 0);
+    ASSERT_EQ(sweep.out.size(), 2u * 2 * 2 * 2);
+    for (size_t first = 0; first < sweep.out.size(); first += 2) {
+        const auto row = nlohmann::json::parse(sweep.out[first]);
+        EXPECT_EQ(row["run"].get<int>(), static_cast<int>(first / 2 + 1));
+        const std::string replay = "--games 400 --report 200 --level 3 --jsonl - --run-seed " +
+                                   std::to_string(row["seed"].get<uint64_t>()) + " --rules " +
+                                   row["rules"].get<std::string>() + " --win " +
+                                   std::to_string(row["RewAdd"].get<int>());
+        const Outcome one = Run(replay);
+        ASSERT_EQ(one.status, 0) << replay;
+        ASSERT_EQ(one.out.size(), 2u) << replay;
+        for (size_t i = 0; i < 2; ++i) {
+            auto swept = nlohmann::json::parse(sweep.out[first + i]);
+            auto replayed = nlohmann::json::parse(one.out[i]);
+            swept.erase("run"), replayed.erase("run");
+            EXPECT_EQ(replayed, swept) << replay;
+        }
+    }
 }
 
 // The default jobs are the CPUs the process may run on, as taskset sets them.
@@ -794,7 +824,8 @@ TEST_F(TrainProgramTest, AStopSaysWhichMachineFilesAreWrittenAndEndsByTheSignal)
                 others.push_back(entry.path().filename().string());
                 continue;
             }
-            const auto run = runOfSeed.find(std::stoull(entry.path().filename().string().substr(1)));
+            const auto run =
+                runOfSeed.find(std::stoull(entry.path().filename().string().substr(1)));
             ASSERT_NE(run, runOfSeed.end()) << entry.path();
             written[run->second] = true;
             EXPECT_TRUE(ReadMachineFile(entry.path().string(), GeneratedCatalog()).machine)
@@ -803,8 +834,9 @@ TEST_F(TrainProgramTest, AStopSaysWhichMachineFilesAreWrittenAndEndsByTheSignal)
         EXPECT_EQ(others, std::vector<std::string>{}) << "a temporary file is left";
         EXPECT_NE(std::count(written.begin(), written.end(), true), 0);
         EXPECT_NE(std::count(written.begin(), written.end(), false), 0);
-        EXPECT_EQ(Lines(folder / "stderr"),
-                  std::vector<std::string>{"beadlore-train: " + StoppedLine(c.name, written, seeds)});
+        EXPECT_EQ(
+            Lines(folder / "stderr"),
+            std::vector<std::string>{"beadlore-train: " + StoppedLine(c.name, written, seeds)});
         EXPECT_EQ(Lines(folder / "stdout"),
                   std::vector<std::string>{FirstLine(30, c.args[3] == "1" ? 1 : 4)});
     }

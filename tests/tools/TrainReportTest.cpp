@@ -12,8 +12,8 @@ namespace {
 TEST(TrainReportTest, ARunsRowHasItsCountsSeedLevelAndSettingsInBothFormats) {
     RunSettings settings;
     settings.beads.RewAdd = 3, settings.beads.LossSub = -2, settings.beads.Init7 = 9;
-    const RunRow row{.run = 2, .seed = 18446744073709551615u, .game = 3000,
-                     .counts = {1000, 600, 150}};
+    const RunRow row{
+        .run = 2, .seed = 18446744073709551615u, .game = 3000, .counts = {1000, 600, 150}};
     EXPECT_EQ(RowHeader(RowFormat::Csv),
               "run,seed,level,rules,game,games,machine_wins,opponent_wins,draws,Init1,Init3,Init5,"
               "Init7,RewAdd,LossSub,TieAdd,LastWinBonus,LastLossBonus");
@@ -33,7 +33,8 @@ TEST(TrainReportTest, ARunsRowHasItsCountsSeedLevelAndSettingsInBothFormats) {
 TEST(TrainReportTest, TheFirstLineSaysTheVersionSeedRulesJobsAndWhatIsSplit) {
     StartFacts facts;
     facts.seed = 7, facts.rules = "specified", facts.jobs = 4;
-    EXPECT_EQ(StartLine(facts), "beadlore-train " BEADLORE_VERSION " seed=7 rules=specified jobs=4");
+    EXPECT_EQ(StartLine(facts),
+              "beadlore-train " BEADLORE_VERSION " seed=7 rules=specified jobs=4");
     facts.seed = 1, facts.jobs = 2, facts.loadPath = "m.beadlore";
     facts.beadOptions = {"--win", "--loss"}, facts.swept = {"RewAdd", "LossSub"};
     facts.runs = 8, facts.shard = {2, 5};

@@ -417,7 +417,9 @@ TEST(TrainTest, MachineFilesAreWrittenThroughTheGuard) {
     const fs::path folder =
         fs::temp_directory_path() / ("beadlore-saves-" + std::to_string(getpid()));
     fs::remove_all(folder);
-    const auto runFolder = [&](int run) { return folder / ("d" + std::to_string(RunSeed(20, run))); };
+    const auto runFolder = [&](int run) {
+        return folder / ("d" + std::to_string(RunSeed(20, run)));
+    };
     for (const int run : {0, 2}) fs::create_directories(runFolder(run));
     TrainPlan plan;
     plan.games = 50, plan.runs = 3, plan.jobs = 3, plan.seed = 20;
@@ -426,11 +428,10 @@ TEST(TrainTest, MachineFilesAreWrittenThroughTheGuard) {
     plan.saves = &guard;
     const TrainResult result = Train(GeneratedCatalog(), plan);
     ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_EQ(result.failures[0].rfind("run 2 (seed " + std::to_string(RunSeed(20, 1)) +
-                                           "): Cannot write \"" +
-                                           (runFolder(1) / "m.beadlore").string() +
-                                           "\": No such file or directory",
-                                       0),
+    EXPECT_EQ(result.failures[0].rfind(
+                  "run 2 (seed " + std::to_string(RunSeed(20, 1)) + "): Cannot write \"" +
+                      (runFolder(1) / "m.beadlore").string() + "\": No such file or directory",
+                  0),
               0u)
         << result.failures[0];
     EXPECT_EQ(guard.Stop(), (std::vector<bool>{true, false, true}));
