@@ -133,9 +133,10 @@ std::string BoxDescription(const BoxPicture& picture) {
 std::string BoxNote(const BoxPicture& picture) {
     std::string note = std::to_string(picture.TotalBeads) + " beads in the box.";
     if (picture.Transform > 0)
+        // The listing shows the first machine's boxes only.
         note += std::string("\nThe box itself holds ") +
                 TransformWords[static_cast<size_t>(picture.Transform)] +
-                ", as the listing shows it.";
+                (picture.Machine.empty() ? ", as the listing shows it." : ".");
     return note +
            "\n\nEach free cell shows its beads and its chance of being drawn; the darker the "
            "cell, the likelier the move.";

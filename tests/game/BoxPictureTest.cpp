@@ -118,6 +118,9 @@ TEST(BoxPictureTest, CaptionAndDescription) {
                                                : "The box itself") != std::string::npos,
                   turned)
             << BoxNote(picture);
+        EXPECT_EQ(BoxNote(picture).find("listing") != std::string::npos,
+                  turned && c.machine[0] == 0)
+            << BoxNote(picture);
     }
 }
 
