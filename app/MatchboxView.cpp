@@ -2,6 +2,8 @@
 // and the chart of the box's bead counts.
 #include "MatchboxView.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,6 +23,7 @@ const QColor Likely(0xff, 0x9f, 0x1c); // a free cell's shade at a chance of 100
 constexpr int Margin = 6;
 constexpr int CaptionHeight = 20;
 constexpr int CellSize = 46;
+constexpr int LessonHeight = 30; // two lines of the lesson's font
 
 } // namespace
 
@@ -30,6 +33,33 @@ MatchboxView::MatchboxView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    lesson = new QLabel(this);
+    lesson->setObjectName(QStringLiteral("TaughtLine"));
+    lesson->setAccessibleName(QStringLiteral("What the last game taught"));
+    lesson->setWordWrap(true);
+    lesson->setTextFormat(Qt::PlainText);
+    lesson->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lesson->setFont(PixelFont(SansSerif, 11, true));
+    lesson->setForegroundRole(QPalette::Text); // on the view's paper
+}
+
+void MatchboxView::resizeEvent(QResizeEvent*) {
+    lesson->setGeometry(Margin, height() - LessonHeight - 2, width() - 2 * Margin, LessonHeight);
+}
+
+void MatchboxView::ShowLesson(const QString& line) {
+    if (line == lesson->text()) return;
+    lesson->setText(line);
+    lesson->setToolTip(line);
+    lesson->setAccessibleDescription(line);
+    QAccessibleEvent described(lesson, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleEvent named(lesson, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+}
+
+QString MatchboxView::Lesson() const {
+    return lesson->text();
 }
 
 MatchboxView::Colours MatchboxView::ColoursOf(const QPalette& palette) {
@@ -89,7 +119,9 @@ void MatchboxView::paintEvent(QPaintEvent*) {
                     board.height()),
               colours);
     const int chartTop = board.bottom() + 8;
-    PaintChart(painter, QRect(Margin, chartTop, width() - 2 * Margin, height() - chartTop - 4),
+    PaintChart(painter,
+               QRect(Margin, chartTop, width() - 2 * Margin,
+                     height() - chartTop - LessonHeight - 6),
                colours);
 }
 

@@ -8,12 +8,18 @@
 
 #include "BoxPicture.h"
 
+class QLabel;
+
 class MatchboxView : public QWidget {
     Q_OBJECT
 public:
     explicit MatchboxView(QWidget* parent = nullptr);
 
     void Show(BoxPicture picture);
+    // The line under the picture that says what the last game shown taught the machine; a
+    // screen reader is told when it changes. Empty: no game yet.
+    void ShowLesson(const QString& line);
+    QString Lesson() const;
     const BoxPicture& Picture() const { return picture; }
     // The caption above the board and the note beside it, as drawn.
     QString Caption() const { return caption; }
@@ -33,12 +39,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void PaintBoard(QPainter& painter, QRect board, const Colours& colours) const;
     void PaintNote(QPainter& painter, QRect place, const Colours& colours) const;
     void PaintChart(QPainter& painter, QRect place, const Colours& colours) const;
 
+    QLabel* lesson = nullptr; // at the foot of the view, LessonHeight high
     BoxPicture picture;
     QString caption;
     QString note;

@@ -43,6 +43,7 @@
 #include "History.h"
 #include "Icon.h"
 #include "KarvUtils.h"
+#include "Lesson.h"
 #include "LearningChart.h"
 #include "Listing.h"
 #include "MachineFile.h"
@@ -949,6 +950,18 @@ void TForm1::AllBoxesBtnClick() {
     allBoxes->activateWindow();
 }
 
+void TForm1::FollowMove() {
+    const std::string board = game.Board.Text();
+    const auto xs = std::count(board.begin(), board.end(), MachineMark);
+    const auto os = std::count(board.begin(), board.end(), OpponentMark);
+    if (shownMachine == OpponentMark) {
+        if (os == xs && game.OMachine.BoxCount > 0)
+            ShowMatchbox(game.OMachine.LastBox(), true, OpponentMark);
+    } else if (xs > os && xs + os < 9 && game.LastBox() >= 0) { // move 9 draws from no box
+        ShowMatchbox(game.LastBox(), true);
+    }
+}
+
 void TForm1::SecondBoxBtnClick() {
     if (startupDone && game.OMachine.LastBox() >= 0)
         ShowMatchbox(game.OMachine.LastBox(), true, OpponentMark);
@@ -1204,11 +1217,18 @@ void TForm1::SetGridCell(int cell, const std::string& text) {
 
 void TForm1::SetResult(const std::string& text) {
     ui.ResultLbl->setText(ToQt(text));
+    shownResult = text; // the game's end: its boxes are scored before the statistics show
 }
 
 void TForm1::SetStats(const std::vector<std::string>& lines) {
     ui.Memo2->setPlainText(JoinLines(lines));
     ui.Machine->ShowGamesPlayed(game.Trained.games);
+    if (!shownResult.empty()) {
+        const bool second = shownMachine == OpponentMark && game.OMachine.BoxCount > 0;
+        ui.Matchbox->ShowLesson(
+            ToQt(GameLesson(game, second ? OpponentMark : MachineMark, shownResult)));
+        shownResult.clear();
+    }
     ShowLearningCurve();                     // the curve changes with the statistics, and only then
     if (game.BatchRunning()) ShowMatchbox(); // a watched batch: after each game
 }
@@ -1311,6 +1331,7 @@ void TForm1::Wait(int milliseconds) {
         batchWatched = true;
         ShowBatchState();
     }
+    FollowMove();
     // Paused, the move on the board stays there until the user lets the batch go on.
     if (!batchPaused) Pause(milliseconds);
     HoldBatch();

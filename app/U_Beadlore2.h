@@ -126,6 +126,9 @@ public:
     void SecondBoxBtnClick();
     // Redraws the box the view shows, with its counts now.
     void ShowMatchbox();
+    // In a watched batch the view follows the moves: the box the machine it shows has just
+    // drawn from, as on the board.
+    void FollowMove();
 
     // --- GameView ---
     void ProcessMessages() override;
@@ -270,6 +273,7 @@ private:
     int asksToClockRead = 0;
     std::chrono::steady_clock::time_point nextEvents;
     bool closing = false;
+    std::string shownResult; // the result caption of a game whose lesson is still to be shown
     bool batchWatched = false;     // the running batch has shown a move: its buttons work
     bool batchPaused = false;
     bool stepTaken = false;        // Step: the paused batch makes one move

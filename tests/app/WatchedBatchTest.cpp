@@ -1,15 +1,21 @@
 // A watched batch under the user's hand: Stop (the button or Esc) ends it after the move on
 // the board, the finished games counted and the one under way left unscored; Pause holds it
-// between moves with Save at hand, Step plays one move, Resume lets it go on.
+// between moves with Save at hand, Step plays one move, Resume lets it go on. The matchbox
+// view follows the moves of the machine it shows, and the line under it says what each game
+// taught.
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
+#include "Lesson.h"
 #include "MachineFile.h"
+#include "MatchboxView.h"
 #include "TestForm.h"
 
 namespace {
@@ -20,6 +26,10 @@ int MarkCount(const std::string& board) {
 
 QPushButton* Button(const TForm1& form, const char* name) {
     return Find<QPushButton>(form, name);
+}
+
+const MatchboxView& View(const TForm1& form) {
+    return *Find<MatchboxView>(form, "MatchboxView");
 }
 
 bool BatchButtonsEnabled(const TForm1& form) {
@@ -35,6 +45,9 @@ private slots:
     void stopEndsAfterTheMoveOnTheBoard();
     void pauseHoldsStepPlaysOneMoveResumeGoesOn();
     void openWhilePausedStopsTheBatchFirst();
+    void theViewFollowsTheMoves_data();
+    void theViewFollowsTheMoves();
+    void theTaughtLineAfterEachGame();
     void closingWhilePausedEndsAtOnce_data();
     void closingWhilePausedEndsAtOnce();
 };
@@ -164,6 +177,86 @@ void WatchedBatchTest::openWhilePausedStopsTheBatchFirst() {
     QCOMPARE(form.game.TotalGames, 0);
     QCOMPARE(form.game.Trained.games, int64_t(0));
     QVERIFY(form.windowTitle().endsWith("fresh.beadlore"));
+}
+
+void WatchedBatchTest::theViewFollowsTheMoves_data() {
+    QTest::addColumn<bool>("second"); // the view shows the second machine's box
+    QTest::newRow("the first machine") << false;
+    QTest::newRow("the second machine") << true;
+}
+
+void WatchedBatchTest::theViewFollowsTheMoves() {
+    QFETCH(bool, second);
+    StartedForm<WatchForm> started(75);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    Find<QComboBox>(form, "Opponent")->setCurrentIndex(2); // the second machine plays O
+    if (second) {
+        RunBatch(form, 1); // so that it has a box to show
+        ClickButton(form, "SecondBoxBtn");
+    }
+    Find<QSlider>(form, "Watch")->setValue(1);
+    const Game& game = form.game;
+    int followed = 0, wrong = 0, scored = 0;
+    // Checked in the move's pause, once the window has shown the move.
+    const auto check = [&] {
+        const std::string board = game.Board.Text();
+        const int xs = CountOf(board, MachineMark), os = CountOf(board, OpponentMark);
+        const BoxPicture& shown = View(form).Picture();
+        const bool theirs = second ? os == xs : xs > os && xs + os < 9;
+        if (!theirs) return;
+        const int box = second ? game.OMachine.LastBox() : game.LastBox();
+        const Catalog& positions = second ? game.OMachine.Positions : game.Positions;
+        const bool drawnMarked = std::any_of(shown.Cells.begin(), shown.Cells.end(),
+                                             [](const BoxCellPicture& c) { return c.Drawn; });
+        // The box just drawn from, as on the board, its drawn cell marked.
+        if (shown.Box == box && shown.Machine == (second ? "O" : "") &&
+            shown.Transform == positions[box].Box->BoxTransform && drawnMarked)
+            ++followed;
+        else
+            ++wrong;
+        // The first games' ends have scored the box shown before: its counts are after them.
+        if (shown.LastGame == game.TotalGames) ++scored;
+    };
+    form.duringWait = [&] { QTimer::singleShot(0, &form, check); };
+    RunBatch(form, 3);
+    QVERIFY(followed >= 3 * 2);
+    QCOMPARE(wrong, 0);
+    QCOMPARE(scored, followed);
+    // After the batch the view shows the last box with the counts its games left.
+    QCOMPARE(View(form).Picture().LastGame, game.TotalGames);
+}
+
+void WatchedBatchTest::theTaughtLineAfterEachGame() {
+    StartedForm<WatchForm> started(76);
+    QVERIFY(started.ok());
+    WatchForm& form = *started.form;
+    const MatchboxView& view = View(form);
+    QCOMPARE(view.Lesson(), QString());
+    const auto* line = Find<QLabel>(form, "TaughtLine");
+    // A manual game: the line of its end, also the label's description.
+    PlayManualGame(form);
+    const QString result = Find<QLabel>(form, "ResultLbl")->text();
+    const QString expected = QString::fromStdString(GameLesson(form.game, MachineMark,
+                                                               result.toStdString()));
+    QVERIFY(expected.startsWith("Game 1: "));
+    QCOMPARE(view.Lesson(), expected);
+    QCOMPARE(line->accessibleDescription(), expected);
+    // Each game of a watched batch, seen at the next game's first move.
+    Find<QSlider>(form, "Watch")->setValue(1);
+    QStringList seen;
+    form.duringWait = [&] {
+        if (CountOf(form.game.Board.Text(), MachineMark) == 1 &&
+            CountOf(form.game.Board.Text(), OpponentMark) == 0)
+            seen << view.Lesson().section(':', 0, 0);
+    };
+    RunBatch(form, 3);
+    QCOMPARE(seen, (QStringList{"Game 1", "Game 2", "Game 3"}));
+    QVERIFY(view.Lesson().startsWith("Game 4: "));
+    // A flat-out batch shows no game: the line stays.
+    Find<QSlider>(form, "Watch")->setValue(0);
+    RunBatch(form, 20);
+    QVERIFY(view.Lesson().startsWith("Game 4: "));
 }
 
 void WatchedBatchTest::closingWhilePausedEndsAtOnce_data() {

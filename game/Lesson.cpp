@@ -1,0 +1,101 @@
+// The words of what a game taught: amounts of beads, the boxes that ran out on a cell.
+#include "Lesson.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "Board.h"
+#include "Game.h"
+
+namespace {
+
+std::string Beads(int64_t n) {
+    return std::to_string(n) + (n == 1 ? " bead" : " beads");
+}
+
+// "gained 3 beads", "lost 1 bead", "kept its beads".
+std::string Amount(int64_t change, bool one) {
+    if (change > 0) return "gained " + Beads(change);
+    if (change < 0) return "lost " + Beads(-change);
+    return one ? "kept its beads" : "kept their beads";
+}
+
+// How the last box's amount differs from the others': " (last box 2 more)".
+std::string LastBoxPart(int64_t base, int64_t last) {
+    if (last == base) return {};
+    if (last == 0) return " (last box none)";
+    const bool sameWay = (last > 0) == (base > 0) || base == 0;
+    if (sameWay && std::llabs(last) > std::llabs(base))
+        return " (last box " + std::to_string(std::llabs(last - base)) + " more)";
+    return " (last box " + std::string(last > 0 ? "+" : "") + std::to_string(last) + ")";
+}
+
+bool RanOut(const LessonStep& step) {
+    return step.Change < 0 && step.After == 0;
+}
+
+std::string_view WithoutMark(std::string_view result) {
+    while (!result.empty() && (result.back() == '!' || result.back() == ' '))
+        result.remove_suffix(1);
+    return result;
+}
+
+} // namespace
+
+std::string LessonLine(int32_t game, std::string_view result, BeadChange intended,
+                       const std::vector<LessonStep>& steps, std::string_view whose) {
+    std::string line = "Game " + std::to_string(game) + ": " + std::string(WithoutMark(result)) +
+                       " - ";
+    const std::string boxes(whose);
+    if (steps.empty()) return line + (whose.empty() ? "no box" : "none of " + boxes + "boxes") +
+                              " was drawn from";
+    if (steps.size() == 1 && !RanOut(steps.front())) {
+        const LessonStep& only = steps.front();
+        line += boxes + "box #" + std::to_string(only.Box) + " " + Amount(intended.last, true) +
+                " on cell " + std::to_string(only.Cell);
+    } else if (steps.size() > 1) {
+        line += boxes + std::to_string(steps.size()) + " boxes " + Amount(intended.base, false) +
+                (intended.base != 0 ? " each" : "") + LastBoxPart(intended.base, intended.last);
+    }
+    // A cell without beads is a move the box will not make again until it is refilled.
+    bool first = steps.size() == 1;
+    for (const LessonStep& step : steps)
+        if (RanOut(step))
+            line += (std::exchange(first, false) ? boxes : "; " + boxes) + "box #" +
+                    std::to_string(step.Box) + " lost its last " +
+                    (step.Change == -1 ? std::string("bead") : Beads(-step.Change)) +
+                    " on cell " + std::to_string(step.Cell);
+    return line;
+}
+
+std::vector<LessonStep> LessonSteps(const Game& game, char mark) {
+    const bool second = mark == OpponentMark;
+    const Catalog& positions = second ? game.OMachine.Positions : game.Positions;
+    const BeadRecord& record = second ? game.OMachine.BeadsOverTime : game.BeadsOverTime;
+    const auto& used = second ? game.OMachine.BoxesUsed : game.BoxesUsed;
+    const int count = second ? game.OMachine.BoxCount : game.BoxCount;
+    std::vector<LessonStep> steps;
+    for (int i = 1; i <= count; ++i) {
+        const int box = used[static_cast<size_t>(i)];
+        const std::optional<int32_t> change = record.ChangeAt(box, game.TotalGames);
+        const int cell = record.LastDrawn(box);
+        if (!change || cell == 0 || !positions[box].Box) continue; // not scored by this game
+        steps.push_back({.Box = box,
+                         .Cell = cell,
+                         .Change = *change,
+                         .After = positions[box].Box->Beads[static_cast<size_t>(cell - 1)]});
+    }
+    return steps;
+}
+
+std::string GameLesson(const Game& game, char mark, std::string_view result) {
+    const Outcome outcome = game.Outcomes.empty() ? Outcome::Draw : game.Outcomes.back();
+    const bool second = mark == OpponentMark;
+    const GameResult won = second ? GameResult::Lost : GameResult::Won;
+    const GameResult lost = second ? GameResult::Won : GameResult::Lost;
+    const GameResult own = outcome == Outcome::MachineWin    ? won
+                           : outcome == Outcome::OpponentWin ? lost
+                                                             : GameResult::Drew;
+    return LessonLine(game.TotalGames, result, Reinforcement(game.BeadSettings, own),
+                      LessonSteps(game, mark), second ? "O's " : "");
+}
