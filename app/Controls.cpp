@@ -81,6 +81,12 @@ void ClickMemo::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit clicked();
 }
 
+void ClickMemo::keyPressEvent(QKeyEvent* event) {
+    const int line = textCursor().blockNumber();
+    QPlainTextEdit::keyPressEvent(event);
+    if (textCursor().blockNumber() != line) emit lineChangedByKey();
+}
+
 BoardGrid::BoardGrid(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
     // A press makes the cell current and its release is the click: one action, one report.
     connect(this, &QTableWidget::cellClicked, this, &BoardGrid::cellChosen);

@@ -59,7 +59,7 @@ protected:
 };
 
 // A multi-line text box that reports a left click when the button is released, by which
-// time the caret stands on the clicked line.
+// time the caret stands on the clicked line, and a key that moved the caret to another line.
 class ClickMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -67,9 +67,11 @@ public:
 
 signals:
     void clicked();
+    void lineChangedByKey();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A grid that reports each user action on a cell once: a mouse click, an arrow key that

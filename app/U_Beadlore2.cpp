@@ -559,6 +559,8 @@ void TForm1::ConnectHandlers() {
             connect(label, &ClickLabel::clicked, this, control.click);
     }
     connect(ui.StringGrid1, &BoardGrid::cellChosen, this, &TForm1::StringGrid1Click);
+    // The listing's caret moved by the keyboard shows its line's box, as a click does.
+    connect(ui.Memo1, &ClickMemo::lineChangedByKey, this, &TForm1::Memo1Click);
     // Keys pressed while the machine moves would be handled in the middle of its move.
     ui.StringGrid1->SetKeysHeld([this] { return game.MoveRunning(); });
     connect(ui.Machine->SaveMachineBtn, &QPushButton::clicked, this, &TForm1::SaveMachineBtnClick);
@@ -904,11 +906,19 @@ void TForm1::Memo3Click() {
     const auto lineAt = [this](int i) { return DisplayedLine(ui.Memo3, i).toStdString(); };
     if (const auto cells = ReplayCells(lineAt, LineNumber(ui.Memo3))) {
         for (int cell = 1; cell <= 9; ++cell) SetGridCell(cell, " ");
+        std::string board = EmptyKey();
         for (size_t move = 0; move < cells->size() && !closing; ++move) {
-            SetGridCell((*cells)[move], move % 2 == 0 ? "X" : "O");
+            const int cell = (*cells)[move];
+            const char mark = move % 2 == 0 ? MachineMark : OpponentMark;
+            SetGridCell(cell, std::string(1, mark));
+            // The box of the machine the view shows, at its moves, as it is now.
+            if (mark == shownMachine)
+                if (const auto box = ReplayedBox(game, board, cell, mark)) ui.Matchbox->Show(*box);
+            Cell(board, cell) = mark;
             ui.StringGrid1->viewport()->repaint();
             ReplayPause();
         }
+        ShowMatchbox(); // the box shown before the replay, its counts now
     }
     // The replay is over: during a game, the grid shows the game's board again.
     if (game.GameInProgress()) game.RedrawGrid();

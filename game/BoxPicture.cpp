@@ -104,9 +104,28 @@ BoxPicture PictureBox(const Game& game, int box, bool asLastMove, char mark) {
                       record.Points(box), game.TotalGames, second ? "O" : "");
 }
 
+std::optional<BoxPicture> ReplayedBox(const Game& game, std::string_view board, int cell,
+                                      char mark) {
+    const bool second = mark == OpponentMark;
+    const Catalog& positions = second ? game.OMachine.Positions : game.Positions;
+    const BeadRecord& record = second ? game.OMachine.BeadsOverTime : game.BeadsOverTime;
+    int t = 0, box = 0;
+    if (cell < 1 || cell > 9 || !positions.FindBox(BoardKey(board), t, box) ||
+        !positions[box].Box)
+        return std::nullopt;
+    // The box's cell j stands for board cell Transforms[t][j - 1].
+    const auto& row = Transforms[static_cast<size_t>(t)];
+    const int drawn = static_cast<int>(std::find(row.begin(), row.end(), cell) - row.begin()) + 1;
+    BoxPicture picture = PictureBox(box, positions[box].Key, *positions[box].Box, drawn, t,
+                                    record.Points(box), game.TotalGames, second ? "O" : "");
+    picture.AsNow = true;
+    return picture;
+}
+
 std::string BoxCaption(const BoxPicture& picture) {
     std::string caption = picture.Machine.empty() ? "Box " : picture.Machine + " box ";
-    caption += std::to_string(picture.Box) + ", move " + std::to_string(picture.Move);
+    caption += std::to_string(picture.Box) + (picture.AsNow ? " as it is now" : "") + ", move " +
+               std::to_string(picture.Move);
     if (picture.Transform == 0)
         caption += ", as on the board";
     else if (picture.Transform > 0)

@@ -43,6 +43,8 @@ struct BoxPicture {
     int64_t TotalBeads = 0;      // on all free cells: nine counts may pass 32 bits
     std::vector<CellLine> Lines; // one per cell that holds beads at some point
     int32_t LastGame = 0;        // the games the lines run over: 0..LastGame
+    // A replayed move's box: its counts are today's, not those the game drew from.
+    bool AsNow = false;
 };
 
 // The picture of box number `box` with pattern key. drawn is the cell last drawn in the box's
@@ -57,8 +59,15 @@ BoxPicture PictureBox(int box, std::string_view key, const MatchBox& counts, int
 // machine): asLastMove shows it as on the board of the box's latest use.
 BoxPicture PictureBox(const Game& game, int box, bool asLastMove, char mark = MachineMark);
 
+// The box the machine playing mark drew from at a replayed move: the position before the
+// move (board) found in its catalog, shown as on that board, the cell played (1..9 on the
+// board) marked as drawn, with the box's counts now. None when the position has no box.
+std::optional<BoxPicture> ReplayedBox(const Game& game, std::string_view board, int cell,
+                                      char mark = MachineMark);
+
 // "Box 17, move 5" with ", seen as Mirror + Right 90 of the board" or ", as on the board"
-// when shown as on the board; "O box 12, ..." for the machine named "O".
+// when shown as on the board; "O box 12, ..." for the machine named "O"; a replayed move's
+// box "Box 17 as it is now, ...".
 std::string BoxCaption(const BoxPicture& picture);
 // The caption, the position and the free cells that hold beads, as one line:
 // "Box 17, move 5, position ~X~~OXXO~: cell 1 5 beads 71%, cell 9 2 beads 29%".

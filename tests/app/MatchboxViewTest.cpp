@@ -2,7 +2,9 @@
 // manual game's moves, listing clicks, batches), its accessible line against the listing's
 // counts after each change, the last move's box on the real board's orientation, and a
 // machine opened at start-up: its bead total and its chart from the file's counts.
+#include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -66,6 +68,9 @@ private slots:
     void placeInTheColumn();
     void accessibleLineFollowsTheListing();
     void listingClicks();
+    void listingCaretMovedByKeys();
+    void replayShowsEachMoveBoxAsItIsNow_data();
+    void replayShowsEachMoveBoxAsItIsNow();
     void lastMoveOnTheRealBoard();
     void chartAfterABatch();
     void machineOpenedAtStartup_data();
@@ -155,6 +160,76 @@ void MatchboxViewTest::listingClicks() {
 
     QVERIFY(ClickDisplayedLine(memo1, 303));
     QCOMPARE(Description(form), ExpectedLine(ListingLine(form, 303)));
+}
+
+// The caret moved to another line by a key shows that line's box; a key within the line
+// changes nothing.
+void MatchboxViewTest::listingCaretMovedByKeys() {
+    StartedForm started(63);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "IntroBtn");
+    auto* memo1 = Find<QPlainTextEdit>(form, "Memo1");
+    QVERIFY(ClickDisplayedLine(memo1, 17));
+    const struct {
+        Qt::Key key;
+        int box;
+    } keys[] = {{Qt::Key_Down, 18}, {Qt::Key_Down, 19}, {Qt::Key_Up, 18},
+                {Qt::Key_End, 18},  {Qt::Key_Home, 18}, {Qt::Key_PageDown, -1}};
+    for (const auto& k : keys) {
+        QTest::keyClick(memo1, k.key);
+        const int expected = k.box >= 0 ? k.box : memo1->textCursor().blockNumber();
+        QVERIFY(expected > 19 || k.box >= 0); // a page down passes many lines
+        QCOMPARE(View(form)->Picture().Box, expected);
+        QCOMPARE(Description(form), ExpectedLine(ListingLine(form, expected)));
+    }
+}
+
+void MatchboxViewTest::replayShowsEachMoveBoxAsItIsNow_data() {
+    QTest::addColumn<bool>("second");
+    QTest::newRow("the first machine's moves") << false;
+    QTest::newRow("the second machine's moves") << true;
+}
+
+// At each replayed move of the machine the view shows, the box the game drew from, as it is
+// now; afterwards the box shown before.
+void MatchboxViewTest::replayShowsEachMoveBoxAsItIsNow() {
+    QFETCH(bool, second);
+    StartedForm started(64);
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    form.ReplayWait = 60;
+    Find<QComboBox>(form, "Opponent")->setCurrentIndex(2);
+    RunBatch(form, 1);
+    if (second) ClickButton(form, "SecondBoxBtn");
+    const QString before = View(form)->Caption();
+    const std::string playKey = form.game.PlayKey.Text();
+    // The captions of the boxes expected, move by move.
+    QStringList expected;
+    std::string board = EmptyKey();
+    for (size_t k = 0; k < playKey.size() && playKey[k] != EmptyMark; ++k) {
+        const int cell = playKey[k] - '0';
+        const char mark = k % 2 == 0 ? MachineMark : OpponentMark;
+        if ((mark == OpponentMark) == second)
+            if (const auto box = ReplayedBox(form.game, board, cell, mark))
+                expected << QString::fromStdString(BoxCaption(*box));
+        Cell(board, cell) = mark;
+    }
+    QVERIFY(expected.size() >= 2);
+    QStringList seen;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, [&] {
+        const QString caption = View(form)->Caption();
+        if (caption.contains("as it is now") && (seen.isEmpty() || seen.back() != caption))
+            seen << caption;
+    });
+    sampler.start(10);
+    const int line = HistoryLine(form, "Game 1:");
+    QVERIFY(line >= 0);
+    QVERIFY(ClickDisplayedLine(Find<QPlainTextEdit>(form, "Memo3"), line));
+    sampler.stop();
+    QCOMPARE(seen, expected);
+    QCOMPARE(View(form)->Caption(), before);
 }
 
 // The box of the machine's move is shown as on the board it was drawn for: for a transform

@@ -305,3 +305,39 @@ TEST(ListingBoxTest, EveryListingLineNamesItsBox) {
     for (int i = 0; i < 304; ++i)
         EXPECT_EQ(ListingBox(play.view.listing[static_cast<size_t>(i)]), i);
 }
+
+// A replayed game's moves: each machine move's box is the one the game drew from, on the
+// board of that move with the cell played marked, its counts those of now.
+TEST(BoxPictureTest, ReplayedMovesShowTheBoxesTheGameUsed) {
+    for (const uint64_t seed : {3u, 8u, 21u}) {
+        PlayGame p(seed);
+        ASSERT_TRUE(p.game.NewGame(false));
+        while (!p.game.GameOver) p.game.UserMove(LowestFreeCell(p.game.Board.Text()));
+        const std::string playKey = p.game.PlayKey.Text();
+        std::string before = EmptyKey();
+        for (int move = 1; move <= 9 && playKey[static_cast<size_t>(move - 1)] != EmptyMark;
+             ++move) {
+            const int cell = playKey[static_cast<size_t>(move - 1)] - '0';
+            const int used = (move + 1) / 2; // the machine's moves draw from boxes 1..4
+            if (move % 2 == 1 && used <= p.game.BoxCount) {
+                const int box = p.game.BoxesUsed[static_cast<size_t>(used)];
+                const std::optional<BoxPicture> shown = ReplayedBox(p.game, before, cell);
+                ASSERT_TRUE(shown) << before;
+                EXPECT_EQ(shown->Box, box) << before;
+                EXPECT_EQ(shown->Transform, p.game.Positions[box].Box->BoxTransform) << before;
+                EXPECT_EQ(shown->Key, before);
+                for (int c = 1; c <= 9; ++c)
+                    EXPECT_EQ(shown->Cells[static_cast<size_t>(c - 1)].Drawn, c == cell) << c;
+                EXPECT_EQ(BoxCaption(*shown).rfind(
+                              "Box " + std::to_string(box) + " as it is now, move ", 0),
+                          0u)
+                    << BoxCaption(*shown);
+            }
+            Cell(before, cell) = move % 2 == 1 ? MachineMark : OpponentMark;
+        }
+    }
+    // No box for a full board or a cell off it.
+    PlayGame p;
+    EXPECT_FALSE(ReplayedBox(p.game, "XOXOXOOXO", 1));
+    EXPECT_FALSE(ReplayedBox(p.game, EmptyKey(), 0));
+}
