@@ -50,11 +50,15 @@ struct Tally {
 };
 
 // Cuts one run's outcomes into its report intervals; each whole interval becomes a row.
+// The rows made are handed on (handOn) whenever MostHeld are made, so that a batch of many
+// small intervals holds few rows at a time; handOn's false stops the cutting.
 class RunRows {
 public:
+    static constexpr size_t MostHeld = 1024;
+
     RunRows(int64_t run, uint64_t seed, int64_t every, int64_t games)
         : every(every), games(games), rowEnd(std::min(every, games)), row{run, seed, 0, {}} {}
-    void Add(const std::vector<Outcome>& outcomes) {
+    template <typename HandOn> bool Add(const std::vector<Outcome>& outcomes, HandOn handOn) {
         for (size_t i = 0; i < outcomes.size();) {
             const size_t end =
                 std::min(outcomes.size(), i + static_cast<size_t>(rowEnd - row.game));
@@ -67,8 +71,10 @@ public:
             if (row.game == rowEnd) {
                 Close();
                 rowEnd = std::min(rowEnd + every, games);
+                if (made.size() >= MostHeld && !handOn(made)) return false;
             }
         }
+        return true;
     }
     // The interval under way ends here (or the run stopped early): a row when it holds games.
     void Close() {
@@ -116,9 +122,12 @@ public:
                 ahead.clear();
             else if (done)
                 EndRun();
-        } else {
+        } else if (!rows.empty() || done) {
             Waiting& waiting = ahead[run];
-            waiting.rows.insert(waiting.rows.end(), rows.begin(), rows.end());
+            // Without a sink only a run's last row is wanted, for its combination's summary.
+            const auto from = plan.rowSink || rows.empty() ? rows.begin() : rows.end() - 1;
+            if (!plan.rowSink && !rows.empty()) waiting.rows.clear();
+            waiting.rows.insert(waiting.rows.end(), from, rows.end());
             waiting.done = done;
         }
         rows.clear();
@@ -214,7 +223,8 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int64_t run, Tally& 
         view.count = batch;
         game.AutoPlay();
         const GameCounts counts{game.TotalGames, game.MachineWins, game.OpponentWins};
-        rows.Add(game.Outcomes);
+        const bool goOn = rows.Add(
+            game.Outcomes, [&](std::vector<RunRow>& made) { return order.Add(run, made, false); });
         game.ResetStats(); // keeps the 32-bit counters and the outcome record small
         tally.totals += counts;
         played += counts.games;
@@ -228,7 +238,7 @@ void PlayRun(const Catalog& catalog, const TrainPlan& plan, int64_t run, Tally& 
                          OneLine(view.message.empty() ? "the batch ended early" : view.message));
             return;
         }
-        if (!order.Add(run, rows.made, played == plan.games)) return;
+        if (!goOn || !order.Add(run, rows.made, played == plan.games)) return;
     }
     if (!view.gaveUp.empty())
         tally.warnings.emplace_back(run, "run " + std::to_string(run + 1) + " (seed " +
