@@ -244,7 +244,7 @@ std::optional<Measured> MeasureProcesses(const TrainPlan& plan) {
             for (int run; (run = nextRun->fetch_add(1)) < plan.runs;) {
                 TrainPlan one = plan;
                 one.runs = one.jobs = 1;
-                one.seed = plan.seed + static_cast<uint64_t>(run); // as run `run` of the plan
+                one.seed = RunSeed(plan.seed, run); // as run `run` of the plan
                 played = played && Train(GeneratedCatalog(), one).totals.games == plan.games;
             }
             _exit(played ? 0 : 1);
