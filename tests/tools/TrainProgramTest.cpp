@@ -1,6 +1,7 @@
 // The beadlore-train program as a user runs it: its output, exit status and files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -662,14 +663,21 @@ TEST_F(TrainProgramTest, ASweepsJsonRowsAreThoseOfTheirRunsReplayed) {
     }
 }
 
-// The default jobs are the CPUs the process may run on, as taskset sets them.
+// The default jobs are the CPUs the process may run on, as taskset sets them (from those
+// this test may use).
 TEST_F(TrainProgramTest, TheDefaultJobsAreTheCpusOfTheAffinityMask) {
-    const Outcome one = Run("--games 10 --runs 8 --quiet --seed 1", "", "taskset -c 0");
-    ASSERT_EQ(one.status, 0) << (one.err.empty() ? "" : one.err.front());
-    EXPECT_EQ(one.out.front(), FirstLine(1, 1));
-    if (std::thread::hardware_concurrency() >= 2) {
-        const Outcome two = Run("--games 10 --runs 8 --quiet --seed 1", "", "taskset -c 0,1");
-        EXPECT_EQ(two.out.front(), FirstLine(1, 2));
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    std::string list;
+    for (size_t n = 0; n < cpus.size(); ++n) {
+        list += (n ? "," : "") + std::to_string(cpus[n]);
+        const Outcome run = Run("--games 10 --runs 8 --quiet --seed 1", "", "taskset -c " + list);
+        ASSERT_EQ(run.status, 0) << (run.err.empty() ? "" : run.err.front());
+        EXPECT_EQ(run.out.front(), FirstLine(1, static_cast<int>(n + 1))) << list;
     }
 }
 
