@@ -103,10 +103,10 @@ void MachinePanel::AddOpponentRow() {
     opponent = new QComboBox(this);
     opponent->setObjectName(QStringLiteral("Opponent"));
     opponent->setAccessibleName(QStringLiteral("Opponent"));
-    opponent->addItems({QStringLiteral("IQ level above"), QStringLiteral("Perfect play"),
+    opponent->addItems({QStringLiteral("IQ level on the left"), QStringLiteral("Perfect play"),
                         QStringLiteral("Matchbox machine")});
     opponent->setToolTip(QStringLiteral(
-        "Whom \"AutoPlay N games\" trains the machine against: the IQ level chosen above, a "
+        "Whom \"AutoPlay N games\" trains the machine against: the IQ level chosen on the left, a "
         "player that never loses, or a second matchbox machine that learns as O. In a manual "
         "game you are the opponent."));
     QHBoxLayout* row = CaptionedRow(this, QStringLiteral("Opponent"), opponent);

@@ -8,9 +8,10 @@
 // manual game, to <folder>/matchbox.png, and that game played out in the all-boxes window, to
 // <folder>/allboxes.png; then a batch against the second machine watched at 0.1 s a
 // move, in the middle of its third game and with the second machine's last box in the matchbox
-// view, to <folder>/watched.png. The trained window is also grabbed in a dark desktop theme with
-// the introduction shown, to <folder>/dark.png, and the machine panel with the keyboard focus
-// on its controls to <folder>/focus.png. The catalog files go to a temporary folder.
+// view, to <folder>/watched.png, and paused there, to <folder>/paused.png. The trained window
+// is also grabbed in a dark desktop theme with the introduction shown, to <folder>/dark.png,
+// and the machine panel with the keyboard focus on its controls to <folder>/focus.png. The
+// catalog files go to a temporary folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -182,6 +183,11 @@ int main(int argc, char* argv[]) {
             form.findChild<QPushButton*>(QStringLiteral("SecondBoxBtn"))->click();
             watched = Save(*form.Client(), folder, "watched.png");
             poll->stop();
+            // Paused there, the batch's own buttons ready; then stopped.
+            form.PauseBtnClick();
+            QCoreApplication::processEvents();
+            watched = Save(*form.Client(), folder, "paused.png") && watched;
+            form.StopBtnClick();
         });
         poll->start(20);
     });

@@ -70,7 +70,7 @@ void MachinePanelTest::controlsAndTheirDefaults() {
     TestForm& form = *started;
     QComboBox* opponent = Opponent(form);
     QCOMPARE(opponent->count(), 3);
-    QCOMPARE(opponent->itemText(0), QString("IQ level above"));
+    QCOMPARE(opponent->itemText(0), QString("IQ level on the left"));
     QCOMPARE(opponent->itemText(1), QString("Perfect play"));
     QCOMPARE(opponent->itemText(2), QString("Matchbox machine"));
     QCOMPARE(opponent->currentIndex(), 0);
