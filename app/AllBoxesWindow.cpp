@@ -16,6 +16,7 @@
 
 #include "BoxPainter.h"
 #include "Controls.h"
+#include "ExportData.h"
 #include "Game.h"
 
 namespace {
@@ -218,7 +219,7 @@ AllBoxesWindow::AllBoxesWindow(const Game& game, QWidget* parent)
     setObjectName(QStringLiteral("AllBoxesWindow"));
     setWindowTitle(QStringLiteral("All boxes"));
     setAccessibleName(QStringLiteral("All boxes"));
-    resize(980, 720);
+    resize(DefaultWidth, 720);
 
     filter = new QLineEdit(this);
     filter->setObjectName(QStringLiteral("BoxFilter"));
@@ -254,6 +255,22 @@ void AllBoxesWindow::Refresh() {
     const std::string text = filter->text().toStdString();
     xSheet->Show(BoxSheet(game, MachineMark, text));
     oSheet->Show(BoxSheet(game, OpponentMark, text));
+}
+
+Exportable AllBoxesWindow::Picture() {
+    const char mark = tabs->currentIndex() == 1 ? OpponentMark : MachineMark;
+    BoxSheetView* sheet = Sheet(mark);
+    // Never shown yet: the sheet has had no width to lay its boxes out in.
+    if (!isVisible()) {
+        Refresh();
+        sheet->FitWidth(std::max(sheet->width(), DefaultWidth));
+    }
+    const Catalog& positions = mark == OpponentMark ? game.OMachine.Positions : game.Positions;
+    return {
+        .title = sheet->accessibleName(),
+        .size = sheet->size(),
+        .paint = [sheet](QPainter& painter) { sheet->PaintSheet(painter, sheet->rect(), true); },
+        .data = [&positions] { return AllBoxesCsv(positions); }};
 }
 
 void AllBoxesWindow::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BoxSheet.h"
+#include "Export.h"
 
 class Game;
 class QLineEdit;
@@ -74,6 +75,10 @@ public:
     // Shows the game's boxes as they are now.
     void Refresh();
     BoxSheetView* Sheet(char mark) const;
+    // The boxes of the tab shown as a picture on paper, with all of them as a table.
+    Exportable Picture();
+
+    static constexpr int DefaultWidth = 980;
 
 signals:
     // A box to show in the matchbox view: its number and its machine's mark.

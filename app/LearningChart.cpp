@@ -101,6 +101,19 @@ void LearningChart::ApplyTheme() {
     }
 }
 
+void LearningChart::PaintOnPaper(QPainter& painter, QSize size, std::span<const Outcome> outcomes) {
+    LearningChart chart;
+    QPalette paper = chart.palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
+        paper.setColor(role, Qt::white);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        paper.setColor(role, QColor(0x20, 0x20, 0x20));
+    chart.setPalette(paper);
+    chart.resize(size);
+    chart.Show(outcomes);
+    chart.QWidget::render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
 void LearningChart::Show(std::span<const Outcome> outcomes) {
     const std::vector<CurvePoint> curve = LearningCurve(outcomes);
     std::array<QList<QPointF>, 3> points;

@@ -20,6 +20,9 @@ public:
 
     // Redraws the curve from the outcome record.
     void Show(std::span<const Outcome> outcomes);
+    // The curve of outcomes at size, painted as the window paints it but on white paper with
+    // dark text whatever the desktop's theme, by a chart of its own.
+    static void PaintOnPaper(QPainter& painter, QSize size, std::span<const Outcome> outcomes);
     // The lines' cosmetic width: at least two physical pixels on a screen of any scale.
     static constexpr double LineWidth = 2;
 

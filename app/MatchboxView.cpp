@@ -99,30 +99,38 @@ QColor MatchboxView::LineColour(int cell) {
 
 void MatchboxView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    Paint(painter, rect(), ColoursOf(palette()));
+}
+
+void MatchboxView::Paint(QPainter& painter, QRect area, const Colours& colours) const {
     painter.setRenderHint(QPainter::Antialiasing);
-    const Colours colours = ColoursOf(palette());
     painter.setPen(colours.frame);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
     if (picture.Box < 0) return;
 
     painter.setPen(colours.ink);
     painter.setFont(PixelFont(SansSerif, 12, true));
-    const QRect captionPlace(Margin, 2, width() - 2 * Margin, CaptionHeight);
+    const QRect captionPlace(area.left() + Margin, area.top() + 2, area.width() - 2 * Margin,
+                             CaptionHeight);
     painter.drawText(
         captionPlace, Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(caption, Qt::ElideRight, captionPlace.width()));
 
-    const QRect board(Margin, CaptionHeight + 4, 3 * CellSize, 3 * CellSize);
+    const QRect board(area.left() + Margin, area.top() + CaptionHeight + 4, 3 * CellSize,
+                      3 * CellSize);
     PaintBoard(painter, board, colours);
     PaintNote(painter,
-              QRect(board.right() + 12, board.top(), width() - board.right() - 12 - Margin,
+              QRect(board.right() + 12, board.top(), area.right() - board.right() - 12 - Margin,
                     board.height()),
               colours);
-    const int chartTop = board.bottom() + 8;
-    PaintChart(painter,
-               QRect(Margin, chartTop, width() - 2 * Margin,
-                     height() - chartTop - LessonHeight - 6),
-               colours);
+    PaintChart(painter, ChartPlace(area), colours);
+}
+
+QRect MatchboxView::ChartPlace(QRect area) {
+    const int chartTop = area.top() + CaptionHeight + 4 + 3 * CellSize + 8;
+    // The lesson's line stands under the chart.
+    return QRect(area.left() + Margin, chartTop, area.width() - 2 * Margin,
+                 area.top() + area.height() - chartTop - LessonHeight - 6);
 }
 
 void MatchboxView::PaintBoard(QPainter& painter, QRect board, const Colours& colours) const {

@@ -37,6 +37,12 @@ public:
     static QColor CellShade(const Colours& colours, double share);
     static QColor CellInk(const Colours& colours, const QColor& shade);
 
+    // The view as it paints itself into area, in colours (the palette's, or paper's for an
+    // exported picture); the bead chart alone into place, and where the view puts it.
+    void Paint(QPainter& painter, QRect area, const Colours& colours) const;
+    void PaintChart(QPainter& painter, QRect place, const Colours& colours) const;
+    static QRect ChartPlace(QRect area);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -44,7 +50,6 @@ protected:
 private:
     void PaintBoard(QPainter& painter, QRect board, const Colours& colours) const;
     void PaintNote(QPainter& painter, QRect place, const Colours& colours) const;
-    void PaintChart(QPainter& painter, QRect place, const Colours& colours) const;
 
     QLabel* lesson = nullptr; // at the foot of the view, LessonHeight high
     BoxPicture picture;

@@ -10,6 +10,7 @@
 // move, in the middle of its third game and with the second machine's last box in the matchbox
 // view, to <folder>/watched.png, and paused there, to <folder>/paused.png. The trained window
 // is also grabbed in a dark desktop theme with the introduction shown, to <folder>/dark.png,
+// its learning curve exported meanwhile at twice its size to <folder>/exported-curve.png,
 // and the machine panel with the keyboard focus on its controls to <folder>/focus.png. The
 // catalog files go to a temporary folder.
 #include <QApplication>
@@ -28,7 +29,9 @@
 
 #include <cstdio>
 
+#include "Export.h"
 #include "LabelPages.h"
+#include "LearningChart.h"
 #include "PrintBoxes.h"
 #include "Theme.h"
 #include "UBeadsDlg.h"
@@ -121,6 +124,21 @@ int main(int argc, char* argv[]) {
     form.IntroBtnClick();
     QCoreApplication::processEvents();
     ok = Save(*form.Client(), folder, "dark.png") && ok;
+    // The learning curve exported meanwhile: on white paper whatever the desktop's theme.
+    const QSize curveSize = form.findChild<QWidget*>(QStringLiteral("LearningChart"))->size();
+    const Exportable curve{.title = QStringLiteral("Learning curve"),
+                           .size = curveSize,
+                           .paint =
+                               [&](QPainter& painter) {
+                                   LearningChart::PaintOnPaper(painter, curveSize,
+                                                               form.game.Outcomes);
+                               },
+                           .data = {}};
+    const QString curvePath = folder.filePath(QStringLiteral("exported-curve.png"));
+    if (const QString error = SavePicture(curve, curvePath, 2); !error.isEmpty()) {
+        std::fprintf(stderr, "beadlore2-screenshot: %s\n", qPrintable(error));
+        ok = false;
+    }
     form.IntroBtnClick();
     QApplication::setPalette(light);
     QCoreApplication::processEvents();

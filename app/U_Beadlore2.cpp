@@ -1,6 +1,7 @@
 // The main window "Beadlore V2.0": layout, start-up, handlers and the GameView.
 #include "U_Beadlore2.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -36,8 +38,10 @@
 #include "AboutDialog.h"
 #include "AllBoxesWindow.h"
 #include "Application.h"
+#include "BoxPainter.h"
 #include "BoxPicture.h"
 #include "Controls.h"
+#include "ExportData.h"
 #include "FocusFrame.h"
 #include "HelpWindow.h"
 #include "History.h"
@@ -45,6 +49,7 @@
 #include "KarvUtils.h"
 #include "Lesson.h"
 #include "LearningChart.h"
+#include "LearningCurve.h"
 #include "Listing.h"
 #include "MachineFile.h"
 #include "MachinePanel.h"
@@ -499,6 +504,7 @@ void TForm1::BuildWindow() {
     setCentralWidget(clientScroller);
 
     BuildControls();
+    AddExports();
 
     // No menu, tool or status bar: the window's inside is the client area.
     FitToScreen();
@@ -950,14 +956,127 @@ void TForm1::ShowMatchbox() {
 }
 
 void TForm1::AllBoxesBtnClick() {
+    AllBoxes().show();
+    allBoxes->raise();
+    allBoxes->activateWindow();
+}
+
+AllBoxesWindow& TForm1::AllBoxes() {
     if (!allBoxes) {
         allBoxes = new AllBoxesWindow(game, this);
         connect(allBoxes, &AllBoxesWindow::BoxClicked, this,
                 [this](int box, char mark) { ShowMatchbox(box, false, mark); });
+        allBoxes->setContextMenuPolicy(Qt::ActionsContextMenu);
+        AddExportActions(
+            allBoxes, [this] { return allBoxes->Picture(); }, true, ExportTo());
     }
-    allBoxes->show();
-    allBoxes->raise();
-    allBoxes->activateWindow();
+    return *allBoxes;
+}
+
+// --- Exports ---
+
+ExportPlace TForm1::ExportTo() {
+    return {.askFile = [this](const QString& name,
+                              bool picture) { return AskExportFile(name, picture); },
+            .report = [this](const QString& error) { ShowMessage(error.toStdString()); },
+            // A PNG at the screen's resolution, times the size chosen.
+            .scale = [this] { return exportScale * devicePixelRatioF(); }};
+}
+
+Exportable TForm1::CurvePicture() const {
+    return {.title = QStringLiteral("Learning curve"),
+            .size = ui.Chart->size(),
+            .paint =
+                [this, size = ui.Chart->size()](QPainter& painter) {
+                    LearningChart::PaintOnPaper(painter, size, game.Outcomes);
+                },
+            .data = [this] { return CurveCsv(LearningCurve(game.Outcomes)); }};
+}
+
+Exportable TForm1::MatchboxPicture() const {
+    const MatchboxView* view = ui.Matchbox;
+    return {.title = QStringLiteral("Matchbox view"),
+            .size = view->size(),
+            .paint =
+                [view](QPainter& painter) {
+                    view->Paint(painter, view->rect(), BoxPainter::PaperColours());
+                },
+            .data = [view] { return BoxHistoryCsv(view->Picture()); }};
+}
+
+Exportable TForm1::BeadChartPicture() const {
+    const MatchboxView* view = ui.Matchbox;
+    const QRect place = MatchboxView::ChartPlace(view->rect());
+    return {.title = QStringLiteral("Bead chart"),
+            .size = place.size(),
+            .paint =
+                [view, place](QPainter& painter) {
+                    painter.translate(-place.topLeft());
+                    view->PaintChart(painter, place, BoxPainter::PaperColours());
+                },
+            .data = [view] { return BoxHistoryCsv(view->Picture()); }};
+}
+
+void TForm1::AddExports() {
+    const ExportPlace place = ExportTo();
+    ui.Chart->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddExportActions(
+        ui.Chart, [this] { return CurvePicture(); }, true, place);
+    ui.Matchbox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddExportActions(
+        ui.Matchbox, [this] { return MatchboxPicture(); }, true, place);
+
+    // "Export...": the same for a picture chosen from its menu, and the pictures' size.
+    auto* menu = new QMenu(this); // a window of its own, not a control of the client area
+    menu->setObjectName(QStringLiteral("ExportMenu"));
+    const std::pair<const char*, std::function<Exportable()>> pictures[] = {
+        {"Learning curve", [this] { return CurvePicture(); }},
+        {"Matchbox view", [this] { return MatchboxPicture(); }},
+        {"Bead chart", [this] { return BeadChartPicture(); }},
+        {"All boxes", [this] { return AllBoxes().Picture(); }}};
+    for (const auto& [title, source] : pictures) {
+        QMenu* picture = menu->addMenu(QLatin1String(title));
+        picture->setObjectName(QLatin1String(title));
+        AddExportActions(picture, source, true, place);
+    }
+    QMenu* sizes = menu->addMenu(QStringLiteral("Picture size"));
+    sizes->setObjectName(QStringLiteral("Picture size"));
+    auto* sizeGroup = new QActionGroup(sizes);
+    for (const int scale : {1, 2, 3}) {
+        QAction* size =
+            sizes->addAction(scale == 1 ? QStringLiteral("As on the screen")
+                                        : QStringLiteral("%1 times as large").arg(scale));
+        size->setCheckable(true);
+        size->setChecked(scale == 1);
+        sizeGroup->addAction(size);
+        connect(size, &QAction::triggered, this, [this, scale] { exportScale = scale; });
+    }
+    ui.Machine->ExportBtn->setMenu(menu);
+}
+
+QString TForm1::AskExportFile(const QString& suggestedName, bool picture) {
+    QFileDialog dialog(this,
+                       picture ? QStringLiteral("Save picture") : QStringLiteral("Save data"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters = picture ? QStringList{QStringLiteral("PNG picture (*.png)"),
+                                                      QStringLiteral("SVG picture (*.svg)")}
+                                        : QStringList{QStringLiteral("CSV table (*.csv)")};
+    dialog.setNameFilters(filters);
+    const QString folder =
+        exportFolder.isEmpty()
+            ? QStandardPaths::writableLocation(picture ? QStandardPaths::PicturesLocation
+                                                       : QStandardPaths::DocumentsLocation)
+            : exportFolder;
+    dialog.selectFile(QDir(folder).filePath(suggestedName));
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    QString path = dialog.selectedFiles().constFirst();
+    // A name typed without a suffix takes the chosen kind's.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += dialog.selectedNameFilter().contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+                : picture                                                  ? QStringLiteral(".png")
+                                                                           : QStringLiteral(".csv");
+    exportFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void TForm1::FollowMove() {

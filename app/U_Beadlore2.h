@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Export.h"
 #include "Game.h"
 #include "GameView.h"
 #include "LabelSheet.h"
@@ -152,6 +153,9 @@ protected:
     virtual int ExecDialog(QDialog& dialog);
     // Asks for a machine file to save to or to open; empty when the user cancelled.
     virtual QString AskMachineFile(bool saving);
+    // Asks for a file to export a picture (PNG or SVG) or a table (CSV) to, suggesting a
+    // name; empty when the user cancelled.
+    virtual QString AskExportFile(const QString& suggestedName, bool picture);
     // A line for standard error: what goes wrong while the window closes, when no box may
     // stop it.
     virtual void ReportError(const std::string& text);
@@ -165,6 +169,14 @@ private:
     void BuildWindow();
     // Makes the controls from the table in U_Beadlore2.cpp.
     void BuildControls();
+    // The export actions of the learning curve, the matchbox view, the bead chart and the
+    // all-boxes window: their context menus and the panel's "Export..." menu.
+    void AddExports();
+    ExportPlace ExportTo();
+    Exportable CurvePicture() const;
+    Exportable MatchboxPicture() const;
+    Exportable BeadChartPicture() const;
+    AllBoxesWindow& AllBoxes();
     void ConnectHandlers();
 
     // Start and AutoPlay begin a new game, Save and Open need the machine whole: clicked
@@ -243,6 +255,8 @@ private:
     HelpWindow* helpWindow = nullptr;
     AboutDialog* aboutDialog = nullptr;
     AllBoxesWindow* allBoxes = nullptr;
+    double exportScale = 1; // the exported pictures' size, of their widgets' on the screen
+    QString exportFolder;   // the folder of the file last exported to in this run
     QString catalogFolder;
     QString startupMachine;
     QString machineFile;   // the file the machine in use came from or went to
@@ -273,11 +287,11 @@ private:
     int asksToClockRead = 0;
     std::chrono::steady_clock::time_point nextEvents;
     bool closing = false;
-    std::string shownResult; // the result caption of a game whose lesson is still to be shown
-    bool batchWatched = false;     // the running batch has shown a move: its buttons work
+    std::string shownResult;   // the result caption of a game whose lesson is still to be shown
+    bool batchWatched = false; // the running batch has shown a move: its buttons work
     bool batchPaused = false;
-    bool stepTaken = false;        // Step: the paused batch makes one move
-    QEventLoop* holding = nullptr; // the paused batch's wait
+    bool stepTaken = false;          // Step: the paused batch makes one move
+    QEventLoop* holding = nullptr;   // the paused batch's wait
     QStringList historyBuffer;       // history lines of the running batch
     std::vector<QEventLoop*> pauses; // the running pauses, innermost last
 };

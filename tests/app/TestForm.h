@@ -37,6 +37,9 @@ public:
     // The file dialog's answer ("" is Cancel), and its questions: saving?, per question.
     QString fileAnswer;
     std::vector<bool> fileQuestions;
+    // The export dialog's answer ("" is Cancel), and the file names it suggested.
+    QString exportAnswer;
+    std::vector<QString> exportQuestions;
     // Runs after each ProcessMessages of the game: a test's actions "during" a move.
     std::function<void()> duringMessages;
     int processCalls = 0;
@@ -63,6 +66,10 @@ protected:
     QString AskMachineFile(bool saving) override {
         fileQuestions.push_back(saving);
         return fileAnswer;
+    }
+    QString AskExportFile(const QString& suggestedName, bool) override {
+        exportQuestions.push_back(suggestedName);
+        return exportAnswer;
     }
 };
 

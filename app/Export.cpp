@@ -1,0 +1,103 @@
+// Copying and saving pictures and tables; files go through QSaveFile, written whole beside
+// their place and renamed into it.
+#include "Export.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QWidget>
+
+namespace {
+
+QString Write(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    return {};
+}
+
+QString FileName(const QString& title, const char* suffix) {
+    return title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char('\'')) +
+           QLatin1String(suffix);
+}
+
+} // namespace
+
+QImage ExportImage(const Exportable& picture, double scale) {
+    QImage image(picture.size * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.paint(painter);
+    return image;
+}
+
+QByteArray ExportSvg(const Exportable& picture, double scale) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setTitle(picture.title);
+    // At the web's 96 pixels an inch a browser shows the picture at its size in pixels.
+    svg.setResolution(96);
+    svg.setSize(picture.size * scale);
+    svg.setViewBox(QRect(QPoint(), picture.size * scale));
+    {
+        QPainter painter(&svg);
+        painter.scale(scale, scale);
+        painter.fillRect(QRect(QPoint(), picture.size), Qt::white);
+        picture.paint(painter);
+    }
+    return buffer.data();
+}
+
+QString SavePicture(const Exportable& picture, const QString& path, double scale) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+        return Write(path, ExportSvg(picture, scale));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ExportImage(picture, scale).save(&buffer, "PNG");
+    return Write(path, png);
+}
+
+QString SaveData(const Exportable& picture, const QString& path) {
+    return Write(path, QByteArray::fromStdString(picture.data()));
+}
+
+void CopyPicture(const Exportable& picture, double scale) {
+    QApplication::clipboard()->setImage(ExportImage(picture, scale));
+}
+
+void AddExportActions(QWidget* parent, std::function<Exportable()> source, bool withData,
+                      const ExportPlace& place) {
+    const auto add = [parent](const char* name, const QString& text, auto act) {
+        auto* action = new QAction(text, parent);
+        action->setObjectName(QLatin1String(name));
+        QObject::connect(action, &QAction::triggered, parent, act);
+        parent->addAction(action);
+    };
+    add("CopyPicture", QStringLiteral("Copy picture"),
+        [source, place] { CopyPicture(source(), place.scale()); });
+    add("SavePicture", QStringLiteral("Save picture..."), [source, place] {
+        const Exportable picture = source();
+        QString path = place.askFile(FileName(picture.title, ".png"), true);
+        if (path.isEmpty()) return;
+        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+        if (const QString error = SavePicture(picture, path, place.scale()); !error.isEmpty())
+            place.report(error);
+    });
+    if (!withData) return;
+    add("SaveData", QStringLiteral("Save data..."), [source, place] {
+        const Exportable picture = source();
+        QString path = place.askFile(FileName(picture.title, ".csv"), false);
+        if (path.isEmpty()) return;
+        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+        if (const QString error = SaveData(picture, path); !error.isEmpty()) place.report(error);
+    });
+}

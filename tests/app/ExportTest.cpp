@@ -1,0 +1,235 @@
+// Exported pictures and tables: every picture of the "Export..." menu as a valid SVG that Qt
+// reads back and as a PNG of its widget's size (times the size chosen), on white paper in a
+// dark desktop theme too; the CSV tables' headers and rows against the listing, the curve and
+// the matchbox view; the context menus of the widgets; a cancelled or failed save.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTest>
+
+#include "AllBoxesWindow.h"
+#include "LearningCurve.h"
+#include "MatchboxView.h"
+#include "TestForm.h"
+#include "Theme.h"
+
+namespace {
+
+QMenu* ExportMenu(const TForm1& form) {
+    QMenu* menu = Find<QPushButton>(form, "ExportBtn")->menu();
+    if (!menu) qFatal("Export... has no menu");
+    return menu;
+}
+
+QAction* Action(const QObject& owner, const char* name) {
+    return Find<QAction>(owner, name);
+}
+
+// Triggers a picture's action from the "Export..." menu, answering the file question with path.
+void Export(TestForm& form, const char* picture, const char* action, const QString& path) {
+    form.exportAnswer = path;
+    Action(*Find<QMenu>(*ExportMenu(form), picture), action)->trigger();
+}
+
+QStringList FileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+    return lines;
+}
+
+// The share of an image's pixels that are (nearly) white.
+double WhiteShare(const QImage& image) {
+    qint64 white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) white += image.pixelColor(x, y).lightness() > 245;
+    return double(white) / (qint64(image.width()) * image.height());
+}
+
+// White paper: its corner, and a good part of it, are white (the boxes' shading covers much).
+bool OnPaper(const QImage& image) {
+    return image.pixelColor(1, 1).lightness() > 245 && WhiteShare(image) > 0.25;
+}
+
+QSize WidgetSize(TestForm& form, const char* picture) {
+    if (QLatin1String(picture) == QLatin1String("Learning curve"))
+        return Find<QWidget>(form, "LearningChart")->size();
+    const QWidget* view = Find<QWidget>(form, "MatchboxView");
+    if (QLatin1String(picture) == QLatin1String("Matchbox view")) return view->size();
+    if (QLatin1String(picture) == QLatin1String("Bead chart"))
+        return MatchboxView::ChartPlace(view->rect()).size();
+    return Find<BoxSheetView>(*form.findChild<AllBoxesWindow*>(), "XBoxes")->size();
+}
+
+} // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pictures_data();
+    void pictures();
+    void onPaperInADarkTheme();
+    void tables();
+    void contextMenus();
+    void cancelledOrFailed();
+};
+
+void ExportTest::pictures_data() {
+    QTest::addColumn<QString>("picture");
+    for (const char* picture : {"Learning curve", "Matchbox view", "Bead chart", "All boxes"})
+        QTest::newRow(picture) << QString(picture);
+}
+
+void ExportTest::pictures() {
+    QFETCH(QString, picture);
+    const QByteArray name = picture.toLatin1();
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    PlayManualGame(form);
+    const QString folder = started.folder.path();
+
+    Export(form, name, "SavePicture", folder + "/picture.svg");
+    const QSize size = WidgetSize(form, name);
+    QVERIFY(size.width() > 50 && size.height() > 50);
+    QSvgRenderer svg(folder + "/picture.svg");
+    QVERIFY2(svg.isValid(), "Qt reads the SVG back");
+    QCOMPARE(svg.viewBoxF(), QRectF(QPointF(), size));
+
+    Export(form, name, "SavePicture", folder + "/picture.png");
+    QImage png(folder + "/picture.png");
+    QCOMPARE(png.size(), size * form.devicePixelRatioF());
+    QVERIFY2(OnPaper(png), "on white paper");
+    QVERIFY2(WhiteShare(png) < 0.995, "with something drawn on it");
+
+    // Twice as large: the same picture at twice the size.
+    const QList<QAction*> sizes = Find<QMenu>(*ExportMenu(form), "Picture size")->actions();
+    QCOMPARE(sizes.size(), 3);
+    sizes[1]->trigger();
+    Export(form, name, "SavePicture", folder + "/large.png");
+    QCOMPARE(QImage(folder + "/large.png").size(), size * 2 * form.devicePixelRatioF());
+    QVERIFY(form.messages.empty());
+}
+
+// A dark desktop theme darkens the widgets, never the pictures: white paper, dark text.
+void ExportTest::onPaperInADarkTheme() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(DarkDesktopPalette());
+    QCoreApplication::processEvents(); // the widgets take the dark palette
+    RunBatch(form, 30);
+    const QString folder = started.folder.path();
+    for (const char* picture : {"Learning curve", "Matchbox view", "All boxes"}) {
+        Export(form, picture, "SavePicture", folder + "/dark.png");
+        const QImage png(folder + "/dark.png");
+        QVERIFY2(OnPaper(png), picture);
+        // Dark ink: some pixels are nearly black.
+        int dark = 0;
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x) dark += png.pixelColor(x, y).lightness() < 80;
+        QVERIFY2(dark > 50, picture);
+    }
+    const QImage onScreen = Find<QWidget>(form, "MatchboxView")->grab().toImage();
+    QVERIFY2(WhiteShare(onScreen) < 0.2, "the widget itself follows the dark theme");
+    QApplication::setPalette(light);
+}
+
+void ExportTest::tables() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    PlayManualGame(form);
+    PlayManualGame(form);
+    const QString folder = started.folder.path();
+    const QStringList listing = Lines(form, "Memo1");
+
+    // All boxes: a row a box, its counts those of its listing line.
+    Export(form, "All boxes", "SaveData", folder + "/boxes.csv");
+    const QStringList boxes = FileLines(folder + "/boxes.csv");
+    QCOMPARE(boxes.size(), 305);
+    QVERIFY(boxes[0].startsWith("box,position,move,start 1,"));
+    QVERIFY(boxes[0].endsWith(",beads 8,beads 9"));
+    for (const int box : {0, form.game.BoxesUsed[2], 303}) {
+        // "# 17: ~X~~OXXO~ (1,0,...) (5,0,...)" against "17,~X~~OXXO~,5,1,0,...,5,0,..."
+        QString line = listing[box];
+        line.remove(QRegularExpression(QStringLiteral(R"(^#\s*\d+: )")));
+        const QStringList parts = line.split(QLatin1Char(' '));
+        const QStringList row = boxes[box + 1].split(QLatin1Char(','));
+        QCOMPARE(row.size(), 21);
+        QCOMPARE(row[0], QString::number(box));
+        QCOMPARE(row[1], parts[0]);
+        QCOMPARE(row.mid(3, 9).join(','), parts[1].mid(1, parts[1].size() - 2));
+        QCOMPARE(row.mid(12, 9).join(','), parts[2].mid(1, parts[2].size() - 2));
+    }
+
+    // The curve: a point a game, the last with the two games' shares.
+    Export(form, "Learning curve", "SaveData", folder + "/curve.csv");
+    const QStringList curve = FileLines(folder + "/curve.csv");
+    QCOMPARE(curve.size(), 3);
+    QCOMPARE(curve[0], QString("game,machine wins,draws,opponent wins"));
+    const CurvePoint last = LearningCurve(form.game.Outcomes).back();
+    QCOMPARE(curve[2], QStringLiteral("2,%1,%2,%3")
+                           .arg(last.MachineWins, 0, 'f', 1)
+                           .arg(last.Draws, 0, 'f', 1)
+                           .arg(last.OpponentWins, 0, 'f', 1));
+
+    // The box in the matchbox view: its bead history ends with its listing line's counts.
+    form.ShowMatchbox(0, false);
+    Export(form, "Matchbox view", "SaveData", folder + "/box.csv");
+    const QStringList history = FileLines(folder + "/box.csv");
+    QVERIFY(history.size() >= 2);
+    QCOMPARE(history[0], QString("game,cell 1,cell 2,cell 3,cell 4,cell 5,cell 6,cell 7,cell 8,"
+                                 "cell 9"));
+    QString counts = Lines(form, "Memo1")[0];
+    counts = counts.mid(counts.lastIndexOf('(') + 1).chopped(1);
+    QCOMPARE(history.back(), QStringLiteral("%1,%2").arg(form.game.TotalGames).arg(counts));
+    QVERIFY(form.messages.empty());
+}
+
+void ExportTest::contextMenus() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    ClickButton(form, "AllBoxesBtn");
+    QWidget* widgets[] = {Find<QWidget>(form, "LearningChart"), Find<QWidget>(form, "MatchboxView"),
+                          form.findChild<AllBoxesWindow*>()};
+    for (QWidget* widget : widgets) {
+        QCOMPARE(widget->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList texts;
+        for (const QAction* action : widget->actions()) texts << action->text();
+        QCOMPARE(texts, QStringList({"Copy picture", "Save picture...", "Save data..."}));
+    }
+    Action(*widgets[1], "CopyPicture")->trigger();
+    QCOMPARE(QApplication::clipboard()->image().size(),
+             widgets[1]->size() * form.devicePixelRatioF());
+    form.exportAnswer = started.folder.path() + "/chart"; // no suffix: a PNG
+    Action(*widgets[0], "SavePicture")->trigger();
+    QCOMPARE(QImage(started.folder.path() + "/chart.png").size(),
+             widgets[0]->size() * form.devicePixelRatioF());
+    QCOMPARE(form.exportQuestions.back(), QString("learning-curve.png"));
+}
+
+void ExportTest::cancelledOrFailed() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    Export(form, "Bead chart", "SavePicture", QString());
+    QVERIFY(QDir(started.folder.path()).entryList({"*.png", "*.svg"}).isEmpty());
+    QVERIFY(form.messages.empty());
+    const QString nowhere = started.folder.path() + "/no such folder/chart.svg";
+    Export(form, "Bead chart", "SavePicture", nowhere);
+    QCOMPARE(form.messages.size(), size_t{1});
+    QVERIFY2(QString::fromStdString(form.messages[0]).startsWith("Cannot write " + nowhere),
+             form.messages[0].c_str());
+}
+
+QTEST_MAIN(ExportTest)
+#include "ExportTest.moc"
