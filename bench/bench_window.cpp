@@ -1,10 +1,10 @@
 // Speed of the window on the offscreen platform: a batch of 10,000 games with its event
 // processing and history output, how long an event waits during it, what the bead record
-// adds to such a batch, the box listing
-// built with its widget update, the learning curve redrawn and painted after 10,000 and
-// after 1,000,000 games, the matchbox view drawn after a move, every box at a glance redrawn
-// and how long an event waits during a watched batch with it open, and a first start with how
-// long an event waits during it. The time goals are the idle build machine's, scaled by the
+// adds to such a batch, the box listing built with its widget update, the learning curve
+// redrawn and painted after 10,000 and after 1,000,000 games, the matchbox view drawn after
+// a move, every box at a glance redrawn and how long an event waits during a watched batch
+// with it open, how soon Stop ends a slow watched batch, and a first start with how long an
+// event waits during it. The time goals are the idle build machine's, scaled by the
 // machine's speed in the run (Goals.h).
 #include <benchmark/benchmark.h>
 
@@ -253,6 +253,30 @@ void BM_WindowWatchedAnswerAllBoxes(benchmark::State& state) {
     LabelAnswer(state, "answer during a watched batch, all boxes open", calmest, worst, "batch");
 }
 BENCHMARK(BM_WindowWatchedAnswerAllBoxes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Stop during a batch watched at the slowest speed, 3 s a move: from the click to the batch's
+// end, with its statistics, listing and history written. The move's wait ends at the click, so
+// the time is the batch's winding up, not what is left of the wait.
+void BM_WindowStopAnswer(benchmark::State& state) {
+    BenchForm& form = StartedForm();
+    auto* count = form.findChild<QObject*>("GameCount");
+    auto* watch = form.findChild<QSlider*>("Watch");
+    count->setProperty("value", 1000);
+    watch->setValue(watch->maximum());
+    FastestRound round;
+    for (auto _ : state) {
+        QTimer::singleShot(50, &form, [&] {
+            round.Begin();
+            form.StopBtnClick();
+        });
+        form.AutoPlayBtnClick();
+        round.End();
+    }
+    watch->setValue(watch->minimum());
+    count->setProperty("value", 10000);
+    Label(state, "stop a watched batch", round, 20, 1e-3, "ms");
+}
+BENCHMARK(BM_WindowStopAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A first start, as every window test has one: a window in a fresh folder (no catalog file,
 // so it generates the catalog and writes both files), shown, until its start-up is over.
