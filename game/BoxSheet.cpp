@@ -74,8 +74,9 @@ std::vector<SheetGroup> BoxSheet(const Game& game, char mark, std::string_view f
         const int drawn = order == 0 ? 0 : counts.Chosen != 0 ? counts.Chosen : record.LastDrawn(i);
         SheetBox box = SheetBoxOf(i, entry.Key, counts, drawn, second ? "O" : "");
         box.Used = order;
-        // What the game's end did shows until the next game starts.
-        if (order != 0 && game.GameOver) box.Change = record.ChangeAt(i, game.TotalGames);
+        // What the game's end did shows once it has scored the box (its Chosen cleared), until
+        // the next game draws from it again.
+        if (order != 0 && counts.Chosen == 0) box.Change = record.ChangeAt(i, game.TotalGames);
         if (!SheetBoxMatches(box, text)) continue;
         const auto group = std::find_if(groups.begin(), groups.end(),
                                         [&](const SheetGroup& g) { return g.Move == box.Move; });

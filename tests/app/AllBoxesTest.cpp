@@ -5,8 +5,11 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+
+#include <set>
 
 #include "AllBoxesWindow.h"
 #include "BoxPainter.h"
@@ -61,6 +64,7 @@ class AllBoxesTest : public QObject {
 private slots:
     void afterAManualGame();
     void afterABatch();
+    void afterEachWatchedGame();
     void filter();
     void clickShowsTheBoxInTheView();
     void keptForTheRun();
@@ -136,6 +140,37 @@ void AllBoxesTest::afterABatch() {
     const std::vector<const SheetBox*> framed = Framed(sheet);
     QCOMPARE(static_cast<int>(framed.size()), form.game.BoxCount);
     for (size_t i = 0; i < framed.size(); ++i) QCOMPARE(framed[i]->Box, form.game.BoxesUsed[i + 1]);
+}
+
+// A watched batch refreshes the sheet after each game: when the next game's first move asks
+// for events, the sheet still frames the last game's boxes with their changes and the counts
+// that game left.
+void AllBoxesTest::afterEachWatchedGame() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    AllBoxesWindow* window = OpenAllBoxes(form);
+    const BoxSheetView* sheet = window->Sheet(MachineMark);
+    Find<QSlider>(form, "Watch")->setValue(1);
+    std::set<int> gamesSeen;
+    int mismatches = 0;
+    form.duringMessages = [&] {
+        if (form.game.BoxCount != 0 || form.game.TotalGames == 0) return; // a game's start only
+        gamesSeen.insert(form.game.TotalGames);
+        const std::vector<const SheetBox*> framed = Framed(sheet);
+        bool same = !framed.empty();
+        for (const SheetBox* box : framed) {
+            const BeadCounts& now = form.game.Positions[box->Box].Box->Beads;
+            same = same && box->Change.has_value() &&
+                   SheetCounts(*box) == std::vector<int>(now.begin(), now.end());
+        }
+        mismatches += !same;
+    };
+    RunBatch(form, 3);
+    form.duringMessages = nullptr;
+    QCOMPARE(form.game.TotalGames, 3);
+    QCOMPARE(gamesSeen, (std::set<int>{1, 2}));
+    QCOMPARE(mismatches, 0);
 }
 
 void AllBoxesTest::filter() {

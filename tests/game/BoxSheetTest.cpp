@@ -19,7 +19,9 @@ std::vector<std::pair<std::string, size_t>> GroupSizes(const std::vector<SheetGr
     return sizes;
 }
 
-// The boxes the sheet marks as used, in the order of their marks.
+// The boxes the sheet marks as used, in the order of their marks; they point into the sheet,
+// which must outlive them.
+std::vector<const SheetBox*> UsedBoxes(std::vector<SheetGroup>&&) = delete;
 std::vector<const SheetBox*> UsedBoxes(const std::vector<SheetGroup>& groups) {
     std::vector<const SheetBox*> used;
     for (const SheetGroup& group : groups)
@@ -90,7 +92,8 @@ TEST(BoxSheetTest, TheLastGamesBoxesInOrderWithTheirChanges) {
         play.game.BeadSettings[BeadSlot::Loss] = -c.loss;
         const std::vector<ForcedDraw> draws = PlayManual(play.game, c.cells);
         ASSERT_TRUE(play.game.GameOver);
-        const std::vector<const SheetBox*> used = UsedBoxes(BoxSheet(play.game));
+        const std::vector<SheetGroup> sheet = BoxSheet(play.game);
+        const std::vector<const SheetBox*> used = UsedBoxes(sheet);
         ASSERT_EQ(used.size(), draws.size());
         for (size_t i = 0; i < used.size(); ++i) {
             EXPECT_EQ(used[i]->Box, draws[i].box) << "box " << i + 1;
@@ -105,7 +108,8 @@ TEST(BoxSheetTest, TheLastGamesBoxesInOrderWithTheirChanges) {
     PlayGame play;
     PlayManual(play.game, {1, 4, 2, 5, 3});
     play.game.NewGame(false);
-    const std::vector<const SheetBox*> used = UsedBoxes(BoxSheet(play.game));
+    const std::vector<SheetGroup> sheet = BoxSheet(play.game);
+    const std::vector<const SheetBox*> used = UsedBoxes(sheet);
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0]->Box, 0);
     EXPECT_FALSE(used[0]->Change);
@@ -117,7 +121,10 @@ TEST(BoxSheetTest, ResetWeightsEndsTheChanges) {
     PlayGame play;
     PlayManual(play.game, {1, 4, 2, 5, 3});
     play.game.ResetWeights();
-    for (const SheetBox* box : UsedBoxes(BoxSheet(play.game))) EXPECT_FALSE(box->Change);
+    const std::vector<SheetGroup> sheet = BoxSheet(play.game);
+    const std::vector<const SheetBox*> used = UsedBoxes(sheet);
+    EXPECT_EQ(used.size(), 3u);
+    for (const SheetBox* box : used) EXPECT_FALSE(box->Change);
 }
 
 // The cells a box draws from come from its counts: the 1961 machine's boxes hold none on the
