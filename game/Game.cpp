@@ -3,6 +3,8 @@
 // shown steps of a move, statistics and autoplay.
 #include "Game.h"
 
+#include <tuple>
+
 #include "Board.h"
 #include "CatalogFile.h"
 #include "GameMoves.h"
@@ -221,6 +223,17 @@ void Game::AbandonGame() {
     PlayKey.Clear();
     MoveNbr = 1;
     GameOver = true;
+    ForgetUsedBoxes();
+}
+
+void Game::ForgetUsedBoxes() {
+    for (const auto& [positions, used, count] :
+         {std::tuple{&Positions, &BoxesUsed, &BoxCount},
+          std::tuple{&OMachine.Positions, &OMachine.BoxesUsed, &OMachine.BoxCount}}) {
+        for (int i = 1; i <= *count; ++i)
+            (*positions)[(*used)[static_cast<size_t>(i)]].Box->Chosen = 0;
+        *count = 0;
+    }
 }
 
 void Game::RedrawGrid() {
@@ -320,7 +333,10 @@ void Game::AutoPlay() {
     }
     batchRunning = false;
     // A stopped batch leaves the game under way unscored, as a statistics reset does.
-    if (stopped) GameOver = true;
+    if (stopped) {
+        GameOver = true;
+        ForgetUsedBoxes();
+    }
     stopped = false;
     ShowStats();
     ShowUsedBoxes();

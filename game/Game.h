@@ -152,6 +152,8 @@ private:
     friend struct GameMoves;
     friend QuietEnd PlayQuietGames(Game& game, int n);
 
+    // An unscored game's boxes: none counts as used or drawn from any more.
+    void ForgetUsedBoxes();
     // Both machines' bead records take every box's counts now.
     void RecordAllBoxes();
     // In a watched batch: the board after each move, then the view's pause.

@@ -24,7 +24,8 @@ std::string Amount(int64_t change, bool one) {
 std::string LastBoxPart(int64_t base, int64_t last) {
     if (last == base) return {};
     if (last == 0) return " (last box none)";
-    const bool sameWay = (last > 0) == (base > 0) || base == 0;
+    // "More" only of a change the other boxes had too: beside kept beads the sign says it.
+    const bool sameWay = base != 0 && (last > 0) == (base > 0);
     if (sameWay && std::llabs(last) > std::llabs(base))
         return " (last box " + std::to_string(std::llabs(last - base)) + " more)";
     return " (last box " + std::string(last > 0 ? "+" : "") + std::to_string(last) + ")";
@@ -44,11 +45,11 @@ std::string_view WithoutMark(std::string_view result) {
 
 std::string LessonLine(int32_t game, std::string_view result, BeadChange intended,
                        const std::vector<LessonStep>& steps, std::string_view whose) {
-    std::string line = "Game " + std::to_string(game) + ": " + std::string(WithoutMark(result)) +
-                       " - ";
+    std::string line =
+        "Game " + std::to_string(game) + ": " + std::string(WithoutMark(result)) + " - ";
     const std::string boxes(whose);
-    if (steps.empty()) return line + (whose.empty() ? "no box" : "none of " + boxes + "boxes") +
-                              " was drawn from";
+    if (steps.empty())
+        return line + (whose.empty() ? "no box" : "none of " + boxes + "boxes") + " was drawn from";
     if (steps.size() == 1 && !RanOut(steps.front())) {
         const LessonStep& only = steps.front();
         line += boxes + "box #" + std::to_string(only.Box) + " " + Amount(intended.last, true) +
@@ -63,8 +64,8 @@ std::string LessonLine(int32_t game, std::string_view result, BeadChange intende
         if (RanOut(step))
             line += (std::exchange(first, false) ? boxes : "; " + boxes) + "box #" +
                     std::to_string(step.Box) + " lost its last " +
-                    (step.Change == -1 ? std::string("bead") : Beads(-step.Change)) +
-                    " on cell " + std::to_string(step.Cell);
+                    (step.Change == -1 ? std::string("bead") : Beads(-step.Change)) + " on cell " +
+                    std::to_string(step.Cell);
     return line;
 }
 

@@ -223,6 +223,10 @@ TEST(AutoPlayTest, StopEndsAfterTheMoveShown) {
         EXPECT_EQ(p.game.TotalGames, 2) << stopAtMarks;
         EXPECT_EQ(p.game.Trained.games, 2) << stopAtMarks;
         EXPECT_TRUE(p.game.GameOver) << stopAtMarks;
+        // Nor does any box still count as used or drawn from in it.
+        EXPECT_EQ(p.game.BoxCount, 0) << stopAtMarks;
+        for (const CatalogEntry& entry : p.game.Positions)
+            EXPECT_EQ(entry.Box->Chosen, 0) << entry.Key << ", " << stopAtMarks;
         // No box of the abandoned game is scored later: the next game, a manual one, plays
         // and scores its own boxes only.
         const std::vector<BoxCounts> before = CaptureBoxes(p.game.Positions);
