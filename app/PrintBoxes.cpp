@@ -49,9 +49,16 @@ PrintBoxes::PrintBoxes(const Game& game, QWidget* parent) : QDialog(parent), gam
     setWindowTitle(QStringLiteral("Print boxes"));
     setAccessibleName(QStringLiteral("Print boxes"));
     AskPdfFile = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Save PDF"),
-                                            QStringLiteral("matchbox-labels.pdf"),
-                                            QStringLiteral("PDF files (*.pdf)"));
+        // The dialog adds the suffix before it asks about overwriting, so that it asks about
+        // the file that will be written.
+        QFileDialog dialog(this, QStringLiteral("Save PDF"), QString(),
+                           QStringLiteral("PDF files (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.selectFile(QStringLiteral("matchbox-labels.pdf"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
     };
     ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
     ShowMessage = [this](const QString& text) {
@@ -154,9 +161,8 @@ void PrintBoxes::PrintBtnClick() {
 }
 
 void PrintBoxes::SavePdfBtnClick() {
-    QString path = AskPdfFile();
+    const QString path = AskPdfFile();
     if (path.isEmpty()) return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     if (const QString error = WriteSheetPdf(path, Sheet()); !error.isEmpty()) ShowMessage(error);
 }
 

@@ -407,7 +407,7 @@ void PrintBoxesTest::theMachinePanelPrintsTheMachineInUse() {
         asked << dialog->objectName();
         Choose(*dialog, "CountChoice", 1);
         Choose(*dialog, "LabelSize", 2);
-        SavePdf(*dialog, path);              // ".pdf" is added
+        SavePdf(*dialog, path + ".pdf");
         SavePdf(*dialog, path + "/no/such"); // a folder that is not there
         return int(QDialog::Rejected);
     };
