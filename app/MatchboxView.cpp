@@ -126,6 +126,14 @@ void MatchboxView::Paint(QPainter& painter, QRect area, const Colours& colours) 
     PaintChart(painter, ChartPlace(area), colours);
 }
 
+void MatchboxView::PaintPicture(QPainter& painter, const Colours& colours) const {
+    Paint(painter, rect(), colours);
+    painter.setFont(lesson->font());
+    painter.setPen(colours.ink);
+    painter.drawText(lesson->geometry(), Qt::TextWordWrap | int(lesson->alignment()),
+                     lesson->text());
+}
+
 QRect MatchboxView::ChartPlace(QRect area) {
     const int chartTop = area.top() + CaptionHeight + 4 + 3 * CellSize + 8;
     // The lesson's line stands under the chart.

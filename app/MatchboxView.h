@@ -41,6 +41,9 @@ public:
     // exported picture); the bead chart alone into place, and where the view puts it.
     void Paint(QPainter& painter, QRect area, const Colours& colours) const;
     void PaintChart(QPainter& painter, QRect place, const Colours& colours) const;
+    // The view as a picture: as it paints itself, with the lesson's line that on the screen
+    // is a label of its own.
+    void PaintPicture(QPainter& painter, const Colours& colours) const;
     static QRect ChartPlace(QRect area);
 
 protected:

@@ -47,9 +47,9 @@
 #include "History.h"
 #include "Icon.h"
 #include "KarvUtils.h"
-#include "Lesson.h"
 #include "LearningChart.h"
 #include "LearningCurve.h"
+#include "Lesson.h"
 #include "Listing.h"
 #include "MachineFile.h"
 #include "MachinePanel.h"
@@ -995,13 +995,12 @@ Exportable TForm1::CurvePicture() const {
 
 Exportable TForm1::MatchboxPicture() const {
     const MatchboxView* view = ui.Matchbox;
-    return {.title = QStringLiteral("Matchbox view"),
-            .size = view->size(),
-            .paint =
-                [view](QPainter& painter) {
-                    view->Paint(painter, view->rect(), BoxPainter::PaperColours());
-                },
-            .data = [view] { return BoxHistoryCsv(view->Picture()); }};
+    return {
+        .title = QStringLiteral("Matchbox view"),
+        .size = view->size(),
+        .paint =
+            [view](QPainter& painter) { view->PaintPicture(painter, BoxPainter::PaperColours()); },
+        .data = [view] { return BoxHistoryCsv(view->Picture()); }};
 }
 
 Exportable TForm1::BeadChartPicture() const {

@@ -101,6 +101,14 @@ void ExportTest::pictures() {
     QSvgRenderer svg(folder + "/picture.svg");
     QVERIFY2(svg.isValid(), "Qt reads the SVG back");
     QCOMPARE(svg.viewBoxF(), QRectF(QPointF(), size));
+    if (picture == "Matchbox view") {
+        // Its lesson's line, a label of its own on the screen, is in the picture too.
+        QFile file(folder + "/picture.svg");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString lesson = Find<MatchboxView>(form, "MatchboxView")->Lesson();
+        QVERIFY(lesson.startsWith("Game 1"));
+        QVERIFY2(QString::fromUtf8(file.readAll()).contains(lesson.left(7)), qPrintable(lesson));
+    }
 
     Export(form, name, "SavePicture", folder + "/picture.png");
     QImage png(folder + "/picture.png");
