@@ -62,7 +62,8 @@ QString SavePicture(const Exportable& picture, const QString& path, double scale
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    ExportImage(picture, scale).save(&buffer, "PNG");
+    if (!ExportImage(picture, scale).save(&buffer, "PNG"))
+        return QStringLiteral("Cannot write %1: the picture could not be made").arg(path);
     return Write(path, png);
 }
 
@@ -88,7 +89,10 @@ void AddExportActions(QWidget* parent, std::function<Exportable()> source, bool 
         const Exportable picture = source();
         QString path = place.askFile(FileName(picture.title, ".png"), true);
         if (path.isEmpty()) return;
-        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+        // A picture is PNG or SVG: any other name gets the PNG's suffix, as its bytes are PNG.
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+            path += QStringLiteral(".png");
         if (const QString error = SavePicture(picture, path, place.scale()); !error.isEmpty())
             place.report(error);
     });

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMenu>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -123,6 +125,10 @@ void ExportTest::pictures() {
     Export(form, name, "SavePicture", folder + "/large.png");
     QCOMPARE(QImage(folder + "/large.png").size(), size * 2 * form.devicePixelRatioF());
     QVERIFY(form.messages.empty());
+    // A name of another picture format gets the PNG's suffix: its bytes are PNG.
+    Export(form, name, "SavePicture", folder + "/picture.jpg");
+    QVERIFY(!QFileInfo::exists(folder + "/picture.jpg"));
+    QCOMPARE(QImageReader(folder + "/picture.jpg.png").format(), QByteArray("png"));
 }
 
 // A dark desktop theme darkens the widgets, never the pictures: white paper, dark text.
