@@ -598,16 +598,18 @@ TEST_F(TrainProgramTest, RunSeedReplaysTheRunOfARow) {
     }
 }
 
-// Two invocations with different seeds share no run.
+// Two invocations with different seeds share no run: no row's seed comes twice.
 TEST_F(TrainProgramTest, TheRunsOfTwoSeedsAreDisjoint) {
     std::set<std::string> seeds;
     for (const char* seed : {"1", "2"}) {
         const Outcome run = Run(std::string("--games 10 --runs 8 --quiet --csv - --seed ") + seed);
         ASSERT_EQ(run.status, 0);
         ASSERT_EQ(run.out.size(), 9u);
-        for (size_t r = 1; r < run.out.size(); ++r)
-            EXPECT_TRUE(seeds.insert(run.out[r].substr(0, run.out[r].find(',', 2))).second)
-                << run.out[r];
+        for (size_t r = 1; r < run.out.size(); ++r) {
+            const std::string& row = run.out[r];
+            const size_t from = row.find(',') + 1; // the seed, the row's second field
+            EXPECT_TRUE(seeds.insert(row.substr(from, row.find(',', from) - from)).second) << row;
+        }
     }
     EXPECT_EQ(seeds.size(), 16u);
 }
