@@ -320,7 +320,11 @@ std::string ReadSweep(const Given& given, TrainOptions& options) {
                                      !given.emptyBox.empty() || !options.loadPath.empty()))
             return "--sweep: rules are also given by " +
                    std::string(!options.loadPath.empty() ? "--load" : "a rules option");
-        for (const BeadSettingRange& setting : BeadSettingRanges)
+        for (const BeadSettingRange& setting : BeadSettingRanges) {
+            // As with --init: the initial beads would change no box, only the rows' label.
+            if (axis.name == setting.Name && !setting.Option && !options.loadPath.empty())
+                return "--sweep: " + axis.name +
+                       ": the boxes of a machine from --load have their beads already";
             if (axis.name == setting.Name &&
                 ((setting.Option &&
                   std::find(options.beadOptions.begin(), options.beadOptions.end(),
@@ -328,6 +332,7 @@ std::string ReadSweep(const Given& given, TrainOptions& options) {
                  (!setting.Option && !given.init.empty())))
                 return "--sweep: " + axis.name + " is also given by " +
                        (setting.Option ? setting.Option : "--init");
+        }
         options.sweep.push_back(std::move(axis));
     }
     const auto combinations = CombinationCount(options.sweep, MaxSweepRuns);

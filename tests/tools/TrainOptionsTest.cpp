@@ -221,6 +221,7 @@ const BadLine BadLines[] = {
     {"--games 2000001 --report 2", "--report"}, // over a million rows
     {"--runs 2 --save m.beadlore", "{run}"},
     {"--load m.beadlore --init 4,3,2,1", "--init"},
+    {"--load m.beadlore --sweep RewAdd=1 --sweep Init7=1,2", "Init7: the boxes of a machine"},
     {"--csv=", "--csv"}, // an empty file name
     {"--bogus", "--bogus"},
     {"stray", "stray"},
