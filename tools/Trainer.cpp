@@ -1,16 +1,15 @@
-// Training on several threads: each run's rows handed on in run order as they are made, the
-// report rows summed across the runs, and each combination's last intervals summed up.
+// Training on several threads: each run's games cut into its rows, which go on in run order
+// as they are made, and the threads' totals, failures and warnings put together.
 #include "Trainer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "Game.h"
 #include "QuietView.h"
+#include "RunOrder.h"
 #include "SaveGuard.h"
 #include "TrainReport.h"
 
@@ -89,111 +88,6 @@ private:
     const int64_t every, games;
     int64_t rowEnd; // the game that ends the interval under way
     RunRow row;     // the interval under way
-};
-
-// Puts the runs' rows in run order: the rows of the next run in order go on at once, those
-// of later runs wait until every run before them has ended. Memory holds the rows of the
-// runs that are ahead, never those of the whole list. It also sums the report rows and each
-// combination's last intervals.
-class RunOrder {
-public:
-    RunOrder(const TrainPlan& plan, RunSlice slice)
-        : plan(plan), next(slice.first),
-          pooled(plan.report > 0 ? static_cast<size_t>((plan.games + plan.report - 1) / plan.report)
-                                 : 0) {
-        const std::vector<RunSettings> combinations = Combinations(plan);
-        if (slice.end > slice.first)
-            for (int64_t c = slice.first / plan.runs; c <= (slice.end - 1) / plan.runs; ++c)
-                summaries.push_back({.settings = combinations[static_cast<size_t>(c)]});
-        firstCombination = slice.first / std::max(plan.runs, 1);
-    }
-
-    // The rows a run made since its last call; done once it has ended. False once the
-    // sink has refused rows: the training is to stop.
-    bool Add(int64_t run, std::vector<RunRow>& rows, bool done) {
-        const std::lock_guard lock(mutex);
-        if (stopped) return false;
-        for (const RunRow& row : rows)
-            if (!pooled.empty())
-                pooled[static_cast<size_t>((row.game - 1) / plan.report)] += row.counts;
-        if (run == next) {
-            HandOn(rows);
-            if (stopped)
-                ahead.clear();
-            else if (done)
-                EndRun();
-        } else if (!rows.empty() || done) {
-            Waiting& waiting = ahead[run];
-            // Without a sink only a run's last row is wanted, for its combination's summary.
-            const auto from = plan.rowSink || rows.empty() ? rows.begin() : rows.end() - 1;
-            if (!plan.rowSink && !rows.empty()) waiting.rows.clear();
-            waiting.rows.insert(waiting.rows.end(), from, rows.end());
-            waiting.done = done;
-        }
-        rows.clear();
-        return !stopped;
-    }
-    bool Stopped() {
-        const std::lock_guard lock(mutex);
-        return stopped;
-    }
-
-    std::vector<GameCounts> TakePooled() { return std::move(pooled); }
-    std::vector<CombinationSummary> TakeSummaries() { return std::move(summaries); }
-
-private:
-    struct Waiting {
-        std::vector<RunRow> rows;
-        bool done = false;
-    };
-
-    void HandOn(const std::vector<RunRow>& rows) {
-        if (rows.empty()) return;
-        lastRow = rows.back();
-        if (plan.rowSink && !plan.rowSink->Take(rows)) stopped = true;
-    }
-    // The next run has ended: its last row joins its combination's summary, and the runs
-    // after it that have rows waiting go on.
-    void EndRun() {
-        for (;;) {
-            if (lastRow.run == next) Summarise(lastRow);
-            ++next;
-            const auto waiting = ahead.find(next);
-            if (stopped || waiting == ahead.end()) return;
-            HandOn(waiting->second.rows);
-            if (stopped) {
-                ahead.clear(); // no more rows are taken
-                return;
-            }
-            const bool done = waiting->second.done;
-            if (done)
-                ahead.erase(waiting);
-            else
-                waiting->second.rows.clear();
-            if (!done) return;
-        }
-    }
-    void Summarise(const RunRow& row) {
-        CombinationSummary& s =
-            summaries[static_cast<size_t>(row.run / plan.runs - firstCombination)];
-        const double draws = PercentOf(row.counts.Draws(), row.counts.games);
-        const double losses = PercentOf(row.counts.opponentWins, row.counts.games);
-        ++s.runs;
-        s.first = row.game - row.counts.games + 1;
-        s.last = row.game;
-        s.draws += draws, s.drawSquares += draws * draws;
-        s.losses += losses, s.lossSquares += losses * losses;
-    }
-
-    const TrainPlan& plan;
-    std::mutex mutex;
-    int64_t next; // the run whose rows go on as they come
-    std::map<int64_t, Waiting> ahead;
-    RunRow lastRow{-1, 0, 0, {}}; // the last row handed on
-    bool stopped = false;
-    std::vector<GameCounts> pooled;
-    std::vector<CombinationSummary> summaries;
-    int64_t firstCombination = 0;
 };
 
 void PlayRun(const Catalog& catalog, const TrainPlan& plan, int64_t run, Tally& tally,

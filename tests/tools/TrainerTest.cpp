@@ -14,6 +14,7 @@
 #include "GeneratedCatalog.h"
 #include "MatchBox.h"
 #include "QuietView.h"
+#include "RunOrder.h"
 #include "SaveGuard.h"
 #include "Sweep.h"
 #include "Trainer.h"
@@ -227,6 +228,39 @@ TEST(TrainTest, RefusedRowsStopTheTraining) {
     EXPECT_EQ(sink.taken.size(), 6u);
     EXPECT_EQ(result.totals.games, 1500 + 1200);
     EXPECT_TRUE(result.failures.empty());
+}
+
+// Rows that come out of order go on in run order, and a run that was ahead is let go of
+// once it has ended, whether it ended while ahead or after it became the next in order.
+TEST(RunOrderTest, RowsGoOnInRunOrderAndEndedRunsAreLetGo) {
+    TrainPlan plan;
+    plan.games = 200, plan.report = 100, plan.runs = 3;
+    RecordingSink sink;
+    plan.rowSink = &sink;
+    RunOrder order(plan, {0, 3});
+    const auto add = [&](int64_t run, int64_t game, bool done) {
+        std::vector<RunRow> rows{{run, 0, game, {100, 60, 10}}};
+        EXPECT_TRUE(order.Add(run, rows, done));
+        EXPECT_TRUE(rows.empty());
+    };
+    add(1, 100, false);
+    add(2, 100, false);
+    add(2, 200, true); // ends while ahead
+    EXPECT_TRUE(sink.taken.empty());
+    EXPECT_EQ(order.RunsWaiting(), 2u);
+    add(0, 100, false);
+    add(0, 200, true); // run 1 is the next now, and plays on
+    EXPECT_EQ(order.RunsWaiting(), 1u);
+    add(1, 200, true);
+    EXPECT_EQ(order.RunsWaiting(), 0u);
+    std::vector<std::pair<int64_t, int64_t>> taken; // run, game
+    for (const RunRow& row : sink.taken) taken.emplace_back(row.run, row.game);
+    EXPECT_EQ(taken, (std::vector<std::pair<int64_t, int64_t>>{
+                         {0, 100}, {0, 200}, {1, 100}, {1, 200}, {2, 100}, {2, 200}}));
+    const std::vector<CombinationSummary> summaries = order.TakeSummaries();
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].runs, 3);
+    EXPECT_DOUBLE_EQ(summaries[0].MeanLosses(), 10);
 }
 
 // A sweep of two settings: its rows are those of single runs with the same seeds and each
