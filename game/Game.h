@@ -44,6 +44,15 @@ struct SecondMachine {
     int LastBox() const { return BoxCount > 0 ? BoxesUsed[static_cast<size_t>(BoxCount)] : -1; }
 };
 
+// One machine's boxes as the views read them: its catalog, its bead record and the boxes its
+// current (or latest) game used, 1..BoxCount.
+struct MachineBoxes {
+    const Catalog& Positions;
+    const BeadRecord& Record;
+    const std::array<int32_t, 5>& BoxesUsed;
+    int32_t BoxCount;
+};
+
 class Game {
 public:
     explicit Game(GameView& view, uint64_t seed = 1);
@@ -139,6 +148,14 @@ public:
     bool BatchRunning() const { return batchRunning; }
     // The box of the machine's last move in the current or latest game; -1 when it made none.
     int LastBox() const { return BoxCount > 0 ? BoxesUsed[static_cast<size_t>(BoxCount)] : -1; }
+    // The boxes of the machine playing mark: the first machine's, or the second's for
+    // OpponentMark.
+    MachineBoxes BoxesOf(char mark) const {
+        if (mark == OpponentMark)
+            return {OMachine.Positions, OMachine.BeadsOverTime, OMachine.BoxesUsed,
+                    OMachine.BoxCount};
+        return {Positions, BeadsOverTime, BoxesUsed, BoxCount};
+    }
     // Writes all nine grid cells from Board.
     void RedrawGrid();
 

@@ -70,11 +70,7 @@ std::string LessonLine(int32_t game, std::string_view result, BeadChange intende
 }
 
 std::vector<LessonStep> LessonSteps(const Game& game, char mark) {
-    const bool second = mark == OpponentMark;
-    const Catalog& positions = second ? game.OMachine.Positions : game.Positions;
-    const BeadRecord& record = second ? game.OMachine.BeadsOverTime : game.BeadsOverTime;
-    const auto& used = second ? game.OMachine.BoxesUsed : game.BoxesUsed;
-    const int count = second ? game.OMachine.BoxCount : game.BoxCount;
+    const auto [positions, record, used, count] = game.BoxesOf(mark);
     std::vector<LessonStep> steps;
     for (int i = 1; i <= count; ++i) {
         const int box = used[static_cast<size_t>(i)];
