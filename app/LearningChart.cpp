@@ -43,7 +43,7 @@ LearningChart::LearningChart(QWidget* parent) : QChartView(parent) {
     gamesAxis->setTickAnchor(0);
     gamesAxis->setLabelFormat(QStringLiteral("%d"));
     auto* shareAxis = new QValueAxis(chart);
-    shareAxis->setTitleText(QStringLiteral("% of the last 100 games"));
+    shareAxis->setTitleText(QStringLiteral("% of last 100"));
     shareAxis->setRange(0, 100);
     shareAxis->setTickCount(5);
     shareAxis->setLabelFormat(QStringLiteral("%d"));
