@@ -91,10 +91,15 @@ void HelpTest::f1OpensTheGuideRendered() {
     QVERIFY(document->toHtml().contains("font-weight:700"));
     for (const QString& opening : ParagraphOpenings(ReadmeGuide()))
         QVERIFY2(plain.simplified().contains(opening), qPrintable(opening));
-    // The guide's picture comes with it.
-    const QVariant picture =
-        document->resource(QTextDocument::ImageResource, QUrl("docs/matchbox.png"));
-    QVERIFY(picture.isValid() && !picture.value<QImage>().isNull());
+    // Every picture of the guide comes with it.
+    const QRegularExpression pictureLink(QStringLiteral(R"(!\[[^\]]*\]\(([^)]+)\))"));
+    QStringList pictures;
+    for (const auto& link : pictureLink.globalMatch(ReadmeGuide())) pictures << link.captured(1);
+    QVERIFY(pictures.contains("docs/matchbox.png"));
+    for (const QString& name : pictures) {
+        const QVariant picture = document->resource(QTextDocument::ImageResource, QUrl(name));
+        QVERIFY2(picture.isValid() && !picture.value<QImage>().isNull(), qPrintable(name));
+    }
 }
 
 void HelpTest::theHelpButtonRaisesTheSameWindow() {
