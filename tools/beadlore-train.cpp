@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -100,7 +101,8 @@ bool Out(const std::string& text, bool flush = false) {
 // they are saved), and where the rows made so far are (when they go to a file).
 struct StopReport {
     std::vector<uint64_t> seeds; // of every run, when machine files are saved
-    std::string partialRows;     // the rows file's partial name
+    std::mutex mutex;
+    std::string partialRows; // the rows file's partial name, once it is open
 };
 
 // While files are written (machine files, the rows), SIGINT and SIGTERM are held back in
@@ -109,7 +111,8 @@ struct StopReport {
 // rows are, and ends the program by the signal, as the shell expects. A signal that the
 // program was started with ignored stays ignored. Returns why the watcher could not start;
 // the signals then act at once, as by default.
-std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard, StopReport report) {
+std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard,
+                         const std::shared_ptr<StopReport>& report) {
     sigset_t stop;
     sigemptyset(&stop);
     bool any = false;
@@ -123,7 +126,7 @@ std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard, StopReport rep
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     try {
         // It keeps the guard: a signal may come while main returns.
-        std::thread([guard, report = std::move(report), stop] {
+        std::thread([guard, report, stop] {
             int signal = 0;
             sigwait(&stop, &signal);
             // After the work is done, the program ends as it would have.
@@ -132,11 +135,15 @@ std::string WatchForStop(const std::shared_ptr<SaveGuard>& guard, StopReport rep
             const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
             // Over the progress bar and the terminal's "^C".
             std::string text = isatty(STDERR_FILENO) ? "\r\033[K" : "";
-            if (!report.seeds.empty())
-                text += "beadlore-train: " + StoppedLine(name, *written, report.seeds) + '\n';
-            if (!report.partialRows.empty())
+            if (!report->seeds.empty())
+                text += "beadlore-train: " + StoppedLine(name, *written, report->seeds) + '\n';
+            const std::string partialRows = [&] {
+                const std::lock_guard lock(report->mutex);
+                return report->partialRows;
+            }();
+            if (!partialRows.empty())
                 text += "beadlore-train: stopped by " + name + ": the rows made so far are in \"" +
-                        report.partialRows + "\"\n";
+                        partialRows + "\"\n";
             std::cerr << text;
             EndBySignal(signal);
         }).detach();
@@ -238,7 +245,7 @@ std::string RulesInForce(const TrainOptions& options) {
 
 // Reads the catalog and a --load machine, trains and reports; gives the exit status.
 // unwatched: why no thread watches for a stop (empty when one does, or none is needed).
-int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard,
+int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard, StopReport& report,
                    const std::string& unwatched) {
     Catalog catalog;
     if (!ReadOrGenerateCatalog(options.catalogPath, catalog)) return 2;
@@ -268,6 +275,9 @@ int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard,
             return 2;
         }
         plan.rowSink = &*rows;
+        // Only now: before, the partial file may not be there, or be an older invocation's.
+        const std::lock_guard lock(report.mutex);
+        report.partialRows = rows->PartialPath();
     }
 
     const std::vector<std::string> swept = SweptNames(options);
@@ -349,17 +359,16 @@ int main(int argc, char** argv) {
     if (rowsToStandardOutput) lines = &std::cerr;
     const auto guard = std::make_shared<SaveGuard>(plan.runs);
     plan.saves = guard.get();
-    StopReport report;
+    const auto report = std::make_shared<StopReport>();
     if (!options.savePath.empty())
-        for (int run = 0; run < plan.runs; ++run) report.seeds.push_back(SeedOfRun(plan, run));
-    if (rowsToFile) report.partialRows = options.csvPath + RowFile::PartialSuffix;
+        for (int run = 0; run < plan.runs; ++run) report->seeds.push_back(SeedOfRun(plan, run));
     // Without a watcher a write holds the signals back in its own thread only: all the work
     // stays on this one, where they end the program between writes.
     const bool watch = !options.savePath.empty() || rowsToFile;
-    const std::string unwatched = watch ? WatchForStop(guard, std::move(report)) : "";
+    const std::string unwatched = watch ? WatchForStop(guard, report) : "";
     if (!unwatched.empty()) plan.jobs = 1;
 
-    const int status = TrainAndReport(options, plan, *guard, unwatched);
+    const int status = TrainAndReport(options, plan, *guard, *report, unwatched);
     // A stop that came first ends the program by its signal, once it has said what is saved.
     if (!guard->Finish())
         for (;;) pause();

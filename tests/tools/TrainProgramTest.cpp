@@ -72,9 +72,19 @@ protected:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Lines(out), Lines(err)};
     }
 
-    // Starts the trainer without a shell, so that a signal reaches it and nothing else.
-    pid_t Start(const std::vector<std::string>& args) const {
+    // Starts the trainer without a shell, so that a signal reaches it and nothing else; env
+    // ("NAME=VALUE") goes on top of the test's environment.
+    pid_t Start(const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {}) const {
         const std::string out = (folder / "stdout").string(), err = (folder / "stderr").string();
+        std::vector<char*> envp;
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        for (char** e = environ; *e; ++e) // those not given anew
+            if (std::none_of(env.begin(), env.end(), [&](const std::string& given) {
+                    return std::string_view(*e).starts_with(given.substr(0, given.find('=') + 1));
+                }))
+                envp.push_back(*e);
+        envp.push_back(nullptr);
         const pid_t child = fork();
         if (child == 0) {
             std::signal(SIGINT, SIG_DFL); // a test runner may start us with it ignored
@@ -84,7 +94,7 @@ protected:
             std::vector<char*> argv{const_cast<char*>(TRAINER_PROGRAM)};
             for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
             argv.push_back(nullptr);
-            execv(TRAINER_PROGRAM, argv.data());
+            execve(TRAINER_PROGRAM, argv.data(), envp.data());
             _exit(127);
         }
         return child;
@@ -491,6 +501,26 @@ TEST_F(TrainProgramTest, TheOldCsvIsKeptWhenTheRunDoesNotFinishWell) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"rows.csv", "rows.csv.partial", "stderr", "stdout"}))
         << "another file is left";
+}
+
+// A stop before the rows file is open names no rows file: there is none yet, and a partial
+// file already there is an older invocation's, left as it was.
+TEST_F(TrainProgramTest, AStopBeforeTheRowsFileIsOpenNamesNoRows) {
+    const std::string older = "run,seed\n1,1\n";
+    WriteFile("rows.csv.partial", older);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const pid_t trainer =
+        Start({"--games", "100", "--report", "10", "--csv", Path("rows.csv")},
+              {std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0",
+               std::string("LD_PRELOAD=") + STOP_AT_OPEN_LIBRARY,
+               "BEADLORE_STOP_AT_OPEN=rows.csv.partial"});
+    ASSERT_GT(trainer, 0);
+    int status = 0;
+    waitpid(trainer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_EQ(Lines(folder / "stderr"), std::vector<std::string>{});
+    EXPECT_EQ(FileText(folder / "rows.csv.partial"), older);
+    EXPECT_FALSE(fs::exists(folder / "rows.csv"));
 }
 
 TEST_F(TrainProgramTest, AFailedWriteToStandardOutputIsAFailure) {
