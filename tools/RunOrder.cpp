@@ -9,10 +9,9 @@ RunOrder::RunOrder(const TrainPlan& plan, RunSlice slice)
     : plan(plan), next(slice.first),
       pooled(plan.report > 0 ? static_cast<size_t>((plan.games + plan.report - 1) / plan.report)
                              : 0) {
-    const std::vector<RunSettings> combinations = Combinations(plan);
     if (slice.end > slice.first)
         for (int64_t c = slice.first / plan.runs; c <= (slice.end - 1) / plan.runs; ++c)
-            summaries.push_back({.settings = combinations[static_cast<size_t>(c)]});
+            summaries.push_back({.settings = SettingsOfRun(plan, c * plan.runs)});
     firstCombination = slice.first / std::max(plan.runs, 1);
 }
 

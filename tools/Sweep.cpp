@@ -96,30 +96,19 @@ std::optional<int64_t> CombinationCount(const std::vector<SweepAxis>& axes, int6
     return count;
 }
 
-std::vector<RunSettings> ExpandSweep(const RunSettings& base, const std::vector<SweepAxis>& axes,
-                                     const std::vector<std::string>& kept) {
-    std::vector<std::string> keep = kept; // a swept setting is not the preset's either
-    for (const SweepAxis& axis : axes) keep.push_back(axis.name);
-    // The values' numbers of each combination, the last axis counting fastest.
-    std::vector<std::vector<size_t>> picks{{}};
-    for (const SweepAxis& axis : axes) {
-        std::vector<std::vector<size_t>> longer;
-        for (const std::vector<size_t>& partial : picks)
-            for (size_t v = 0; v < axis.values.size(); ++v) {
-                longer.push_back(partial);
-                longer.back().push_back(v);
-            }
-        picks = std::move(longer);
+RunSettings CombinationSettings(const RunSettings& base, const Sweep& sweep, int64_t combination) {
+    std::vector<size_t> picks(sweep.axes.size()); // each axis's value
+    for (size_t a = sweep.axes.size(); a-- > 0;) {
+        const auto values = static_cast<int64_t>(sweep.axes[a].values.size());
+        picks[a] = static_cast<size_t>(combination % values);
+        combination /= values;
     }
-    std::vector<RunSettings> combinations;
-    combinations.reserve(picks.size());
-    for (const std::vector<size_t>& pick : picks) {
-        RunSettings settings = base;
-        for (const bool rules : {true, false})
-            for (size_t a = 0; a < axes.size(); ++a)
-                if ((axes[a].name == "rules") == rules)
-                    SetSetting(settings, axes[a].name, axes[a].values[pick[a]], keep);
-        combinations.push_back(settings);
-    }
-    return combinations;
+    // A swept setting goes on after the 1961 machine's values, which it replaces.
+    RunSettings settings = base;
+    for (const bool rules : {true, false})
+        for (size_t a = 0; a < sweep.axes.size(); ++a)
+            if ((sweep.axes[a].name == "rules") == rules)
+                SetSetting(settings, sweep.axes[a].name, sweep.axes[a].values[picks[a]],
+                           sweep.kept);
+    return settings;
 }

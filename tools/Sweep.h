@@ -1,30 +1,52 @@
 // A sweep: settings, each with a list of values, whose every combination is played.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Trainer.h"
+#include "BeadSettings.h"
+#include "Rules.h"
+
+// What a run plays with: the command line's settings, or a sweep's combination.
+struct RunSettings {
+    BeadValues beads;
+    MachineRules rules;
+
+    bool operator==(const RunSettings&) const = default;
+};
 
 // One --sweep: a setting by its name ("RewAdd", ..., or "rules") and its values in the order
 // given, as text the setting reads.
 struct SweepAxis {
     std::string name;
     std::vector<std::string> values;
+
+    bool operator==(const SweepAxis&) const = default;
+};
+
+// The axes of a sweep, whose combinations are made one at a time when wanted, so that the
+// sweep's size costs no memory. kept names the settings given on the command line, which
+// the 1961 machine's values do not replace.
+struct Sweep {
+    std::vector<SweepAxis> axes; // none: no sweep, one combination of the settings alone
+    std::vector<std::string> kept;
+
+    bool operator==(const Sweep&) const = default;
 };
 
 // "NAME=V1,V2,A..B": values and ranges of whole numbers within the setting's range, or
 // rules names. The error says what is wrong, naming NAME; empty when fine.
 std::string ReadSweepAxis(const std::string& text, SweepAxis& axis);
 
-// Every combination of the axes' values on top of base, the first axis varying slowest. The
-// rules go on first, so that a swept setting holds beside the 1961 machine's; kept names the
-// settings given on the command line, which the 1961 machine's values do not replace.
-std::vector<RunSettings> ExpandSweep(const RunSettings& base, const std::vector<SweepAxis>& axes,
-                                     const std::vector<std::string>& kept = {});
 // The number of combinations, or nothing when it exceeds limit.
 std::optional<int64_t> CombinationCount(const std::vector<SweepAxis>& axes, int64_t limit);
+// Combination `combination` (from 0) of the sweep's values on top of base: its value of
+// each axis is a digit of its number in the radix of the axes' sizes, the last axis
+// counting fastest and the first varying slowest. The rules go on first, so that a swept
+// setting holds beside the 1961 machine's.
+RunSettings CombinationSettings(const RunSettings& base, const Sweep& sweep, int64_t combination);
 
 // Sets the setting called name to the value text (already checked by ReadSweepAxis). Rules
 // "1961" are the 1961 machine's: both its rules and its settings, but for those named in kept.

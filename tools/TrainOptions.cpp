@@ -97,13 +97,6 @@ BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options)
     return beads;
 }
 
-void ExpandPlanSweep(TrainOptions& options) {
-    options.plan.sweep.clear();
-    if (!options.sweep.empty())
-        options.plan.sweep = ExpandSweep({options.plan.beads, options.plan.rules}, options.sweep,
-                                         options.givenSettings);
-}
-
 unsigned UsableCpus() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -410,7 +403,7 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
     }
     plan.level = CoreLevel(options.levelName);
     plan.seed = given.runSeed ? *given.runSeed : given.seed ? *given.seed : Random::ClockSeed();
-    ExpandPlanSweep(options);
+    if (!options.sweep.empty()) plan.sweep = {options.sweep, options.givenSettings};
     const RunSlice slice = ShardRuns(AllRuns(plan), plan.shard);
     plan.jobs = static_cast<int>(
         std::clamp<int64_t>(given.jobs ? *given.jobs : static_cast<int>(std::max(cores, 1u)), 1,

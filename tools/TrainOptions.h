@@ -19,7 +19,7 @@ struct TrainOptions {
     std::string savePath;                 // empty: no machine file; "{run}" becomes the run's seed
     std::vector<std::string> beadOptions; // the bead options given ("--win", ...)
     std::vector<std::string> givenSettings; // the settings they and --init give ("RewAdd", ...)
-    std::vector<SweepAxis> sweep;           // the sweep's settings, expanded into plan.sweep
+    std::vector<SweepAxis> sweep;           // the sweep's settings, as plan.sweep holds them
     bool quiet = false;                     // no report rows and no progress bar on the terminal
     bool progress = false; // progress lines even where standard error is no terminal
 };
@@ -36,8 +36,6 @@ ParsedOptions ParseTrainOptions(const std::vector<std::string>& args, unsigned c
 
 // The settings of a loaded machine with the bead options given on the command line on top.
 BeadValues WithGivenBeads(const BeadValues& loaded, const TrainOptions& options);
-// The plan's sweep from the options' axes on top of the plan's own settings.
-void ExpandPlanSweep(TrainOptions& options);
 
 // The CPUs this process may run on (its affinity mask, as taskset sets it), at least 1.
 unsigned UsableCpus();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -165,13 +166,9 @@ uint64_t RunSeed(uint64_t seed, int64_t run) {
     return z ^ (z >> 31);
 }
 
-std::vector<RunSettings> Combinations(const TrainPlan& plan) {
-    if (!plan.sweep.empty()) return plan.sweep;
-    return {RunSettings{plan.beads, plan.rules}};
-}
-
 int64_t AllRuns(const TrainPlan& plan) {
-    return static_cast<int64_t>(std::max<size_t>(plan.sweep.size(), 1)) * plan.runs;
+    return CombinationCount(plan.sweep.axes, std::numeric_limits<int64_t>::max()).value_or(0) *
+           plan.runs;
 }
 
 RunSlice ShardRuns(int64_t runs, const Shard& shard) {
@@ -179,8 +176,7 @@ RunSlice ShardRuns(int64_t runs, const Shard& shard) {
 }
 
 RunSettings SettingsOfRun(const TrainPlan& plan, int64_t run) {
-    if (plan.sweep.empty()) return {plan.beads, plan.rules};
-    return plan.sweep[static_cast<size_t>(run / plan.runs)];
+    return CombinationSettings({plan.beads, plan.rules}, plan.sweep, run / plan.runs);
 }
 
 uint64_t SeedOfRun(const TrainPlan& plan, int64_t run) {

@@ -14,16 +14,9 @@
 #include "MatchBox.h"
 #include "Rules.h"
 #include "Stats.h"
+#include "Sweep.h"
 
 class SaveGuard;
-
-// What a run plays with: the command line's settings, or a sweep's combination.
-struct RunSettings {
-    BeadValues beads;
-    MachineRules rules;
-
-    bool operator==(const RunSettings&) const = default;
-};
 
 // Part number of count equal parts of a sweep's list of runs (1 of 1: all of it).
 struct Shard {
@@ -60,7 +53,7 @@ struct TrainPlan {
     int jobs = 1;
     BeadValues beads;
     MachineRules rules;
-    std::vector<RunSettings> sweep; // a sweep's combinations; empty: just beads and rules
+    Sweep sweep; // a sweep's axes, each combination's values on top of beads and rules
     Shard shard;
     int64_t report = 0;     // games per report row; 0: one row per run, at its end
     int64_t batch = 100000; // most games per autoplay batch; does not change the games played
@@ -75,8 +68,6 @@ struct TrainPlan {
 // at s, so that the runs of different seeds are unrelated.
 uint64_t RunSeed(uint64_t seed, int64_t run);
 
-// The plan's combinations: its sweep's, or the one of its settings.
-std::vector<RunSettings> Combinations(const TrainPlan& plan);
 // The runs of the whole list (combinations times runs), and the slice [first, end) of it
 // that the plan's shard plays.
 int64_t AllRuns(const TrainPlan& plan);

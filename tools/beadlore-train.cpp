@@ -260,10 +260,8 @@ int TrainAndReport(TrainOptions options, TrainPlan plan, SaveGuard& guard, StopR
             return 2;
         }
         loaded = std::move(read.machine);
-        options.plan.beads = plan.beads = WithGivenBeads(loaded->Settings, options);
-        options.plan.rules = plan.rules = loaded->Rules;
-        ExpandPlanSweep(options); // the swept settings go on top of the file's
-        plan.sweep = options.plan.sweep;
+        plan.beads = WithGivenBeads(loaded->Settings, options);
+        options.plan.rules = plan.rules = loaded->Rules; // a sweep's values go on top
         plan.start = &*loaded;
     }
     plan.savePath = options.savePath;

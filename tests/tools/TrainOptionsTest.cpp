@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,11 +93,7 @@ const GoodLine GoodLines[] = {
          o.plan.runs = 2, o.plan.jobs = Cores, o.plan.beads.LastWinBonus = 7;
          o.beadOptions = {"--win-bonus"};
          o.sweep = {{"RewAdd", {"1", "3", "4"}}, {"LossSub", {"-1"}}};
-         for (const int win : {1, 3, 4}) {
-             RunSettings s{o.plan.beads, {}};
-             s.beads.RewAdd = win, s.beads.LossSub = -1;
-             o.plan.sweep.push_back(s);
-         }
+         o.plan.sweep = {o.sweep, {"LastWinBonus"}};
      }},
     // The 1961 machine: its settings and rules, but for those given beside it.
     {"--rules 1961",
@@ -118,9 +115,7 @@ const GoodLine GoodLines[] = {
      [](TrainOptions& o) {
          o.plan.beads.TieAdd = 3, o.beadOptions = {"--draw"}, o.plan.jobs = 2;
          o.sweep = {{"rules", {"specified", "1961"}}};
-         BeadValues preset = Preset1961Values;
-         preset.TieAdd = 3;
-         o.plan.sweep = {{o.plan.beads, {}}, {preset, Rules1961}};
+         o.plan.sweep = {o.sweep, {"TieAdd"}};
      }},
     // Runs 2 and 3 of 5 (from 1): the jobs are the shard's runs.
     {"--shard 2/3 --runs 5",
@@ -275,6 +270,42 @@ TEST_P(BadCommandLineTest, GivesOneErrorLineNamingItAndStatus2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadCommandLineTest, testing::ValuesIn(BadLines));
+
+// The runs of a sweep read from a command line play each combination's values on top of the
+// settings given, which the 1961 machine's do not replace.
+TEST(TrainOptionsTest, ASweepsRunsPlayItsValuesOnTheSettingsGiven) {
+    BeadValues winBonus{.LastWinBonus = 7}, preset = Preset1961Values;
+    preset.TieAdd = 3;
+    struct {
+        const char* line;
+        std::vector<RunSettings> combinations;
+    } cases[] = {
+        {"--sweep RewAdd=1,3..4 --sweep LossSub=-1,2 --win-bonus 7",
+         {{winBonus, {}},
+          {winBonus, {}},
+          {winBonus, {}},
+          {winBonus, {}},
+          {winBonus, {}},
+          {winBonus, {}}}},
+        {"--sweep rules=specified,1961 --draw 3",
+         {{BeadValues{.TieAdd = 3}, {}}, {preset, Rules1961}}},
+    };
+    // The first sweep's values, the first setting varying slowest.
+    for (size_t c = 0; c < 6; ++c) {
+        cases[0].combinations[c].beads.RewAdd = std::array{1, 3, 4}[c / 2];
+        cases[0].combinations[c].beads.LossSub = std::array{-1, 2}[c % 2];
+    }
+    for (const auto& c : cases) {
+        const ParsedOptions parsed =
+            ParseTrainOptions(Words(std::string(c.line) + " --runs 2"), Cores);
+        ASSERT_TRUE(parsed.options) << parsed.text;
+        const TrainPlan& plan = parsed.options->plan;
+        ASSERT_EQ(AllRuns(plan), static_cast<int64_t>(c.combinations.size()) * 2) << c.line;
+        for (int64_t run = 0; run < AllRuns(plan); ++run)
+            EXPECT_EQ(SettingsOfRun(plan, run), c.combinations[static_cast<size_t>(run / 2)])
+                << c.line << ", run " << run;
+    }
+}
 
 // As an unset "$VAR" gives it; an empty --load must not train fresh boxes instead.
 TEST(TrainOptionsTest, AnEmptyFileNameIsOneErrorLineWithStatus2) {

@@ -263,6 +263,37 @@ TEST(RunOrderTest, RowsGoOnInRunOrderAndEndedRunsAreLetGo) {
     EXPECT_DOUBLE_EQ(summaries[0].MeanLosses(), 10);
 }
 
+// A combination's values are the digits of its number, the last axis counting fastest, made
+// on their own for any number (here of a sweep of 4,000,000) and from any settings.
+TEST(SweepTest, ACombinationsValuesAreTheDigitsOfItsNumber) {
+    Sweep sweep;
+    for (const char* text : {"LossSub=0..9999", "Init1=1..40", "RewAdd=2,1,3..10"}) {
+        sweep.axes.emplace_back();
+        ASSERT_EQ(ReadSweepAxis(text, sweep.axes.back()), "") << text;
+    }
+    const BeadValues base{.LastWinBonus = 7, .TieAdd = 3};
+    const struct {
+        int64_t number;
+        int32_t loss, init, win;
+    } cases[] = {
+        {0, 0, 1, 2},
+        {1, 0, 1, 1},
+        {10, 0, 2, 2},
+        {400, 1, 1, 2},
+        {1'234'566, 3086, 17, 7},
+        {3'999'999, 9999, 40, 10},
+    };
+    for (const auto& c : cases) {
+        BeadValues expected = base;
+        expected.LossSub = c.loss, expected.Init1 = c.init, expected.RewAdd = c.win;
+        const RunSettings settings = CombinationSettings({base, Rules1961}, sweep, c.number);
+        EXPECT_EQ(settings.beads, expected) << c.number;
+        EXPECT_EQ(settings.rules, Rules1961) << c.number;
+    }
+    // No axes: the settings alone.
+    EXPECT_EQ(CombinationSettings({base, {}}, {}, 0), (RunSettings{base, {}}));
+}
+
 // A sweep of two settings: its rows are those of single runs with the same seeds and each
 // combination's settings, the first setting varying slowest.
 TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
@@ -271,14 +302,17 @@ TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
     plan.level = 3;
     // The rules vary slowest; the 1961 machine's settings but the swept loss.
     SweepAxis rules{"rules", {"specified", "1961"}}, loss{"LossSub", {"0", "2", "4"}};
-    plan.sweep = ExpandSweep({plan.beads, {}}, {rules, loss});
-    ASSERT_EQ(plan.sweep.size(), 6u);
-    EXPECT_EQ(plan.sweep[1].beads, (BeadValues{.LossSub = 2}));
-    EXPECT_EQ(plan.sweep[1].rules, MachineRules{});
+    plan.sweep = {{rules, loss}};
+    ASSERT_EQ(AllRuns(plan), 12);
+    const auto combination = [&](int64_t c) {
+        return CombinationSettings({plan.beads, plan.rules}, plan.sweep, c);
+    };
+    EXPECT_EQ(combination(1).beads, (BeadValues{.LossSub = 2}));
+    EXPECT_EQ(combination(1).rules, MachineRules{});
     BeadValues preset = Preset1961Values;
     preset.LossSub = 0;
-    EXPECT_EQ(plan.sweep[3].beads, preset);
-    EXPECT_EQ(plan.sweep[3].rules, Rules1961);
+    EXPECT_EQ(combination(3).beads, preset);
+    EXPECT_EQ(combination(3).rules, Rules1961);
     const std::vector<RunRow> sweep = RowsOf(plan);
     ASSERT_EQ(sweep.size(), 6u * 2 * 3);
     for (int64_t run = 0; run < 12; ++run) {
@@ -287,7 +321,7 @@ TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
         single.seed = SeedOfRun(plan, run);
         single.beads = SettingsOfRun(plan, run).beads;
         single.rules = SettingsOfRun(plan, run).rules;
-        EXPECT_EQ(single.beads, plan.sweep[static_cast<size_t>(run / 2)].beads);
+        EXPECT_EQ(single.beads, combination(run / 2).beads);
         const std::vector<RunRow> rows = RowsOf(single);
         ASSERT_EQ(rows.size(), 3u);
         for (size_t i = 0; i < 3; ++i) {
@@ -302,7 +336,7 @@ TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
     ASSERT_EQ(result.summaries.size(), 6u);
     for (size_t c = 0; c < 6; ++c) {
         const CombinationSummary& s = result.summaries[c];
-        EXPECT_EQ(s.settings, plan.sweep[c]);
+        EXPECT_EQ(s.settings, combination(static_cast<int64_t>(c)));
         EXPECT_EQ(s.runs, 2);
         EXPECT_EQ(s.first, 401);
         EXPECT_EQ(s.last, 600);
@@ -346,7 +380,7 @@ TEST(TrainTest, AMachineThatGivesUpPlaysOnAndIsNamed) {
 TEST(TrainTest, ShardsConcatenatedAreTheWholeSweep) {
     TrainPlan plan;
     plan.games = 300, plan.report = 100, plan.runs = 3, plan.jobs = 4, plan.seed = 9;
-    plan.sweep = ExpandSweep({plan.beads, {}}, {{"TieAdd", {"1", "2", "3"}}});
+    plan.sweep = {{{"TieAdd", {"1", "2", "3"}}}};
     const std::vector<RunRow> whole = RowsOf(plan);
     ASSERT_EQ(whole.size(), 27u);
     for (const int count : {1, 2, 4, 9, 12}) {
