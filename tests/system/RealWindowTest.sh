@@ -20,10 +20,15 @@ folder=$(dirname "$program")
 fail() { echo "FAIL: $*"; exit 1; }
 
 openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+# Whatever fails, nothing started here outlives the test: a program left running would hold
+# the test runner's output open and stall it.
+trap 'kill "$wm" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$program" 2>"$folder/stderr.txt" &
 pid=$!
+trap 'kill "$pid" "$wm" 2>/dev/null || true' EXIT
 window=$(timeout 60 xdotool search --sync --name '^Beadlore V2\.0$' | head -n 1) ||
   fail "no window titled 'Beadlore V2.0' appeared"
 for _ in $(seq 300); do [ -s "$folder/Positionssorted.str" ] && break; sleep 0.1; done
