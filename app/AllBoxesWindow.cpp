@@ -3,12 +3,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -83,7 +85,12 @@ public:
         return QRect(sheet->mapToGlobal(place.topLeft()), place.size());
     }
     QAccessible::Role role() const override { return QAccessible::Graphic; }
-    QAccessible::State state() const override { return {}; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.focusable = true;
+        state.focused = isValid() && sheet->hasFocus() && sheet->CurrentBox() == index;
+        return state;
+    }
 
 private:
     QPointer<BoxSheetView> sheet;
@@ -134,6 +141,7 @@ BoxSheetView::BoxSheetView(QWidget* parent) : QWidget(parent) {
     (void)installed;
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void BoxSheetView::Show(std::vector<SheetGroup> shown) {
@@ -163,7 +171,7 @@ void BoxSheetView::Layout() {
     places.clear();
     titles.clear();
     const int width = std::max(fitted, BoxWidth + 2 * Spacing);
-    const int columns = std::max(1, (width - Spacing) / (BoxWidth + Spacing));
+    columns = std::max(1, (width - Spacing) / (BoxWidth + Spacing));
     const int boxHeight = BoxHeight();
     int y = Spacing / 2;
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -180,6 +188,7 @@ void BoxSheetView::Layout() {
         y += rows * (boxHeight + Spacing) + Spacing;
     }
     resize(width, y);
+    if (current >= static_cast<int>(places.size())) current = static_cast<int>(places.size()) - 1;
 }
 
 void BoxSheetView::PaintSheet(QPainter& painter, QRect area, bool onPaper) const {
@@ -200,6 +209,12 @@ void BoxSheetView::PaintSheet(QPainter& painter, QRect area, bool onPaper) const
     for (const Place& place : places)
         if (place.rect.intersects(area))
             boxes.Paint(painter, place.rect, groups[place.group].Boxes[place.box]);
+    // The keyboard's box, on the screen only.
+    if (!onPaper && hasFocus() && current >= 0) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(BoxPlace(current).adjusted(-4, -4, 4, 4));
+    }
 }
 
 void BoxSheetView::paintEvent(QPaintEvent* event) {
@@ -210,8 +225,75 @@ void BoxSheetView::paintEvent(QPaintEvent* event) {
 void BoxSheetView::mousePressEvent(QMouseEvent* event) {
     const int index = BoxUnder(event->position().toPoint());
     if (event->button() != Qt::LeftButton || index < 0) return QWidget::mousePressEvent(event);
+    current = index;
+    update();
+    ShowBox(index);
+}
+
+void BoxSheetView::ShowBox(int index) {
     const SheetBox& box = BoxAt(index);
     emit BoxClicked(box.Box, box.Machine.empty() ? MachineMark : OpponentMark);
+}
+
+void BoxSheetView::MakeCurrent(int index) {
+    if (places.empty()) return;
+    current = std::clamp(index, 0, static_cast<int>(places.size()) - 1);
+    const QRect place = BoxPlace(current);
+    // The sheet is its scroll area's widget: its coordinates are the area's content's.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureVisible(place.center().x(), place.center().y(), place.width(),
+                                  place.height() / 2 + TitleHeight);
+            break;
+        }
+    update();
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void BoxSheetView::keyPressEvent(QKeyEvent* event) {
+    // Up and down step a row's length of boxes: within a move's group, to the box above or
+    // below.
+    const int at = std::max(current, 0);
+    switch (event->key()) {
+    case Qt::Key_Left:
+        MakeCurrent(at - 1);
+        break;
+    case Qt::Key_Right:
+        MakeCurrent(at + 1);
+        break;
+    case Qt::Key_Up:
+        MakeCurrent(at - columns);
+        break;
+    case Qt::Key_Down:
+        MakeCurrent(at + columns);
+        break;
+    case Qt::Key_Home:
+        MakeCurrent(0);
+        break;
+    case Qt::Key_End:
+        MakeCurrent(BoxCount() - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current >= 0) ShowBox(current);
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void BoxSheetView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    MakeCurrent(std::max(current, 0));
+}
+
+void BoxSheetView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 AllBoxesWindow::AllBoxesWindow(const Game& game, QWidget* parent)

@@ -35,6 +35,9 @@ public:
     QRect BoxPlace(int i) const { return places[static_cast<size_t>(i)].rect; }
     // The box under a point of the view; -1 on none.
     int BoxUnder(QPoint point) const;
+    // The box the keyboard stands on (the arrow keys move it, Enter or Space shows it in the
+    // matchbox view); -1 before the sheet has had the focus.
+    int CurrentBox() const { return current; }
 
     // The sheet on any painter, in colours (the palette's or paper's), as laid out now.
     void PaintSheet(QPainter& painter, QRect area, bool onPaper) const;
@@ -49,6 +52,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Place {
@@ -60,11 +66,16 @@ private:
         QRect rect;
     };
     void Layout();
+    // Moves the keyboard's box to index (kept within the sheet), into sight.
+    void MakeCurrent(int index);
+    void ShowBox(int index);
 
     std::vector<SheetGroup> groups;
     std::vector<Place> places;
     std::vector<Title> titles;
-    int fitted = 0; // the width laid out for
+    int fitted = 0;  // the width laid out for
+    int columns = 1; // boxes a row, as laid out
+    int current = -1;
 };
 
 class AllBoxesWindow : public QWidget {

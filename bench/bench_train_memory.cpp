@@ -147,8 +147,8 @@ void BM_SweepPeakMemory(benchmark::State& state) {
             plan.seed = 1;
             plan.runs = 100;
             plan.jobs = jobs;
-            plan.sweep = {{{"RewAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-                           {"TieAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}}};
+            plan.sweep.axes = {{"RewAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+                               {"TieAdd", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}};
             return true;
         },
         10'000'000, written);

@@ -68,6 +68,7 @@ private slots:
     void filter();
     void clickShowsTheBoxInTheView();
     void keptForTheRun();
+    void theKeyboardWalksTheBoxes();
 };
 
 void AllBoxesTest::afterAManualGame() {
@@ -231,6 +232,49 @@ void AllBoxesTest::clickShowsTheBoxInTheView() {
         QCOMPARE(box->text(QAccessible::Description), view->accessibleDescription());
         QCOMPARE(list->indexOfChild(box), index);
     }
+}
+
+// The arrow keys move from box to box, Home and End to the first and the last, and Enter
+// shows the box in the matchbox view, as a click does; assistive tools hear which box.
+void AllBoxesTest::theKeyboardWalksTheBoxes() {
+    StartedForm started;
+    QVERIFY(started.ok());
+    TestForm& form = *started;
+    AllBoxesWindow* window = OpenAllBoxes(form);
+    auto* view = Find<MatchboxView>(form, "MatchboxView");
+    BoxSheetView* sheet = window->Sheet(MachineMark);
+    QCOMPARE(sheet->focusPolicy(), Qt::StrongFocus);
+    window->activateWindow();
+    sheet->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QVERIFY(sheet->hasFocus());
+    QCOMPARE(sheet->CurrentBox(), 0);
+    QTest::keyClick(sheet, Qt::Key_Right);
+    QTest::keyClick(sheet, Qt::Key_Right);
+    QCOMPARE(sheet->CurrentBox(), 2);
+    QTest::keyClick(sheet, Qt::Key_Left);
+    QCOMPARE(sheet->CurrentBox(), 1);
+    // Down and up again within the boxes of move 5: the box below, then back.
+    const int row5 = 13; // the first box of move 5: move 1 has one box, move 3 twelve
+    QCOMPARE(sheet->BoxAt(row5).Move, 5);
+    for (int i = 1; i < row5; ++i) QTest::keyClick(sheet, Qt::Key_Right);
+    QTest::keyClick(sheet, Qt::Key_Down);
+    const int below = sheet->CurrentBox();
+    QCOMPARE(sheet->BoxPlace(below).left(), sheet->BoxPlace(row5).left());
+    QVERIFY(sheet->BoxPlace(below).top() > sheet->BoxPlace(row5).top());
+    QTest::keyClick(sheet, Qt::Key_Up);
+    QCOMPARE(sheet->CurrentBox(), row5);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    QCOMPARE(view->Picture().Box, sheet->BoxAt(row5).Box);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sheet);
+    QVERIFY(list->child(row5)->state().focused);
+    QVERIFY(!list->child(0)->state().focused);
+    QTest::keyClick(sheet, Qt::Key_End);
+    QCOMPARE(sheet->CurrentBox(), sheet->BoxCount() - 1);
+    QTest::keyClick(sheet, Qt::Key_Right); // stays on the last
+    QCOMPARE(sheet->CurrentBox(), sheet->BoxCount() - 1);
+    QTest::keyClick(sheet, Qt::Key_Home);
+    QCOMPARE(sheet->CurrentBox(), 0);
 }
 
 void AllBoxesTest::keptForTheRun() {

@@ -302,7 +302,7 @@ TEST(TrainTest, ASweepsRowsAreThoseOfSingleRunsWithTheirSeedsAndSettings) {
     plan.level = 3;
     // The rules vary slowest; the 1961 machine's settings but the swept loss.
     SweepAxis rules{"rules", {"specified", "1961"}}, loss{"LossSub", {"0", "2", "4"}};
-    plan.sweep = {{rules, loss}};
+    plan.sweep.axes = {rules, loss};
     ASSERT_EQ(AllRuns(plan), 12);
     const auto combination = [&](int64_t c) {
         return CombinationSettings({plan.beads, plan.rules}, plan.sweep, c);
@@ -380,7 +380,7 @@ TEST(TrainTest, AMachineThatGivesUpPlaysOnAndIsNamed) {
 TEST(TrainTest, ShardsConcatenatedAreTheWholeSweep) {
     TrainPlan plan;
     plan.games = 300, plan.report = 100, plan.runs = 3, plan.jobs = 4, plan.seed = 9;
-    plan.sweep = {{{"TieAdd", {"1", "2", "3"}}}};
+    plan.sweep.axes = {{"TieAdd", {"1", "2", "3"}}};
     const std::vector<RunRow> whole = RowsOf(plan);
     ASSERT_EQ(whole.size(), 27u);
     for (const int count : {1, 2, 4, 9, 12}) {
