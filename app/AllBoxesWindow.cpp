@@ -347,7 +347,7 @@ Exportable AllBoxesWindow::Picture() {
         Refresh();
         sheet->FitWidth(std::max(sheet->width(), DefaultWidth));
     }
-    const Catalog& positions = mark == OpponentMark ? game.OMachine.Positions : game.Positions;
+    const Catalog& positions = game.BoxesOf(mark).Positions;
     return {
         .title = sheet->accessibleName(),
         .size = sheet->size(),

@@ -31,6 +31,17 @@ bool IsPosition(std::string_view text) {
            text.find_first_not_of("XO~") == std::string_view::npos;
 }
 
+// SheetBoxMatches for a filter already cleaned.
+bool MatchesCleaned(const SheetBox& box, const std::string& text) {
+    if (text.empty()) return true;
+    if (const std::optional<int> number = FilterNumber(text)) return *number == box.Box;
+    if (!IsPosition(text)) return false;
+    if (text.size() < 9) return box.Key.starts_with(text);
+    for (int t = 0; t < TransformCount; ++t)
+        if (ApplyTransform(text, t) == box.Key) return true;
+    return false;
+}
+
 } // namespace
 
 SheetBox SheetBoxOf(int box, std::string_view key, const MatchBox& counts, int drawn,
@@ -54,10 +65,11 @@ SheetBox SheetBoxOf(int box, std::string_view key, const MatchBox& counts, int d
 
 std::vector<SheetGroup> BoxSheet(const Game& game, char mark, std::string_view filter) {
     const bool second = mark == OpponentMark;
-    const Catalog& positions = second ? game.OMachine.Positions : game.Positions;
-    const BeadRecord& record = second ? game.OMachine.BeadsOverTime : game.BeadsOverTime;
-    const auto& used = second ? game.OMachine.BoxesUsed : game.BoxesUsed;
-    const int usedCount = second ? game.OMachine.BoxCount : game.BoxCount;
+    const MachineBoxes boxes = game.BoxesOf(mark);
+    const Catalog& positions = boxes.Positions;
+    const BeadRecord& record = boxes.Record;
+    const auto& used = boxes.BoxesUsed;
+    const int usedCount = boxes.BoxCount;
 
     std::vector<SheetGroup> groups;
     for (int move = second ? 2 : 1; move <= 8; move += 2)
@@ -77,7 +89,7 @@ std::vector<SheetGroup> BoxSheet(const Game& game, char mark, std::string_view f
         // What the game's end did shows once it has scored the box (its Chosen cleared), until
         // the next game draws from it again.
         if (order != 0 && counts.Chosen == 0) box.Change = record.ChangeAt(i, game.TotalGames);
-        if (!SheetBoxMatches(box, text)) continue;
+        if (!MatchesCleaned(box, text)) continue;
         const auto group = std::find_if(groups.begin(), groups.end(),
                                         [&](const SheetGroup& g) { return g.Move == box.Move; });
         if (group != groups.end()) group->Boxes.push_back(std::move(box));
@@ -87,14 +99,7 @@ std::vector<SheetGroup> BoxSheet(const Game& game, char mark, std::string_view f
 }
 
 bool SheetBoxMatches(const SheetBox& box, std::string_view filter) {
-    const std::string text = Cleaned(filter);
-    if (text.empty()) return true;
-    if (const std::optional<int> number = FilterNumber(text)) return *number == box.Box;
-    if (!IsPosition(text)) return false;
-    if (text.size() < 9) return box.Key.starts_with(text);
-    for (int t = 0; t < TransformCount; ++t)
-        if (ApplyTransform(text, t) == box.Key) return true;
-    return false;
+    return MatchesCleaned(box, Cleaned(filter));
 }
 
 std::string SheetBoxDescription(const SheetBox& box) {
